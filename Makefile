@@ -35,8 +35,9 @@ bench: deps
 	@cmake -S . -B $(BUILD_DIR)-bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DDORV_BENCH=ON >/dev/null
 	@cmake --build $(BUILD_DIR)-bench --target dorv_bench dorv-web dorv_bare_web_window dorv_screen_watch dorv_bench_pam dorv_stall_probe
 	$(BUILD_DIR)-bench/bench/dorv_bench
-	bench/on_screen --build $(BUILD_DIR)-bench
+	bench/on_screen --build $(BUILD_DIR)-bench --new-tab-after-start 0.2,0.4,0.6 $(if $(BENCH_BEFORE),--startup-also $(BENCH_BEFORE))
 	bench/large_profile --build $(BUILD_DIR)-bench
+	bench/at_rest --build $(BUILD_DIR)-bench $(if $(BENCH_BEFORE),--also $(BENCH_BEFORE))
 	@if [ -n "$$DISPLAY" ]; then bench/one_tab_memory $(BUILD_DIR)-bench; else echo "one tab's memory: needs a display"; fi
 
 fuzz:

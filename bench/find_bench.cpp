@@ -1,5 +1,5 @@
-// Find in page on a long page (about the size of a large reference page:
-// 3,000 paragraphs), typed a letter at a time as the find bar does, against
+// Find in page on a long page (a large reference page of some 380 functions),
+// typed a letter at a time as the find bar does, against
 // one bare search of WebKit's find controller for the whole word on the same
 // page. Each figure runs from the last key (or the bare search) to WebKit's
 // answer, the page then showing the match. Needs a display (Xvfb).
@@ -23,15 +23,41 @@ namespace {
 constexpr const char* kWord = "getcwd";
 constexpr int kKeyGapMs = 60;  // a quick typist
 
+// A long reference page of a system library, made here: a few hundred functions, each with its
+// signature, a paragraph or two, a note and an example, as a large documentation page has them.
+// The word stands in a handful of places among names that begin as it does.
 const std::string& LongPage() {
   static const std::string page = [] {
-    std::string html = "<!doctype html><meta charset=utf-8><title>long</title><body>";
-    for (int i = 0; i < 3000; ++i) {
-      html += "<p>Paragraph " + std::to_string(i) +
-              ": the generic operating system interface gets the environment, changes the current "
-              "directory, creates processes and reads their exit codes, given the right settings.";
-      if (i == 2800) html += " os." + std::string(kWord) + "() returns the working directory.";
-      html += "</p>";
+    const char* verbs[] = {"get", "set", "ch", "make", "remove", "list", "open", "read", "write", "stat",
+                           "lock", "wait", "kill", "spawn", "fork", "scan", "walk", "link", "rename", "sync"};
+    const char* nouns[] = {"env", "pid", "uid", "gid", "path", "dir", "mode", "flags", "size", "time",
+                           "name", "group", "login", "priority", "affinity", "blocking", "inheritable", "attr"};
+    std::string html =
+        "<!doctype html><meta charset=utf-8><title>Operating system interfaces</title><style>"
+        "body{font:15px/1.5 sans-serif;margin:0 auto;max-width:960px}dt{font-family:monospace;font-weight:bold}"
+        "pre{background:#eef;padding:6px}.note{border-left:3px solid #c93;padding-left:8px}</style><body>"
+        "<h1>Miscellaneous operating system interfaces</h1>";
+    int n = 0;
+    for (int section = 0; section < 24; ++section) {
+      html += "<h2>" + std::to_string(section + 1) + ". Process and file parameters, part " +
+              std::to_string(section + 1) + "</h2><p>These functions and data items provide information and "
+              "operate on the current process and user, and on the files and folders it works with.</p><dl>";
+      for (int entry = 0; entry < 16; ++entry, ++n) {
+        const std::string name = std::string(verbs[(n * 7) % 20]) + nouns[(n * 5) % 18];
+        html += "<dt id='os." + name + std::to_string(n) + "'>os." + name + "(path, *, dir_fd=None, follow=True)</dt>"
+                "<dd><p>Return the " + nouns[(n * 3) % 18] + " of the " + nouns[(n * 11) % 18] +
+                " given, as an integer or a string. On some platforms this may raise an error when the "
+                "underlying system call fails; the error then carries the number and message of the call.</p>"
+                "<p>This function can support specifying a file descriptor, paths relative to folder "
+                "descriptors and not following symbolic links. Changed in version 3." +
+                std::to_string(n % 12) + ": accepts a path-like object.</p>"
+                "<p class=note>Note: the value is read again on each call; caching it is up to the caller, "
+                "who should mind that another thread may change it meanwhile.</p>"
+                "<pre>&gt;&gt;&gt; os." + name + "('/tmp')\n" + std::to_string(n * 37 % 1000) + "</pre>";
+        if (n % 97 == 40) html += "<p>See also os." + std::string(kWord) + "(), which returns the current folder.</p>";
+        html += "</dd>";
+      }
+      html += "</dl>";
     }
     return html;
   }();
@@ -76,7 +102,7 @@ class OurFind {
     }
     platform::RunLoopUntil([&] { return counted_ >= 0; }, 60000);
     const double seconds = static_cast<double>(g_get_monotonic_time() - last_key) / 1e6;
-    return counted_ == 1 ? seconds : -1;
+    return counted_ > 0 ? seconds : -1;
   }
 
  private:
@@ -192,6 +218,7 @@ BENCHMARK(BM_FindTypedAgainstBareInTurn)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15)
     ->ArgName("gap_ms")
+    ->Arg(15)
     ->Arg(60)
     ->Arg(120);
 

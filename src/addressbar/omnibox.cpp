@@ -13,7 +13,7 @@
 #include "addressbar/search_services.h"
 #include "core/loc.h"
 #include "core/numbers.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/text.h"
 #include "favorites/favorites_store.h"
 #include "platform/crypto.h"

@@ -7,7 +7,7 @@
 #include "addressbar/omnibox.h"
 #include "addressbar/search_services.h"
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/text.h"
 #include "platform/crypto.h"
 #include "platform/guard.h"

@@ -4,6 +4,7 @@
 
 #include "autofill/autofill.h"
 #include "core/main_windows.h"
+#include "core/settings.h"
 #include "core/store_hooks.h"
 #include "downloads/download_manager.h"
 #include "downloads_ui/downloads_views.h"
@@ -15,6 +16,7 @@
 #include "platform/webview.h"
 #include "privacy/privacy_log.h"
 #include "privacy/site_data.h"
+#include "tab/favicons.h"
 #include "siteperms/site_perms.h"
 #include "sync/fav_sync.h"
 #include "sync/hist_sync.h"
@@ -93,6 +95,8 @@ void ConnectServiceHooks() {
   Habits::UseFavorites(InUse(&Profile::Favorites));
   Habits::UseStore(InUse(&Profile::HostHabits));
   PageIndex::UseStore(InUse(&Profile::VisitedPages));
+  PrivacyLog::UseStore(InUse(&Profile::BlockLog));
+  Favicons::UseCache(InUse(&Profile::Icons));
   FavSync::SetStore({
       .rows =
           [] {

@@ -1,7 +1,7 @@
 #include "commands/app_commands.h"
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/text.h"
 #include "favorites/favorites_store.h"
 

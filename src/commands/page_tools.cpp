@@ -2,7 +2,7 @@
 
 #include "core/host_key.h"
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/text.h"
 #include "pageservices/print_support.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // The settings store: the user's settings of the profile in use, the settings
 // file "reglages.txt", the data folder and the run-wide flags of the start.
-// Code reads and writes the settings through Current(); code that changes a
+// Code reads and writes the settings through Current() (setting_values.h, all
+// that a reader of a setting needs to include); code that changes a
 // persisted one calls Save and then the matching notification
 // (settings_notify.h).
 
@@ -11,62 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/setting_values.h"
+
 namespace Settings {
-
-// The persisted settings of one profile, in the order of the settings file. A
-// new one has the defaults of the settings table (settings_table.h), which
-// also gives each one's key and reading rule.
-struct Values {
-  Values();
-
-  std::string HomeURL;                     // "home"
-  std::string EngineName;                  // "engine"
-  double DefaultZoom{};                    // "zoom"
-  std::string Startup;                     // "startup": "restore" or anything else for home
-  std::string DownloadFolderPath;          // "dlfolder"
-  bool AskWhereToSave{};                   // "askdl"
-  bool ShowDownloadsOnStart{};             // "showdl"
-  bool NotifyDownloads{};                  // "notifydl"
-  bool KeepHistory{};                      // "keephist"
-  bool ShowFavBar{};                       // "favbar"
-  std::string UserAgentChoice;             // "ua"
-  bool GlassEffect{};                      // "glass"
-  std::string ThemeMode;                   // "theme": "dark", "light" or "auto"
-  bool IntegratedTitleBar{};               // "titlebar"
-  bool ShowDevMenu{};                      // "devmenu"
-  bool AllowInspection{};                  // "inspect"
-  bool ShowWeather{};                      // "weather"
-  std::string NewTabConfig;                // "ntcfg"
-  bool AutoUpdate{};                       // "autoupd"
-  bool BlockAds{};                         // "blockads"
-  bool HttpsOnly{};                        // "httpsonly"
-  bool TabSleep{};                         // "tabsleep"
-  bool NotifyAsk{};                        // "notifask"
-  int TabSleepMinutes{};                   // "tabsleepmin", 1..240
-  std::string ToolbarItems;                // "toolbar"
-  bool PrintHeaders{};                     // "prhead"
-  bool PrintBackgrounds{};                 // "prbg"
-  bool SyncFavs{};                         // "syncfavs"
-  bool SyncVault{};                        // "syncvault"
-  bool SyncHist{};                         // "synchist"
-  bool SyncNotes{};                        // "syncnotes"
-  bool SyncPrefs{};                        // "syncprefs"
-  std::string AppLanguage;                 // "applang"
-  bool SuggestEnabled{};                   // "suggest"
-  int VaultLockMinutes{};                  // "vaultlock", at least 1
-  std::string NeverSave;                   // "nosave": lower-case hosts joined by ","
-  double LastUpdateCheck{};                // "lastupd", seconds since 1970
-  std::string SkippedVersion;              // "skipver"
-  int WinLeft = 0, WinTop = 0, WinWidth = 0, WinHeight = 0;  // "winframe"
-
-  // Not a setting: whether Load has read these from the profile's files.
-  bool Loaded = false;
-};
-
-// The settings of the profile in use; the application points this at the
-// profile's, and until then it gives a set of its own.
-Values& Current();
-void UseValues(std::function<Values&()> values);
 
 // ---- run-wide state, never written ----
 // A run opens the saved session and the pinned tabs in its first browser

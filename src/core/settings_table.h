@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/settings.h"
+#include "core/setting_values.h"
 
 namespace Settings {
 

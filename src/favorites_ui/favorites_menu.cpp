@@ -5,7 +5,7 @@
 #include "commands/bar_refresh.h"
 #include "commands/command_registry.h"
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/text.h"
 #include "favorites/fav_address.h"
 #include "favorites/favorites_store.h"

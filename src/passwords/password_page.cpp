@@ -11,7 +11,7 @@
 #include "core/page_file.h"
 #include "core/pw_tools.h"
 #include "core/script_literal.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/crypto.h"
 #include "platform/off_loop.h"
 #include "platform/resources.h"

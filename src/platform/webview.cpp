@@ -406,21 +406,24 @@ struct WebView::Impl {
   // typing costs one search per answer, not one per key.
   struct FindAsk {
     std::string text;
-    unsigned max = 0;      // the most matches counted
-    std::int64_t due = 0;  // real time, microseconds: not sent before
+    unsigned max = 0;  // the most matches counted
   };
   // The answers to come, in the order asked: true for a search's, false for a
   // step's (WebKit answers a step too, with a count of its own).
   std::deque<bool> find_due;
   std::int64_t find_started = 0;  // the last search or step sent
-  std::int64_t find_last_ask = 0;
   FindAsk find_sent;        // the last search sent
   unsigned find_marks = 0;  // the most matches it marks and counts
   std::optional<FindAsk> find_waiting;
-  guint find_timer = 0;  // a held text's turn, or the whole count's
+  guint find_timer = 0;  // the whole count's turn
   // The scripts at document start by their source, for RemoveUserScript.
   std::multimap<std::string, WebKitUserScript*> user_scripts;
-  guint frame_taker = 0;  // while the view is out of sight
+  // Out of sight, where the screen never draws the view: a frame of its page's waits for a draw
+  // of ours to be handed over, taken once it comes, not on a clock that would wake the program
+  // for nothing while the page rests.
+  bool take_frames = false;
+  guint frame_taker = 0;  // a frame's take, pending
+  unsigned frames_taken = 0;
   // A load of the view's has finished: its web process is up and its document in. Drawing a
   // view whose process is still starting, or busy with a first layout, waits on that process,
   // holding up the loop (and a process start that needs it).
@@ -444,11 +447,6 @@ constexpr std::int64_t kFindStaleMicros = 15'000'000;
 // and the whole count follows once the text has stayed as it is this long.
 constexpr unsigned kFindFirstMarks = 100;
 constexpr guint kFindWholeCountMs = 300;
-// A text asked for while the engine works, at a typing pace (this close to
-// the text before), is held a little longer than that pace before it runs:
-// another key most likely comes meanwhile, and a search once sent runs to
-// its end however soon a later text replaces it.
-constexpr std::int64_t kFindPaceMicros = 150'000;
 
 // The content rules every view follows (see WebView::TakeContentRulesFrom).
 constexpr const char* kRulesName = "regles";
@@ -509,7 +507,12 @@ bool RulesDue() {
 
 // Real time, also under a test's virtual clock: an answer WebKit never gives
 // must not hold every later search back.
+static std::function<std::int64_t()>& FindClock() {
+  static std::function<std::int64_t()> clock;
+  return clock;
+}
 static std::int64_t FindClockMicros() {
+  if (FindClock()) return FindClock()();
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
@@ -517,6 +520,37 @@ static std::int64_t FindClockMicros() {
 // Signal handlers. Each copies the owner's handler before calling it, since
 // the handler may destroy the web view (and with it the std::function).
 struct WebViewEvents {
+  // Drawing the view anywhere hands its page's last frame over, as a draw on the screen would.
+  // This paces the page's drawing, as the toolkit's frame clock does, not the program's logic:
+  // it runs on the real clock whatever the timers do.
+  static void TakeFrameSoon(WebView::Impl& impl) {
+    if (!impl.take_frames || impl.frame_taker) return;
+    impl.frame_taker = g_timeout_add(kOutOfSightFrameMs, &WebViewEvents::TakeFrame, &impl);
+  }
+
+  static gboolean TakeFrame(gpointer data) {
+    auto* impl = static_cast<WebView::Impl*>(data);
+    impl->frame_taker = 0;
+    Guard("out-of-sight frame", [impl] {
+      // Drawing a view whose process is still starting waits on it; its load's end takes the frame.
+      GtkWidget* widget = GTK_WIDGET(impl->view);
+      if (!impl->loaded_once || !gtk_widget_get_mapped(widget)) return;
+      cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+      cairo_t* cr = cairo_create(surface);
+      gtk_widget_draw(widget, cr);
+      cairo_destroy(cr);
+      cairo_surface_destroy(surface);
+      ++impl->frames_taken;
+    });
+    return G_SOURCE_REMOVE;
+  }
+
+  // The page has a new frame for the view (WebKit asks for the view's drawing), or the view,
+  // mapped again, may show one that came meanwhile.
+  static void OnFrameDue(GtkWidget* widget) {
+    if (auto* w = static_cast<WebView*>(g_object_get_data(G_OBJECT(widget), kOwnerKey))) TakeFrameSoon(*w->impl_);
+  }
+
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                  WebKitPolicyDecisionType type, gpointer data) {
     auto* w = static_cast<WebView*>(data);
@@ -697,6 +731,7 @@ struct WebViewEvents {
         handler = w->OnLoadFinished, where = "WebView::OnLoadFinished";
         w->impl_->provisional = false;
         w->impl_->loaded_once = true;
+        TakeFrameSoon(*w->impl_);
         timeline::NoteOnce("start: load finished");
         refused = std::move(started);
         started.clear();
@@ -818,15 +853,10 @@ struct WebViewEvents {
     webkit_find_controller_search(webkit_web_view_get_find_controller(impl.view), impl.find_sent.text.c_str(),
                                   options, marks);
   }
-  // The engine is free and a text waits: it runs once held long enough,
-  // unless a text asked for meanwhile runs in its place.
+  // The engine is free and a text waits: it runs at once, the latest typed,
+  // however soon another key may come.
   static void RunWaitingFind(WebView* w) {
     WebView::Impl& impl = *w->impl_;
-    const std::int64_t left_ms = (impl.find_waiting->due - FindClockMicros()) / 1000;
-    if (left_ms > 0) {
-      impl.find_timer = g_timeout_add(static_cast<guint>(left_ms), OnFindTimer, w);
-      return;
-    }
     WebView::Impl::FindAsk ask = *std::exchange(impl.find_waiting, std::nullopt);
     const unsigned marks = std::min(ask.max, kFindFirstMarks);
     SendFind(w, std::move(ask), marks);
@@ -835,10 +865,7 @@ struct WebViewEvents {
     auto* w = static_cast<WebView*>(data);
     WebView::Impl& impl = *w->impl_;
     impl.find_timer = 0;
-    if (impl.find_waiting)
-      RunWaitingFind(w);
-    else
-      SendFind(w, impl.find_sent, impl.find_sent.max);  // the same text, all of its matches
+    SendFind(w, impl.find_sent, impl.find_sent.max);  // the same text, all of its matches
     return G_SOURCE_REMOVE;
   }
 
@@ -1125,6 +1152,35 @@ void WebContext::NotificationOriginsChanged() {
 
 bool WebView::SpareProcessReady() { return static_cast<bool>(Spare().view); }
 
+namespace {
+
+// WebKit's web view, told of each drawing its page asks for: a view out of sight hands its
+// page's frame over only when there is one.
+struct DorvWebView {
+  WebKitWebView parent;
+};
+struct DorvWebViewClass {
+  WebKitWebViewClass parent_class;
+};
+
+G_DEFINE_TYPE(DorvWebView, dorv_web_view, WEBKIT_TYPE_WEB_VIEW)
+
+void dorv_web_view_init(DorvWebView*) {}
+
+void dorv_web_view_class_init(DorvWebViewClass* klass) {
+  auto* widget = GTK_WIDGET_CLASS(klass);
+  widget->queue_draw_region = +[](GtkWidget* view, const cairo_region_t* region) {
+    GTK_WIDGET_CLASS(dorv_web_view_parent_class)->queue_draw_region(view, region);
+    WebViewEvents::OnFrameDue(view);
+  };
+  widget->map = +[](GtkWidget* view) {
+    GTK_WIDGET_CLASS(dorv_web_view_parent_class)->map(view);
+    WebViewEvents::OnFrameDue(view);
+  };
+}
+
+}  // namespace
+
 WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()) {
   impl_->owner = this;
   impl_->content = GRef<WebKitUserContentManager>::Adopt(webkit_user_content_manager_new());
@@ -1140,19 +1196,19 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
     impl_->context = options.related->impl_->context;
     impl_->process_share = options.related->impl_->process_share;
     widget =
-        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options.related->impl_->view,
+        GTK_WIDGET(g_object_new(dorv_web_view_get_type(), "related-view", options.related->impl_->view,
                                 "user-content-manager", impl_->content.get(), "settings", settings, nullptr));
   } else if (GtkWidget* spare = SpareFor(options)) {
     // Starts in the spare's process, which lives on with this view once the spare goes.
     impl_->context = WebContext::Shared();
-    widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", spare, "user-content-manager",
+    widget = GTK_WIDGET(g_object_new(dorv_web_view_get_type(), "related-view", spare, "user-content-manager",
                                      impl_->content.get(), "settings", settings, nullptr));
     DropSpare();
     PrepareSpareLater();
   } else {
     impl_->context = options.context ? *options.context : WebContext::Shared();
     widget =
-        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", impl_->context->impl_->context.get(),
+        GTK_WIDGET(g_object_new(dorv_web_view_get_type(), "web-context", impl_->context->impl_->context.get(),
                                 "user-content-manager", impl_->content.get(), "settings", settings, nullptr));
   }
   g_object_unref(settings);
@@ -1288,11 +1344,10 @@ bool WebView::ShowInspector() {
 void WebView::FindStart(const std::string& text, unsigned max_matches) {
   if (text.empty()) return;
   const std::int64_t now = FindClockMicros();
-  const std::int64_t pace = now - std::exchange(impl_->find_last_ask, now);
   // Answers this late will not come (their web process went).
   if (now - impl_->find_started >= kFindStaleMicros) impl_->find_due.clear();
   if (WebViewEvents::SearchesDue(*impl_) > 0) {
-    impl_->find_waiting = Impl::FindAsk{text, max_matches, pace <= kFindPaceMicros ? now + pace * 5 / 4 : now};
+    impl_->find_waiting = Impl::FindAsk{text, max_matches};
     return;
   }
   // The same text again while its whole count is due (Return before the
@@ -1301,7 +1356,7 @@ void WebView::FindStart(const std::string& text, unsigned max_matches) {
     return;
   // Free: this text runs at once, in place of any text held back.
   impl_->find_waiting.reset();
-  WebViewEvents::SendFind(this, Impl::FindAsk{text, max_matches, now}, std::min(max_matches, kFindFirstMarks));
+  WebViewEvents::SendFind(this, Impl::FindAsk{text, max_matches}, std::min(max_matches, kFindFirstMarks));
 }
 
 void WebView::FindStep(bool backwards) {
@@ -1447,31 +1502,14 @@ void WebView::NoteNextDraw(const char* step) {
 }
 
 void WebView::TakeFramesOutOfSight(bool on) {
-  if (on == (impl_->frame_taker != 0)) return;
-  if (!on) {
+  if (on == impl_->take_frames) return;
+  impl_->take_frames = on;
+  if (on) {
+    WebViewEvents::TakeFrameSoon(*impl_);  // one may be waiting already
+  } else if (impl_->frame_taker) {
     g_source_remove(impl_->frame_taker);
     impl_->frame_taker = 0;
-    return;
   }
-  // Drawing the view anywhere hands its page's last frame over, as a draw on the screen would.
-  // This paces the page's drawing, as the toolkit's frame clock does, not the program's logic:
-  // it runs on the real clock whatever the timers do.
-  impl_->frame_taker = g_timeout_add(
-      kOutOfSightFrameMs,
-      +[](gpointer data) -> gboolean {
-        Guard("out-of-sight frame", [data] {
-          auto* impl = static_cast<Impl*>(data);
-          GtkWidget* widget = GTK_WIDGET(impl->view);
-          if (!impl->loaded_once || !gtk_widget_get_mapped(widget)) return;
-          cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-          cairo_t* cr = cairo_create(surface);
-          gtk_widget_draw(widget, cr);
-          cairo_destroy(cr);
-          cairo_surface_destroy(surface);
-        });
-        return G_SOURCE_CONTINUE;
-      },
-      impl_.get());
 }
 
 void WebView::AddUserScriptIn(const std::string& world, const std::string& source) {
@@ -1511,6 +1549,12 @@ namespace webview_testing {
 LinkMenu LastLinkMenu() { return WebViewEvents::Last().seen; }
 
 bool KeepsLastFrame(const WebView& view) { return view.impl_->last_frame->Held(); }
+
+void UseFindClock(std::function<std::int64_t()> micros) { FindClock() = std::move(micros); }
+
+FrameTaking TakingFrames(const WebView& view) {
+  return {view.impl_->frame_taker != 0, view.impl_->frames_taken};
+}
 
 Picture DrawnNow(const WebView& view) {
   GtkWidget* widget = NativeAccess::WidgetOf(view);

@@ -127,6 +127,8 @@ class WebContext {
 class WebView;
 namespace webview_testing {
 bool KeepsLastFrame(const WebView& view);
+struct FrameTaking;
+FrameTaking TakingFrames(const WebView& view);
 }  // namespace webview_testing
 
 struct WebViewOptions {
@@ -349,8 +351,8 @@ class WebView : public View {
   // A view kept in its window but out of sight (placed far outside it) renders
   // as a shown one, where a hidden one renders nothing; but the toolkit draws
   // only what is in sight, and the page waits for each frame to be drawn. While
-  // on, its frames are taken as they come, so that its page is drawn and ready
-  // the moment the view moves into sight.
+  // on, its frames are taken as they come (and nothing runs while none comes),
+  // so that its page is drawn and ready the moment the view moves into sight.
   void TakeFramesOutOfSight(bool on);
   // With the timeline on (platform/timeline.h), notes the next time the toolkit draws the view.
   void NoteNextDraw(const char* step);
@@ -417,6 +419,7 @@ class WebView : public View {
   std::unique_ptr<Impl> impl_;
   friend struct WebViewEvents;
   friend bool webview_testing::KeepsLastFrame(const WebView& view);
+  friend webview_testing::FrameTaking webview_testing::TakingFrames(const WebView& view);
 };
 
 namespace webview_testing {
@@ -437,6 +440,14 @@ Picture DrawnWithin(const WebView& view, const Rect& clip);
 // Whether the view still paints its page's frame of an older size over a picture of it (the
 // page has not drawn at the view's size yet).
 bool KeepsLastFrame(const WebView& view);
+// A view taking its frames out of sight: whether a take is pending, and how many were taken.
+struct FrameTaking {
+  bool pending = false;
+  unsigned taken = 0;
+};
+FrameTaking TakingFrames(const WebView& view);
+// The clock find reads, in microseconds, in place of the real one; empty: the real one again.
+void UseFindClock(std::function<std::int64_t()> micros);
 }  // namespace webview_testing
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 #include <array>
 #include <unordered_set>
 
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/loop.h"
 #include "platform/window.h"
 #include "privacy/shield_script.h"

@@ -8,6 +8,7 @@
 #include "core/host_key.h"
 #include "core/list_files.h"
 #include "core/numbers.h"
+#include "core/store_source.h"
 #include "core/text.h"
 #include "platform/loop.h"
 #include "platform/text_case.h"
@@ -21,14 +22,6 @@ constexpr std::int64_t kSaveSpacingMicros = 15'000'000;
 constexpr std::int64_t kKeepDays = 60;
 constexpr std::int64_t kWeekDays = 6;
 
-std::vector<Row> mRows;
-// The rows as this process last read or wrote the file.
-std::vector<Row> mOnDisk;
-bool mLoaded = false;
-bool mSavePending = false;
-bool mSavedOnce = false;
-std::int64_t mLastSave = 0;
-platform::TimerId mSaveTimer = 0;
 
 std::int64_t Add(std::int64_t a, std::int64_t b) {
   std::int64_t sum;
@@ -69,6 +62,14 @@ std::vector<Row> RowsOf(const std::string& text) {
 
 }  // namespace
 
+Store::~Store() {
+  if (save_pending) platform::CancelTimer(save_timer);
+}
+
+Store& Current() { return StoreSource<Store>::Shared().Get(); }
+
+void UseStore(std::function<Store&()> store) { StoreSource<Store>::Shared().Use(std::move(store)); }
+
 std::int64_t DayNumber() { return static_cast<std::int64_t>(std::floor(platform::WallSeconds() / 86400.0)); }
 
 std::string HostLabel(std::string_view url) {
@@ -78,6 +79,7 @@ std::string HostLabel(std::string_view url) {
 }
 
 void Record(const std::string& url) {
+  Store& s = Current();
   const std::string label = HostLabel(url);
   if (label.empty()) return;
   if (!Text::StartsWithNoCase(url, "http://") && !Text::StartsWithNoCase(url, "https://")) return;
@@ -85,13 +87,13 @@ void Record(const std::string& url) {
   if (std::any_of(label.begin(), label.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; })) return;
   Load();
   const std::int64_t today = DayNumber();
-  auto row = std::find_if(mRows.begin(), mRows.end(), [&](const Row& r) {
+  auto row = std::find_if(s.rows.begin(), s.rows.end(), [&](const Row& r) {
     return r.day == today && Text::EqualsNoCase(r.site, label);
   });
-  if (row != mRows.end())
+  if (row != s.rows.end())
     row->count = Add(row->count, 1);
   else
-    mRows.push_back({today, label, 1});
+    s.rows.push_back({today, label, 1});
   SaveSoon();
 }
 
@@ -99,7 +101,7 @@ std::int64_t WeekFor(std::string_view label) {
   Load();
   const std::int64_t today = DayNumber();
   std::int64_t sum = 0;
-  for (const Row& row : mRows)
+  for (const Row& row : Current().rows)
     if (InWeek(row, today) && (label.empty() || Text::EqualsNoCase(row.site, label))) sum = Add(sum, row.count);
   return sum;
 }
@@ -108,7 +110,7 @@ std::string TopSites(int n) {
   Load();
   const std::int64_t today = DayNumber();
   std::vector<Row> totals;
-  for (const Row& row : mRows) {
+  for (const Row& row : Current().rows) {
     if (!InWeek(row, today)) continue;
     auto known = std::find_if(totals.begin(), totals.end(),
                               [&](const Row& t) { return Text::EqualsNoCase(t.site, row.site); });
@@ -128,13 +130,15 @@ std::string TopSites(int n) {
 }
 
 void Load() {
-  if (mLoaded) return;
-  mLoaded = true;
-  if (const std::optional<std::string> text = Settings::ReadDataFile(kFile)) mRows = RowsOf(*text);
-  mOnDisk = mRows;
+  Store& s = Current();
+  if (s.loaded) return;
+  s.loaded = true;
+  if (const std::optional<std::string> text = Settings::ReadDataFile(kFile)) s.rows = RowsOf(*text);
+  s.on_disk = s.rows;
 }
 
 void Save() {
+  Store& s = Current();
   // The browser and its web apps each count their own blocks into the one
   // file: each adds to the rows the file holds now what it counted (or
   // forgot) since it last read or wrote them. A failed write keeps the rows;
@@ -142,7 +146,7 @@ void Save() {
   std::vector<Row> merged;
   const bool written = Settings::MergeDataFile(kFile, [&](const std::optional<std::string>& now) {
     // A file that is gone or cannot be read gets the rows in memory.
-    merged = now ? RowsOf(*now) : mRows;
+    merged = now ? RowsOf(*now) : s.rows;
     if (!now) return RowsText(merged);
     // What this process counted since, by day and site: what it holds less what it found.
     std::vector<Row> changes;
@@ -153,8 +157,8 @@ void Save() {
       std::int64_t& total = changes[it->second].count;
       total = sign > 0 ? Add(total, row.count) : Less(total, row.count);
     };
-    for (const Row& row : mRows) count(row, 1);
-    for (const Row& row : mOnDisk) count(row, -1);
+    for (const Row& row : s.rows) count(row, 1);
+    for (const Row& row : s.on_disk) count(row, -1);
     std::unordered_map<std::string, std::size_t> at;
     for (std::size_t i = 0; i < merged.size(); ++i) at.emplace(KeyOf(merged[i]), i);
     // A row this process lowered goes when nothing is left of it.
@@ -177,60 +181,64 @@ void Save() {
     return RowsText(merged);
   });
   if (!written) return;
-  mRows = merged;
-  mOnDisk = std::move(merged);
+  s.rows = merged;
+  s.on_disk = std::move(merged);
 }
 
 void SaveSoon() {
+  Store& s = Current();
   const std::int64_t now = platform::MonotonicMicros();
-  if (mSavedOnce && now - mLastSave < kSaveSpacingMicros) {
-    if (!mSavePending) {
-      mSavePending = true;
-      mSaveTimer = platform::CallLater(kSaveDelayMs, SaveNow);
+  if (s.saved_once && now - s.last_save < kSaveSpacingMicros) {
+    if (!s.save_pending) {
+      s.save_pending = true;
+      s.save_timer = platform::CallLater(kSaveDelayMs, SaveNow);
     }
     return;
   }
-  mSavedOnce = true;
-  mLastSave = now;
+  s.saved_once = true;
+  s.last_save = now;
   Save();
 }
 
 void SaveNow() {
-  if (mSavePending) platform::CancelTimer(mSaveTimer);
-  mSavePending = false;
-  mSaveTimer = 0;
-  mSavedOnce = true;
-  mLastSave = platform::MonotonicMicros();
+  Store& s = Current();
+  if (s.save_pending) platform::CancelTimer(s.save_timer);
+  s.save_pending = false;
+  s.save_timer = 0;
+  s.saved_once = true;
+  s.last_save = platform::MonotonicMicros();
   Save();
 }
 
 void Flush() {
-  if (mSavePending) SaveNow();
+  if (Current().save_pending) SaveNow();
 }
 
 void Clear() {
-  if (mSavePending) platform::CancelTimer(mSaveTimer);
-  mSavePending = false;
-  mSaveTimer = 0;
-  mRows.clear();
-  mLoaded = true;
+  Store& s = Current();
+  if (s.save_pending) platform::CancelTimer(s.save_timer);
+  s.save_pending = false;
+  s.save_timer = 0;
+  s.rows.clear();
+  s.loaded = true;
   // Behind any write of the old rows still on its way, which the leftover check waits for.
   Settings::WriteDataFileOffLoop(kFile, "");
   Settings::RemoveLeftoverCopies({kFile});
 }
 
-const std::vector<Row>& Rows() { return mRows; }
+const std::vector<Row>& Rows() { return Current().rows; }
 
 namespace testing {
 void Reset() {
-  if (mSavePending) platform::CancelTimer(mSaveTimer);
-  mRows.clear();
-  mOnDisk.clear();
-  mLoaded = false;
-  mSavePending = false;
-  mSavedOnce = false;
-  mLastSave = 0;
-  mSaveTimer = 0;
+  Store& s = Current();
+  if (s.save_pending) platform::CancelTimer(s.save_timer);
+  s.rows.clear();
+  s.on_disk.clear();
+  s.loaded = false;
+  s.save_pending = false;
+  s.saved_once = false;
+  s.last_save = 0;
+  s.save_timer = 0;
 }
 }  // namespace testing
 

@@ -3,9 +3,12 @@
 // on, kept for about two months in "privacy-log.txt" (day TAB site TAB count).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/loop.h"
 
 namespace PrivacyLog {
 
@@ -14,6 +17,26 @@ struct Row {
   std::string site;
   std::int64_t count = 0;
 };
+
+// The log of one profile: its rows, and the save they wait for (cancelled with the store).
+struct Store {
+  std::vector<Row> rows;
+  std::vector<Row> on_disk;  // the rows as this process last read or wrote the file
+  bool loaded = false;
+  bool save_pending = false;
+  bool saved_once = false;
+  std::int64_t last_save = 0;
+  platform::TimerId save_timer = 0;
+
+  Store() = default;
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+  ~Store();
+};
+// The log of the profile in use; the application points this at the
+// profile's, and until then it gives a store of its own.
+Store& Current();
+void UseStore(std::function<Store&()> store);
 
 // Today's day number, by the wall clock.
 std::int64_t DayNumber();

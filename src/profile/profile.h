@@ -8,12 +8,14 @@
 #include <memory>
 
 #include "core/history_store.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/site_lists.h"
 #include "downloads/download_manager.h"
 #include "favorites/favorites_store.h"
 #include "notes/page_notes.h"
+#include "privacy/privacy_log.h"
 #include "siteperms/site_perm_store.h"
+#include "tab/favicons.h"
 #include "tab/habits.h"
 #include "tab/page_index.h"
 #include "vault/vault.h"
@@ -44,6 +46,10 @@ class Profile {
   // What the address bar learned of the visits: the hosts' habits and the visited pages.
   Habits::Store& HostHabits() { return habits_; }
   PageIndex::Store& VisitedPages() { return pages_; }
+  // The blocked trackers and pop-ups counted by day and site.
+  PrivacyLog::Store& BlockLog() { return block_log_; }
+  // The site icons met, kept in memory.
+  Favicons::Cache& Icons() { return icons_; }
 
   // The profile in use; there is always one (an empty one until a start puts its own in use).
   static Profile& Current();
@@ -62,6 +68,8 @@ class Profile {
   WebApps::InstalledList web_apps_;
   Habits::Store habits_;
   PageIndex::Store pages_;
+  PrivacyLog::Store block_log_;
+  Favicons::Cache icons_;
   // Last, so that the downloads end first: a transfer's end may still reach the other stores.
   DownloadManager::ItemList downloads_;
 };

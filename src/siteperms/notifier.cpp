@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/file_manager.h"
 #include "platform/loop.h"
 #include "platform/notification.h"

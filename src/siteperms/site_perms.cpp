@@ -8,7 +8,7 @@
 #include "core/loc.h"
 #include "core/own_page.h"
 #include "core/script_literal.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/text.h"
 #include "platform/crypto.h"
 #include "siteperms/site_perm_store.h"

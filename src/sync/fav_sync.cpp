@@ -6,7 +6,7 @@
 
 #include "core/loc.h"
 #include "core/numbers.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/files.h"
 #include "sync/cloud_files.h"
 #include "sync/fav_merge.h"

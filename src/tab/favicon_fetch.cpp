@@ -7,7 +7,7 @@
 
 #include "core/main_windows.h"
 #include "core/numbers.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/text.h"
 #include "core/user_agents.h"
 #include "platform/crypto.h"
@@ -39,8 +39,6 @@ constexpr const char* kImageAccept = "image/avif,image/webp,image/png,image/svg+
 constexpr const char* kPageAccept = "text/html,application/xhtml+xml;q=0.9,*/*;q=0.5";
 
 std::vector<std::shared_ptr<FaviconFetcher>> mActive;
-std::set<std::string> mFailed;
-std::map<std::string, double> mPageTried;
 
 struct Declared {
   std::int64_t size = 0;
@@ -193,8 +191,8 @@ void RequestFor(BrowserTab& tab) {
   if (host.empty()) return;
   if (ForURL(tab.PageURL) && IsFresh(host)) return;
   double now = static_cast<double>(platform::MonotonicMicros()) / 1e6;
-  if (auto it = mPageTried.find(host); it != mPageTried.end() && now - it->second < kPageRetrySeconds) return;
-  mPageTried[host] = now;
+  if (auto it = CurrentCache().page_tried.find(host); it != CurrentCache().page_tried.end() && now - it->second < kPageRetrySeconds) return;
+  CurrentCache().page_tried[host] = now;
   // Script answers come only while the tab's web view, and so the tab, lives.
   BrowserTab* t = &tab;
   std::string page_url = tab.PageURL;
@@ -224,11 +222,11 @@ void StartFetch(const std::string& host, const std::vector<std::string>& list) {
   fetcher->Begin();
 }
 
-void MarkFailed(const std::string& host) { mFailed.insert(host); }
+void MarkFailed(const std::string& host) { CurrentCache().failed.insert(host); }
 
-bool Skipped(const std::string& host) { return mFailed.contains(host) || state::Pending().contains(host); }
+bool Skipped(const std::string& host) { return CurrentCache().failed.contains(host) || state::Pending().contains(host); }
 
-bool HasFailed(const std::string& host) { return mFailed.contains(host); }
+bool HasFailed(const std::string& host) { return CurrentCache().failed.contains(host); }
 
 std::int64_t ScoreOf(std::int64_t size) {
   if (size <= 0) size = 32;

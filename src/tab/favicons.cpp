@@ -9,6 +9,7 @@
 #include "core/in_parallel.h"
 #include "core/main_windows.h"
 #include "core/settings.h"
+#include "core/store_source.h"
 #include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/loop.h"
@@ -25,12 +26,7 @@ constexpr double kFreshSeconds = 604800;  // 7 days
 // Icon files are our own 32 x 32 pictures; anything far larger is not one.
 constexpr int kMaxFileSide = 1024;
 
-std::map<std::string, platform::Picture> mCache;
-std::unordered_set<std::string> mMissing;
-std::map<std::string, platform::Picture> mMenu;
 std::set<std::string> mPending;
-// The data addresses handed to the program's pages, made once per key.
-std::unordered_map<std::string, std::string> mDataURI;
 
 bool IsKey(const std::string& key) {
   const std::size_t mark = key.find(kPortMark);
@@ -61,15 +57,19 @@ std::optional<platform::Picture> Load(const std::string& key, std::string* bytes
   std::optional<platform::Picture> picture;
   if (file.ok()) picture = platform::DecodePNG(file.data, kMaxFileSide);
   if (!picture) {
-    mMissing.insert(key);
+    CurrentCache().missing.insert(key);
     return std::nullopt;
   }
-  mCache[key] = *picture;
+  CurrentCache().icons[key] = *picture;
   if (bytes) *bytes = std::move(file.data);
   return picture;
 }
 
 }  // namespace
+
+Cache& CurrentCache() { return StoreSource<Cache>::Shared().Get(); }
+
+void UseCache(std::function<Cache&()> cache) { StoreSource<Cache>::Shared().Use(std::move(cache)); }
 
 namespace state {
 std::set<std::string>& Pending() { return mPending; }
@@ -119,8 +119,8 @@ std::filesystem::path FaviconFolder() {
 std::optional<platform::Picture> ForURL(const std::string& url) {
   std::string key = HostOf(url);
   if (key.empty()) return std::nullopt;
-  if (auto it = mCache.find(key); it != mCache.end()) return it->second;
-  if (mMissing.contains(key)) return std::nullopt;
+  if (auto it = CurrentCache().icons.find(key); it != CurrentCache().icons.end()) return it->second;
+  if (CurrentCache().missing.contains(key)) return std::nullopt;
   return Load(key, nullptr);
 }
 
@@ -139,10 +139,10 @@ bool IsFresh(const std::string& host) {
 
 void Store(const std::string& host, const platform::Picture& picture) {
   ++generation;
-  mCache[host] = picture;
-  mMissing.erase(host);
-  mMenu.erase(host);
-  mDataURI.erase(host);
+  CurrentCache().icons[host] = picture;
+  CurrentCache().missing.erase(host);
+  CurrentCache().menu.erase(host);
+  CurrentCache().data_uri.erase(host);
   mPending.erase(host);
   if (IsKey(host)) {
     std::string png = picture.EncodePNG();
@@ -160,9 +160,9 @@ std::optional<platform::Picture> MenuIcon(const std::string& url) {
   std::optional<platform::Picture> picture = ForURL(url);
   if (!picture) return std::nullopt;
   std::string key = HostOf(url);
-  if (auto it = mMenu.find(key); it != mMenu.end()) return it->second;
+  if (auto it = CurrentCache().menu.find(key); it != CurrentCache().menu.end()) return it->second;
   platform::Picture small = platform::Stretched(*picture, 16, 16);
-  mMenu[key] = small;
+  CurrentCache().menu[key] = small;
   return small;
 }
 
@@ -172,26 +172,26 @@ std::string DataURIOfPNG(std::string_view png) { return "data:image/png;base64,"
 
 std::string DataURIOfKey(const std::string& key) {
   if (key.empty()) return "";
-  if (auto it = mDataURI.find(key); it != mDataURI.end()) return it->second;
+  if (auto it = CurrentCache().data_uri.find(key); it != CurrentCache().data_uri.end()) return it->second;
   // The icon file is a PNG already: its bytes go as they are, without a new
   // encoding; only an icon that never reached its file is encoded here. An
   // icon first met here is read once for both.
   std::string png;
   std::optional<platform::Picture> picture;
-  if (const auto cached = mCache.find(key); cached != mCache.end()) {
+  if (const auto cached = CurrentCache().icons.find(key); cached != CurrentCache().icons.end()) {
     picture = cached->second;
     if (IsKey(key)) {
       auto file = ReadIconFile(key);
       if (file.ok()) png = std::move(file.data);
     }
   } else {
-    if (mMissing.contains(key)) return "";
+    if (CurrentCache().missing.contains(key)) return "";
     picture = Load(key, &png);
     if (!picture) return "";
   }
   if (png.empty()) png = picture->EncodePNG();
   if (png.empty()) return "";
-  return mDataURI[key] = DataURIOfPNG(png);
+  return CurrentCache().data_uri[key] = DataURIOfPNG(png);
 }
 
 }  // namespace
@@ -209,7 +209,7 @@ std::vector<std::string> DataURIsFor(const std::vector<std::string>& urls) {
   std::unordered_set<std::string> to_read;
   for (const std::string& url : urls) {
     std::string key = HostOf(url);
-    if (!key.empty() && !mDataURI.contains(key) && !mCache.contains(key) && !mMissing.contains(key) &&
+    if (!key.empty() && !CurrentCache().data_uri.contains(key) && !CurrentCache().icons.contains(key) && !CurrentCache().missing.contains(key) &&
         !to_read.contains(key)) {
       if (!listed) {
         for (const platform::files::Entry& item : platform::files::List(FaviconFolder()))
@@ -221,7 +221,7 @@ std::vector<std::string> DataURIsFor(const std::vector<std::string>& urls) {
         to_read.insert(key);
         unread.push_back(key);
       } else {
-        mMissing.insert(key);
+        CurrentCache().missing.insert(key);
       }
     }
     keys.push_back(std::move(key));
@@ -242,11 +242,11 @@ std::vector<std::string> DataURIsFor(const std::vector<std::string>& urls) {
   for (std::size_t i = 0; i < unread.size(); ++i) {
     ++files_read;
     if (!reads[i].picture) {
-      mMissing.insert(unread[i]);
+      CurrentCache().missing.insert(unread[i]);
       continue;
     }
-    mCache[unread[i]] = std::move(*reads[i].picture);
-    mDataURI[unread[i]] = std::move(reads[i].uri);
+    CurrentCache().icons[unread[i]] = std::move(*reads[i].picture);
+    CurrentCache().data_uri[unread[i]] = std::move(reads[i].uri);
   }
   std::vector<std::string> out;
   out.reserve(keys.size());
@@ -261,10 +261,10 @@ bool IsPending(const std::string& host) { return mPending.contains(host); }
 namespace testing {
 void Forget() {
   ++generation;
-  mCache.clear();
-  mMissing.clear();
-  mMenu.clear();
-  mDataURI.clear();
+  CurrentCache().icons.clear();
+  CurrentCache().missing.clear();
+  CurrentCache().menu.clear();
+  CurrentCache().data_uri.clear();
 }
 int FilesRead() { return files_read; }
 }  // namespace testing

@@ -5,9 +5,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/picture.h"
@@ -17,6 +22,22 @@ class BrowserTab;
 namespace Favicons {
 
 // ---- the cache ----
+
+// The icons one profile met, kept in memory: by key, the keys with no icon file, the menus'
+// copies, the data addresses handed to the program's pages, and the hosts whose icon could not
+// be had (with when each one's page was last looked through).
+struct Cache {
+  std::map<std::string, platform::Picture> icons;
+  std::unordered_set<std::string> missing;
+  std::map<std::string, platform::Picture> menu;
+  std::unordered_map<std::string, std::string> data_uri;
+  std::set<std::string> failed;
+  std::map<std::string, double> page_tried;
+};
+// The icons of the profile in use; the application points this at the
+// profile's, and until then it gives a cache of its own.
+Cache& CurrentCache();
+void UseCache(std::function<Cache&()> cache);
 
 // The icon key of an address: http and https only, the host in lower case
 // with a leading "www." kept and only letters, digits, "." and "-", then "_"

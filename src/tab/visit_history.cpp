@@ -1,7 +1,8 @@
 #include "tab/visit_history.h"
 
+#include "core/history_store.h"
 #include "core/own_page.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/text.h"
 #include "platform/loop.h"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/webview.h"
 #include "privacy/ad_shield.h"
 #include "siteperms/site_perms.h"

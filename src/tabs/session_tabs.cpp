@@ -2,7 +2,7 @@
 
 #include "core/main_windows.h"
 #include "core/own_page.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/site_lists.h"
 #include "core/text.h"
 #include "platform/loop.h"

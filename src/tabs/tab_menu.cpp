@@ -2,10 +2,10 @@
 
 #include "core/loc.h"
 #include "core/own_page.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/text.h"
-#include "tabs/tab_groups.h"
 #include "tabs/split_panes.h"
+#include "tabs/tab_groups.h"
 
 namespace TabMenu {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "addressbar/address_typing.h"
 #include "core/history_store.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/site_lists.h"
 #include "core/text.h"
 #include "core/web_address.h"

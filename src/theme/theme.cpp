@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/settings_notify.h"
 #include "core/text.h"
 #include "platform/appearance.h"

@@ -7,7 +7,7 @@
 
 #include "core/host_key.h"
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "sync/cloud_files.h"

@@ -4,7 +4,7 @@
 
 #include "core/loc.h"
 #include "core/numbers.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/loop.h"

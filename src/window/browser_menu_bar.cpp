@@ -5,13 +5,13 @@
 
 #include <functional>
 
+#include "commands/command_registry.h"
 #include "commands/menu_items.h"
+#include "core/history_store.h"
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/text.h"
 #include "devtools/read_aloud.h"
-#include "commands/command_registry.h"
-#include "core/history_store.h"
 #include "favorites/favorites_store.h"
 #include "favorites_ui/favorites_menu.h"
 #include "platform/window_menu_bar.h"

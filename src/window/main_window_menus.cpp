@@ -1,10 +1,11 @@
 // The window's side of its menu bar: the handler every command item runs,
 // what the bar's refresh reads of the window and the facts the enablement
 // rules decide from.
-#include "commands/command_rules.h"
 #include "addressbar/address_bar.h"
+#include "commands/command_rules.h"
+#include "core/history_store.h"
 #include "core/own_page.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "pageservices/zelto_link.h"
 #include "tab/browser_tab.h"
 #include "tabs/split_view.h"

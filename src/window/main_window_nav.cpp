@@ -7,7 +7,9 @@
 
 #include "addressbar/address_bar.h"
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/numbers.h"
+#include "core/setting_values.h"
+#include "core/site_lists.h"
 #include "core/text.h"
 #include "platform/crypto.h"
 #include "tab/browser_tab.h"

@@ -1,6 +1,6 @@
 // Sleeping tabs in the main window: the sweep that puts idle background tabs
 // to sleep once a minute, unloading a tab's page, and waking it again.
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/loop.h"
 #include "tab/browser_tab.h"
 #include "tabs/tab_sleep.h"

@@ -1,5 +1,5 @@
 // The main window's native look: our own title bar.
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/window_style.h"
 #include "window/main_window.h"
 

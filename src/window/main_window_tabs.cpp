@@ -7,7 +7,7 @@
 #include "autofill/login_watch.h"
 #include "commands/tab_commands.h"
 #include "core/host_key.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "devtools/read_aloud.h"
 #include "pages/ready_page.h"
 #include "platform/loop.h"

@@ -5,7 +5,7 @@
 #include "cards/tour_guide.h"
 #include "commands/page_bars.h"
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/text.h"
 #include "platform/window_style.h"
 #include "window/main_window.h"

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "addressbar/omnibox.h"
+#include "addressbar/card_rows.h"
 #include "addressbar/omnibox_fixture.h"
 #include "platform/guard.h"
 
@@ -113,7 +114,10 @@ TEST_F(OmniboxRemoteTest, AtMostEightStringsAreKeptAndNonJsonIsCaughtAndLoggedOn
   clock_.Advance(180);
   Answer(0, R"( ["w",["w1",2,"w2",null,{"a":1},"w3","w4","w5","w6","w7","w8","w9"],["ignored"]] )");
   EXPECT_EQ(model_.Remote, (List{"w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8"}));
-  EXPECT_EQ(Titles()[6], "w6");  // six search rows at most
+  // The card's search rows at most, after their header: the favorites' header follows.
+  ASSERT_GT(Titles().size(), Omnibox::kSearchRows + 1);
+  EXPECT_EQ(Titles()[Omnibox::kSearchRows], "w" + std::to_string(Omnibox::kSearchRows));
+  EXPECT_EQ(Titles()[Omnibox::kSearchRows + 1].front(), '#');
 
   for (const char* body : {"[not json]", "[\"w\", [\"x\"]", "{\"w\": []}", "[\"w\"]", "[\"w\", \"x\"]",
                            "[\"w\", [\"x\"]] trailing", "[1, [\"x\",]]"})

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "addressbar/card_rows.h"
 #include "addressbar/omnibox_fixture.h"
 #include "core/loc.h"
 #include "core/settings.h"
@@ -56,7 +57,7 @@ TEST_F(OmniboxTest, AKnownHostGivesOneTopSiteRowNamedByItsShortestTitledPage) {
   }
 }
 
-TEST_F(OmniboxTest, SearchRowsAreTwoNewestPastSearchesThenRemoteUpToSix) {
+TEST_F(OmniboxTest, SearchRowsAreTheNewestPastSearchesThenRemoteUpToTheCardsShare) {
   WritePages({
       {Bing("weather+paris"), "", kNow - 300},
       {Bing("weather+lyon"), "", kNow - 7200},
@@ -69,8 +70,15 @@ TEST_F(OmniboxTest, SearchRowsAreTwoNewestPastSearchesThenRemoteUpToSix) {
   model_.Remote = {"weather nice", "Weather now", "x weather", "weather 1",
                    "weather 2",    "weather 3",   "weather 4"};
   model_.Update(&owner_, "Wea", false);
-  EXPECT_EQ(Titles(), (List{"#Suggestions Bing", "Weather nice", "weather paris", "Weather now", "weather 1",
-                            "weather 2", "weather 3"}));
+  // Newest first, each once; the remote ones that begin with the text and are not past searches.
+  const List past = {"Weather nice", "weather paris", "weather café", "weather lyon"};
+  const List remote = {"Weather now", "weather 1", "weather 2", "weather 3", "weather 4"};
+  ASSERT_LT(Omnibox::kPastSearches, past.size());  // more of each than the card takes
+  ASSERT_LT(Omnibox::kSearchRows - Omnibox::kPastSearches, remote.size());
+  List want = {"#Suggestions Bing"};
+  want.insert(want.end(), past.begin(), past.begin() + Omnibox::kPastSearches);
+  want.insert(want.end(), remote.begin(), remote.begin() + (Omnibox::kSearchRows - Omnibox::kPastSearches));
+  EXPECT_EQ(Titles(), want);
   EXPECT_EQ(model_.Rows[1].kind, Omnibox::kPastSearch);
   EXPECT_EQ(model_.Rows[1].sub, "il y a 1 minute");
   EXPECT_EQ(model_.Rows[2].sub, "il y a 3 minutes");  // the newer of its two pages
@@ -165,7 +173,7 @@ TEST_F(OmniboxTest, EachScoreTermWeighsExactlyItsWeight) {
   }
 }
 
-TEST_F(OmniboxTest, AtMostSevenLocalRowsAndAFavoriteThatIsIndexedIsOneFavoriteRow) {
+TEST_F(OmniboxTest, AtMostTheCardsLocalRowsAndAFavoriteThatIsIndexedIsOneFavoriteRow) {
   std::vector<Page> pages;
   for (int i = 0; i < 10; ++i)
     pages.push_back({"https://doc.test/" + std::to_string(i), "Doc " + std::to_string(i)});
@@ -175,11 +183,12 @@ TEST_F(OmniboxTest, AtMostSevenLocalRowsAndAFavoriteThatIsIndexedIsOneFavoriteRo
   WritePages(pages);
   AddFavorite("Nine", "HTTPS://DOC.TEST/9");
   model_.Update(&owner_, "test doc", false);  // both words, in any order
-  ASSERT_EQ(model_.RowCount(), 8);
+  static_assert(Omnibox::kLocalRows < 10);  // more pages than rows
+  ASSERT_EQ(static_cast<std::size_t>(model_.RowCount()), 1 + Omnibox::kLocalRows);  // the header, then the rows
   EXPECT_EQ(model_.Rows[1].title, "Nine");
   EXPECT_EQ(model_.Rows[1].kind, Omnibox::kFavorite);
   EXPECT_EQ(model_.Rows[2].title, "Doc 0");  // equal scores keep index order
-  EXPECT_EQ(model_.Rows[7].title, "Doc 5");
+  EXPECT_EQ(model_.Rows[Omnibox::kLocalRows].title, "Doc " + std::to_string(Omnibox::kLocalRows - 2));
 }
 
 // An address is one row however many favorites and index rows have it (letter case ignored); each
@@ -231,7 +240,7 @@ TEST_F(OmniboxTest, AKeyLowersNoFavoriteEvenTheFirstAfterAChange) {
     return Text::testing::CaseChanges() - before;
   };
   EXPECT_LT(lowered_by_key("page"), 20u);
-  EXPECT_EQ(Titles().size(), 8u);
+  EXPECT_EQ(Titles().size(), 1 + Omnibox::kLocalRows);
   EXPECT_LT(lowered_by_key("page 1"), 20u);
 
   const std::uint64_t before = Text::testing::CaseChanges();

@@ -6,12 +6,11 @@
 #include <string>
 
 #include "core/host_key.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "passwords/totp.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/webview.h"
-#include "support/main_window_probe.h"
 #include "support/main_window_probe.h"
 #include "vault/vault.h"
 #include "vault/vault_fixture.h"

@@ -6,7 +6,7 @@
 
 #include "cards/feedback_page.h"
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/appearance.h"
 #include "support/page_contrast.h"
 #include "support/page_view.h"

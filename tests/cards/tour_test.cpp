@@ -5,7 +5,7 @@
 #include <map>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/text.h"
 #include "translations/table_data.h"
 

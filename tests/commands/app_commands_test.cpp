@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "favorites/favorites_store.h"
 #include "stand_in_command_host.h"
 #include "support/profile_stores.h"

@@ -18,8 +18,9 @@
 #include "commands/menu_layout.h"
 #include "commands/more_menu.h"
 #include "commands/page_tools.h"
+#include "core/history_store.h"
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/text.h"
 #include "stand_in_command_host.h"
 

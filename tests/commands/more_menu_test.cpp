@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/history_store.h"
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
 #include "support/profile_stores.h"
@@ -110,7 +112,10 @@ TEST_F(MoreMenuTest, BlockedPopUpsNewestFirstOnlyWithATab) {
   const std::vector<Item> items = MoreMenu::Build(facts);
   const Item* blocked = Find(items, "Fenêtres bloquées (3)");
   ASSERT_NE(blocked, nullptr);
-  EXPECT_EQ(items[15].caption, "Fenêtres bloquées (3)");  // after "Téléchargements"
+  // Right after the downloads (the order of the rest is EntriesInOrderAndWhichAreDisabled's).
+  const auto downloads = std::find_if(items.begin(), items.end(), [](const Item& i) { return i.tag == "downloads"; });
+  ASSERT_NE(downloads, items.end());
+  EXPECT_EQ(&*(downloads + 1), blocked);
   ASSERT_EQ(blocked->submenu.size(), 3u);
   EXPECT_EQ(blocked->submenu[0].caption, "Ouvrir https://c.test/");
   EXPECT_EQ(blocked->submenu[0].tag, "newtabgo:https://c.test/");
@@ -120,7 +125,10 @@ TEST_F(MoreMenuTest, BlockedPopUpsNewestFirstOnlyWithATab) {
   EXPECT_EQ(Find(MoreMenu::Build(facts), "Fenêtres bloquées (3)"), nullptr);
   facts.rules.has_tab = true;
   facts.blocked.clear();
-  EXPECT_EQ(MoreMenu::Build(facts).size(), 21u);
+  // No pop-up refused: the same menu less that entry.
+  std::vector<std::string> without = Tags(items);
+  std::erase(without, "[Fenêtres bloquées (3)]");
+  EXPECT_EQ(Tags(MoreMenu::Build(facts)), without);
 }
 
 TEST_F(MoreMenuTest, TheFavoritesSubmenuIsTheOneTheFactsBringMadeAsItOpens) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/canvas.h"
 #include "platform/push_button.h"
 #include "platform/text_field.h"

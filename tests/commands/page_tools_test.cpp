@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "stand_in_command_host.h"
 #include "support/temp_home.h"
 

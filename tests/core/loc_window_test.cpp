@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/canvas.h"
 #include "platform/check_box.h"
 #include "platform/label.h"

@@ -5,7 +5,8 @@
 #include <functional>
 
 #include "core/main_windows.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
+#include "core/site_lists.h"
 #include "support/stand_in_window.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "downloads/download_manager.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
 #include "platform/loop.h"

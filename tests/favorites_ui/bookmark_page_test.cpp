@@ -12,7 +12,7 @@
 #include "core/loc.h"
 #include "core/numbers.h"
 #include "core/own_page.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "favorites/bookmark_file.h"
 #include "favorites/favorites_store.h"
 #include "importexport/bookmark_readers.h"

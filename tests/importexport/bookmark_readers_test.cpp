@@ -10,7 +10,7 @@
 #include <set>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "importexport/importer.h"
 #include "support/french_test.h"
 #include "support/run_as_nobody.h"

@@ -4,7 +4,7 @@
 
 #include "core/history_store.h"
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "favorites/favorites_store.h"
 #include "importexport/bookmark_readers.h"
 #include "importexport/import_sources.h"

@@ -13,18 +13,18 @@
 #include <vector>
 
 #include "core/history_store.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "favorites/favorites_store.h"
 #include "platform/dialogs.h"
 #include "platform/loop.h"
 #include "platform/picture.h"
-#include "theme/theme.h"
 #include "support/colours.h"
 #include "support/french_test.h"
 #include "support/profile_stores.h"
 #include "support/stand_in_window.h"
 #include "support/virtual_clock.h"
 #include "support/waits.h"
+#include "theme/theme.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/history_store.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "favorites/favorites_store.h"
 #include "platform/dialogs.h"
 #include "platform/file_manager.h"

@@ -11,7 +11,7 @@
 
 #include "core/history_store.h"
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "favorites/favorites_store.h"
 #include "importexport_ui/export_window.h"
 #include "importexport_ui/import_window.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "favorites/favorites_store.h"
 #include "importexport_ui/import_window.h"
 #include "platform/dialogs.h"

@@ -10,7 +10,7 @@
 
 #include "core/loc.h"
 #include "core/page_file.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "newtab/new_tab_page.h"
 #include "newtab/weather_services.h"
 #include "platform/appearance.h"

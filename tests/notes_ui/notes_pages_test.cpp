@@ -7,7 +7,7 @@
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/own_page.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "notes/page_notes.h"
 #include "notes_ui/history_page.h"
 #include "notes_ui/notes_page.h"

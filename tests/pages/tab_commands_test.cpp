@@ -9,7 +9,7 @@
 
 #include "core/history_store.h"
 #include "core/own_page.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "favorites/favorites_store.h"
 #include "platform/dialogs.h"
 #include "support/french_test.h"

@@ -239,9 +239,9 @@ TEST_F(PageCaptureViewTest, AMalformedAnswerEndsWithTheFailureText) {
 
   Settings::Current().AppLanguage = "fr";
   Loc::testing::Reset();
-  PageCapture::Start(tab_.get(), false, " ");
+  PageCapture::Start(&tab_->Capturing(), false, " ");
   ASSERT_TRUE(PageCapture::Busy());
-  PageCapture::Ready(*tab_, "800");
+  PageCapture::Ready(tab_->Capturing(), "800");
   EXPECT_EQ(alert_, PageCapture::kFailed);
 }
 

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/bell.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
-#include "platform/picture.h"
 #include "platform/loop.h"
 #include "platform/open_file.h"
+#include "platform/picture.h"
 #include "support/loopback_server.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"

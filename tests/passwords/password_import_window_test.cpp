@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "passwords/password_window.h"
 #include "platform/appearance.h"
 #include "platform/dialogs.h"

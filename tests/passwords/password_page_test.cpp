@@ -9,7 +9,7 @@
 #include <optional>
 #include <thread>
 
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/loop.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "passwords/password_prompt_window.h"
 #include "platform/loop.h"
 #include "platform/password_dialog.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/appearance.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"

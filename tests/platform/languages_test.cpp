@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "support/temp_home.h"
 
 namespace {

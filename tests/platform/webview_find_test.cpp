@@ -1,6 +1,7 @@
 // Find in a web view: what WebKit marks and counts once a search has answered.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,6 +92,25 @@ TEST_F(WebViewFindTest, TextsAskedForMeanwhileGiveOnlyTheLatestCount) {
   web_->FindStart("un", 2500);
   EXPECT_EQ(Counts(), std::vector<int>{8});
   EXPECT_EQ(Js("getSelection().toString()"), "un");
+}
+
+// A text typed while WebKit still searches runs as soon as that search answers, however long
+// after the text before it was typed: never held back for a key that may follow.
+TEST_F(WebViewFindTest, ATextTypedWhileTheEngineSearchesRunsOnceItAnswers) {
+  LoadHTML(Lines(8, "un été chaud"), "http://find.test/");
+  std::int64_t now = 1'000'000;
+  platform::webview_testing::UseFindClock([&] { return now; });
+  for (const std::int64_t gap : {1'000, 60'000, 120'000}) {
+    counts_.clear();
+    web_->FindFinish();
+    now += 1'000'000;
+    web_->FindStart("l", 2500);
+    now += gap;  // the next key, before the loop has run: the engine is still at work
+    web_->FindStart("ligne 1", 2500);
+    EXPECT_EQ(Counts(), std::vector<int>{1}) << gap;
+    EXPECT_EQ(Js("getSelection().toString()"), "ligne 1") << gap;
+  }
+  platform::webview_testing::UseFindClock(nullptr);
 }
 
 // A step's answer still to come when a search starts is no count of that

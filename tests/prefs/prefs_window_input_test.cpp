@@ -3,7 +3,7 @@
 // the settings in one change once typing stops.
 #include <gtest/gtest.h>
 
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/loop.h"
 #include "platform/pointer_input.h"
 #include "prefs/prefs_view.h"

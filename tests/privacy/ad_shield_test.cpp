@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/window.h"
 #include "support/virtual_clock.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/file_manager.h"
 #include "platform/notification.h"
 #include "support/french_test.h"

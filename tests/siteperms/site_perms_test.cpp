@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "siteperms/site_perm_store.h"
 #include "support/temp_home.h"
 

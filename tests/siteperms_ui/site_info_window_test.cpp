@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/clipboard.h"
 #include "platform/picture.h"
 #include "privacy/privacy_log.h"

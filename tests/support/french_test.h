@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "support/temp_home.h"
 
 namespace testsupport {

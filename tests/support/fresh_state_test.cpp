@@ -19,9 +19,11 @@
 #include "core/site_lists.h"
 #include "downloads/download_manager.h"
 #include "platform/loop.h"
+#include "privacy/privacy_log.h"
 #include "siteperms/site_perm_store.h"
 #include "profile/profile.h"
 #include "support/virtual_clock.h"
+#include "tab/favicons.h"
 #include "tab/habits.h"
 #include "tab/page_index.h"
 #include "vault/vault_state.h"
@@ -85,7 +87,8 @@ bool ReachedStoresAre(Profile& profile) {
   return &Settings::Current() == &profile.SettingValues() && &Settings::Sites() == &profile.SiteLists() &&
          &Settings::History() == &profile.History() && &DownloadManager::Items() == &profile.Downloads() &&
          &Vault::detail::S() == &profile.VaultState() && &WebApps::Installed() == &profile.InstalledApps() &&
-         &Habits::Current() == &profile.HostHabits() && &PageIndex::Current() == &profile.VisitedPages() && [&] {
+         &Habits::Current() == &profile.HostHabits() && &PageIndex::Current() == &profile.VisitedPages() &&
+         &PrivacyLog::Current() == &profile.BlockLog() && &Favicons::CurrentCache() == &profile.Icons() && [&] {
            // The site rules are reached only through their operations: one seen in the profile's rows.
            SitePerms::SetPerm("rule.test", "c", "n");
            return profile.SiteRules().rows.size() == 1 && profile.SiteRules().rows[0].host == "rule.test";

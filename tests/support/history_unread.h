@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "core/history_store.h"
+#include "core/list_files.h"
+#include "core/setting_values.h"
 
 namespace testsupport {
 

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/settings.h"
-#include "support/french_test.h"
+#include "core/setting_values.h"
 #include "platform/loop.h"
+#include "support/french_test.h"
 #include "support/virtual_clock.h"
 #include "support/waits.h"
 #include "sync/fav_sync.h"

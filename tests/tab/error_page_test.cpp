@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "siteperms/site_perms.h"
 #include "support/temp_home.h"
 

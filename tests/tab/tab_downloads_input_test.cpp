@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
 #include "platform/dialogs.h"

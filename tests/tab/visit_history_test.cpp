@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/history_store.h"
 #include "core/own_page.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "support/history_unread.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/own_page.h"
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/own_page.h"
+#include "core/setting_values.h"
 #include "support/french_test.h"
 #include "support/stand_in_tab_window.h"
 #include "window/main_window.h"

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "core/script_literal.h"
-#include "core/own_page.h"
 #include "core/loc.h"
 #include "core/main_windows.h"
-#include "core/settings.h"
+#include "core/own_page.h"
+#include "core/script_literal.h"
+#include "core/setting_values.h"
 #include "platform/color.h"
 #include "platform/files.h"
 #include "platform/graphics.h"

@@ -10,7 +10,7 @@
 
 #include "core/loc.h"
 #include "core/script_literal.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/webview.h"
 #include "platform/window.h"
 #include "support/page_view.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/appearance.h"
 #include "platform/files.h"
 #include "platform/webview.h"

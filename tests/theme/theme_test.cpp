@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/appearance.h"
 #include "platform/loop.h"
 #include "support/stand_in_window.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/loop.h"
 #include "support/display.h"
 #include "support/stand_in_window.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "support/stand_in_basics.h"
 #include "support/virtual_clock.h"
 #include "theme/hover_fill.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "support/temp_home.h"
 #include "translations/table_data.h"
 #include "translations/table_text.h"

@@ -10,7 +10,7 @@
 
 #include "cards/tour.h"
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/resources.h"
 #include "support/temp_home.h"
 #include "translations/table_data.h"

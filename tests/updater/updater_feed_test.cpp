@@ -3,7 +3,7 @@
 // leaving the install as it was.
 #include <gtest/gtest.h>
 
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/crypto.h"
 #include "platform/dialogs.h"
 #include "platform/http.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/appearance.h"
 #include "platform/dialogs.h"
 #include "platform/loop.h"

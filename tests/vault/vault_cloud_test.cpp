@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "core/numbers.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/loop.h"
 #include "support/waits.h"
 #include "vault/vault_fixture.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/numbers.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "vault/vault_fixture.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <filesystem>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/dialogs.h"
 #include "platform/file_manager.h"
 #include "platform/loop.h"
 #include "platform/snapshot.h"
-#include "support/temp_home.h"
 #include "support/display.h"
+#include "support/temp_home.h"
 #include "webapps/webapps.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/history_store.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/site_lists.h"
 #include "core/web_address.h"
 #include "support/temp_home.h"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/own_page.h"
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/own_page.h"
+#include "core/setting_values.h"
 #include "support/french_test.h"
 #include "tabs/tab_title.h"
 #include "window/main_window.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/loc.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 
 namespace {
 

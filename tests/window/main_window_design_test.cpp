@@ -11,7 +11,7 @@
 
 #include "core/loc.h"
 #include "core/loc_window.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/graphics.h"
 #include "platform/loop.h"
 #include "platform/snapshot.h"

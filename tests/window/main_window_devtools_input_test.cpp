@@ -8,14 +8,14 @@
 #include <string>
 
 #include "core/own_page.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/pointer_input.h"
 #include "platform/snapshot.h"
 #include "support/colours.h"
+#include "support/main_window_probe.h"
 #include "theme/theme.h"
 #include "theme/theme_palette.h"
 #include "window/main_window_fixture.h"
-#include "support/main_window_probe.h"
 
 namespace {
 

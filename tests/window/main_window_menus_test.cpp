@@ -20,17 +20,17 @@
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/own_page.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "favorites/favorites_store.h"
 #include "platform/application.h"
 #include "platform/window_menu_bar.h"
+#include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 #include "tab/browser_tab.h"
 #include "translations/table_data.h"
 #include "webapps/webapps.h"
 #include "window/main_window.h"
 #include "window/menu_windows.h"
-#include "support/main_window_probe.h"
-#include "support/profile_stores.h"
 
 namespace {
 

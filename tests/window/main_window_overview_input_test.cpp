@@ -8,7 +8,7 @@
 
 #include "core/loc.h"
 #include "core/main_windows.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/pointer_input.h"
 #include "support/display.h"
 #include "support/loopback_server.h"

@@ -11,7 +11,7 @@
 #include "core/loc.h"
 #include "core/main_windows.h"
 #include "core/own_page.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/text.h"
 #include "newtab/new_tab_page.h"
 #include "platform/crypto.h"

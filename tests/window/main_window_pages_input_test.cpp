@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "window/main_window_fixture.h"
 
 namespace {

@@ -5,9 +5,10 @@
 
 #include <string>
 
+#include "core/history_store.h"
 #include "core/loc.h"
 #include "core/own_page.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
 #include "favorites/favorites_store.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "devtools/qr_page.h"
 #include "devtools/qr_window.h"
 #include "downloads/download_item.h"
@@ -20,8 +20,8 @@
 #include "platform/http.h"
 #include "platform/open_file.h"
 #include "platform/pdf_document.h"
-#include "platform/print_job.h"
 #include "platform/popup_menu.h"
+#include "platform/print_job.h"
 #include "platform/webview.h"
 #include "window/main_window_fixture.h"
 

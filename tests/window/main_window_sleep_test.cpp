@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/site_lists.h"
+#include "support/main_window_probe.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 #include "window/main_window_fixture.h"
-#include "support/main_window_probe.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/own_page.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/snapshot.h"
 #include "support/main_window_probe.h"
 #include "tab/browser_tab.h"

@@ -11,7 +11,7 @@
 
 #include "core/loc.h"
 #include "core/own_page.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/canvas.h"
 #include "platform/popup_menu.h"
 #include "platform/snapshot.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "notes/page_notes.h"
 #include "platform/crypto.h"
 #include "platform/picture.h"

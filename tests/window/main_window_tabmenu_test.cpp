@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/own_page.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/clipboard.h"
 #include "platform/popup_menu.h"
 #include "support/main_window_probe.h"

@@ -14,7 +14,7 @@
 #include "support/colours.h"
 #include "support/page_contrast.h"
 #include "support/page_view.h"
-#include "window/error_page.h"
+#include "tab/error_page.h"
 
 namespace {
 
