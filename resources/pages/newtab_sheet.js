@@ -84,7 +84,7 @@ applyTheme();applyTop();renderTiles();renderCards();FIRST=false;
 // The blurs come once the first frame is up (see html.ready); on a page made ahead out of sight,
 // once it is shown, so that its render there stays cheap.
 function blurLater(){requestAnimationFrame(function(){requestAnimationFrame(function(){
- document.documentElement.classList.add('ready')})})}
+ document.documentElement.classList.add('ready');frost()})})}
 if(ACTIVE)blurLater();
 $('foot').innerHTML='Dorv Web '+esc(VERSION)+
  " · <a href='http://vovazur.ido/managefavs'>Gérer les favoris</a>"+

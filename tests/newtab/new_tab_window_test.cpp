@@ -249,6 +249,22 @@ TEST_F(NewTabWindowTest, ANewTabsFirstFrameShowsTheClockInBothLooks) {
   }
 }
 
+// At rest, the frosted parts of the light look lie over a blurred picture of what is behind them, made
+// once: none keeps a live blur, which the page would work out again at every frame of a fade or a caret.
+TEST_F(NewTabWindowTest, AStartPageAtRestFrostsItsPartsFromAPictureNotALiveBlur) {
+  server_.Route("/", testsupport::ColouredPage("Accueil", "#fff"));
+  MainWindow* window = Open(server_.URL("/"));
+  WaitLoaded(window, server_.URL("/"));
+  BrowserTab* tab = NewTabPage(window);
+  ASSERT_TRUE(tab);
+  ASSERT_TRUE(WaitUntil([&] { return Js(tab, "document.documentElement.classList.contains('frost')") == "true"; }));
+  for (const char* part : {".search input", "#cz", ".card"}) {
+    const std::string style = std::string("getComputedStyle(document.querySelector('") + part + "'))";
+    EXPECT_EQ(Js(tab, style + ".webkitBackdropFilter||'none'"), "none") << part;
+    EXPECT_NE(Js(tab, style + ".backgroundImage").find("blob:"), std::string::npos) << part;
+  }
+}
+
 // A window opened with an address runs that page alone; once it has come and drawn, the window keeps a
 // start page ready, which its first new tab already takes as it is, and so does each one after;
 // a ready page the user's data changed meanwhile is left.
