@@ -177,6 +177,8 @@ void MainWindow::Event_Activated() {
   if (WindowClosed) return;
   MainWindows::Activated(this);
   NotifyPageActive(true);
+  unfocused_release_timer_.Cancel();
+  parts_->ReadyStart().Resume();
   pages_.ResumeReady();
   parts_->Prefs().Resume();
   menus_.Share();
@@ -186,6 +188,9 @@ void MainWindow::Event_Deactivated() {
   if (WindowClosed) return;
   NotifyPageActive(false);
   menus_.ShareSoon();
+  // Another of the program's windows in front keeps the spare process for its own new tabs.
+  if (KeepsPagesReady())
+    unfocused_release_timer_.Start(kReleaseUnfocusedMs, [this] { ReleaseReadyPages(!platform::AnyWindowActive()); });
 }
 
 bool MainWindow::Event_CloseRequest(bool app_quitting) {

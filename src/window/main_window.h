@@ -517,8 +517,14 @@ class MainWindow : public platform::Window,
   void RefreshReadyPagesEverywhere();
   // Every page made ahead goes: the window closes.
   void DropReadyPages();
+  // They are only there to be quick: memory runs low, or the window has been out of use for a while.
+  // Each is made again once the window is used; the spare process goes too when asked.
+  void ReleaseReadyPages(bool spare);
+  // How long a window stays out of the front before its pages made ahead go.
+  static constexpr int kReleaseUnfocusedMs = 3 * 60 * 1000;
   friend class WindowReadyPageHost;
   friend class WindowPrefsHost;
+  friend class WindowReadyStartHost;
 
  public:
   // ---- favorites ----
@@ -669,6 +675,7 @@ class MainWindow : public platform::Window,
   platform::OneShotTimer resize_end_timer_;
   platform::OneShotTimer self_close_timer_;
   platform::OneShotTimer veil_timer_;
+  platform::OneShotTimer unfocused_release_timer_;
   // The private window's own ephemeral website data, released when it closes.
   std::optional<platform::WebContext> PrivateStore;
   // What the window was asked to open as; read once, by its opening.

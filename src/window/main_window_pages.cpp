@@ -308,6 +308,13 @@ void MainWindow::DropReadyPages() {
   pages_.DropReady();
 }
 
+void MainWindow::ReleaseReadyPages(bool spare) {
+  parts_->ReadyStart().Release();
+  parts_->Prefs().Release();
+  pages_.ReleaseReady();
+  if (spare) platform::WebView::KeepSpareProcess(false);
+}
+
 void MainWindow::ShowPrivatePage(BrowserTab* tab) {
   if (!tab) return;
   const std::string url = PageFile::Write("rezuvid_prive.html", PrivateMode::NewTabPageHTML(EngineURL()));

@@ -15,6 +15,7 @@
 #include "favorites/favorites_store.h"
 #include "notes/page_notes.h"
 #include "platform/memory_watch.h"
+#include "platform/webview.h"
 #include "support/main_window_probe.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
@@ -263,30 +264,55 @@ TEST_F(MainWindowReadyPagesTest, AReadyHistoryFollowsAHistoryTheSyncWrote) {
   EXPECT_EQ(window_->CurrentTab(), ready);
 }
 
-// Memory running low gives back the pages kept ready but the start page; the window makes
-// them again once it is used, and the command takes them.
-TEST_F(MainWindowReadyPagesTest, MemoryRunningLowGivesBackTheOwnPagesUntilTheWindowIsUsed) {
+// The pages kept ready, the start page's too, are given back when memory runs low or once the window has
+// been out of the front for a few minutes; the window makes them again once it is used, the command takes
+// them, and the next new tab shows the start page.
+TEST_F(MainWindowReadyPagesTest, MemoryRunningLowOrMinutesOutOfTheFrontGiveBackThePagesUntilTheWindowIsUsed) {
+  struct Case {
+    const char* name;
+    bool spare_goes;  // the spare process too (out of the front, only when no window of ours is in front)
+    std::function<void()> release;
+  };
+  const Case cases[] = {
+      {"memory running low", true, [] { platform::testing::WarnLowMemory(); }},
+      {"out of the front", false,
+       [this] {
+         MainWindowProbe::Deactivated(*window_);
+         clock_.Advance(MainWindowProbe::kReleaseUnfocusedMs - 1000);
+         ASSERT_TRUE(MainWindowProbe::ReadyStartPage(*window_)) << "given back too early";
+         clock_.Advance(1000);
+       }},
+  };
   OpenWindow();
   std::vector<Page> pages = Pages();
-  for (const Page& page : pages) ASSERT_TRUE(ShowOnce(page)) << page.tag;
-  BrowserTab* start = MainWindowProbe::ReadyStartPage(*window_);
-  ASSERT_TRUE(start);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const Page& page : pages) ASSERT_TRUE(ShowOnce(page)) << page.tag;
+    ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::ReadyStartPage(*window_) != nullptr; }));
 
-  platform::testing::WarnLowMemory();
-  for (const Page& page : pages) EXPECT_EQ(Ready(page), nullptr) << page.tag;
-  EXPECT_EQ(MainWindowProbe::ReadyStartPage(*window_), start);
-  clock_.Advance(1000);
-  for (const Page& page : pages) EXPECT_EQ(Ready(page), nullptr) << page.tag;
+    c.release();
+    for (const Page& page : pages) EXPECT_EQ(Ready(page), nullptr) << page.tag;
+    EXPECT_EQ(MainWindowProbe::ReadyStartPage(*window_), nullptr);
+    if (c.spare_goes) EXPECT_FALSE(platform::WebView::SpareProcessReady());
+    clock_.Advance(1000);
+    for (const Page& page : pages) EXPECT_EQ(Ready(page), nullptr) << page.tag;
+    EXPECT_EQ(MainWindowProbe::ReadyStartPage(*window_), nullptr);
 
-  MainWindowProbe::Activated(*window_);
-  clock_.Advance(1000);
-  for (const Page& page : pages) {
-    SCOPED_TRACE(page.tag);
-    BrowserTab* ready = Ready(page);
-    ASSERT_TRUE(ready);
-    ASSERT_TRUE(WaitUntil([&] { return !ready->IsLoading && Text::ContainsNoCase(ready->PageURL, page.file); }));
-    window_->HandleMenu(page.tag);
-    EXPECT_EQ(window_->CurrentTab(), ready);
+    MainWindowProbe::Activated(*window_);
+    clock_.Advance(1000);
+    for (const Page& page : pages) {
+      SCOPED_TRACE(page.tag);
+      BrowserTab* ready = Ready(page);
+      ASSERT_TRUE(ready);
+      ASSERT_TRUE(WaitUntil([&] { return !ready->IsLoading && Text::ContainsNoCase(ready->PageURL, page.file); }));
+      window_->HandleMenu(page.tag);
+      EXPECT_EQ(window_->CurrentTab(), ready);
+    }
+    BrowserTab* start = MainWindowProbe::ReadyStartPage(*window_);
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(WaitUntil([&] { return !start->IsLoading && Text::ContainsNoCase(start->PageURL, "rezuvid_newtab"); }));
+    window_->NewTab("");
+    EXPECT_EQ(window_->CurrentTab(), start);
   }
 }
 
