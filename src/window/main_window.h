@@ -16,6 +16,7 @@
 #include "commands/command_tag.h"
 #include "core/main_windows.h"
 #include "core/window_basics.h"
+#include "newtab/new_tab_page.h"
 #include "pages/command_queue.h"
 #include "platform/loop.h"
 #include "platform/menu.h"
@@ -240,6 +241,8 @@ class MainWindow : public platform::Window,
   // Writes the new-tab page (one file for every ordinary window); its
   // address, kept as the window's new-tab page, "" when it could not be written.
   std::string WriteNewTabPage();
+  // What the new-tab page shows of the browser now.
+  NewTabPage::Inputs NewTabInputs();
   // Whether the window keeps pages made ahead: an open ordinary window.
   bool KeepsPagesReady() const;
   // Whether the page the window shows is on its way, from its request on: pages made ahead wait for it.

@@ -110,7 +110,7 @@ std::string MainWindow::WriteTranslatedPage(const std::string& name, const std::
   return PageFile::Write(name, html, IsPrivate);
 }
 
-std::string MainWindow::WriteNewTabPage() {
+NewTabPage::Inputs MainWindow::NewTabInputs() {
   NewTabPage::Inputs inputs;
   inputs.weather = Settings::Current().ShowWeather;
   inputs.engine_name = Settings::Current().EngineName;
@@ -120,7 +120,11 @@ std::string MainWindow::WriteNewTabPage() {
   // A private window never shows this page: the downloads of private windows are none of its.
   for (const std::shared_ptr<DownloadItem>& item : DownloadManager::Listed(false))
     if (item) inputs.downloads.push_back({item->FileName, item->FinalName, DownloadManager::DetailText(*item)});
-  const std::string url = NewTabPage::Write(profile_.Favorites(), inputs);
+  return inputs;
+}
+
+std::string MainWindow::WriteNewTabPage() {
+  const std::string url = NewTabPage::Write(profile_.Favorites(), NewTabInputs());
   pages_.WroteNewTab(OwnPage::FileURL(NewTabPage::kFileName));
   return url;
 }

@@ -252,11 +252,22 @@ class WindowReadyStartHost final : public ParkedPageHost {
   std::unique_ptr<BrowserTab> MakeParkedTab() override { return w_.MakeParkedTab(nullptr); }
   std::string WritePage(const std::string&) override { return w_.WriteNewTabPage(); }
   std::uint64_t PageVersion(const std::string&) override { return NewTabPage::Generation(); }
+  void LoadParked(BrowserTab& tab, const std::string& url) override {
+    shape_ = NewTabPage::ShapeGeneration();
+    ParkedPageHost::LoadParked(tab, url);
+  }
+  // A visit or a new favorite changes only the page's data: the held page takes it by a message.
+  bool Update(BrowserTab& tab) override {
+    if (NewTabPage::ShapeGeneration() != shape_ || !tab.HasView()) return false;
+    tab.Web().RunScript(NewTabPage::DataScript(w_.UserProfile().Favorites(), w_.NewTabInputs()));
+    return true;
+  }
   std::string PageTitle() override { return Loc::T("Nouvel onglet"); }
   bool ShownPageLoading() override { return w_.ShownPageLoading(); }
 
  private:
   std::unique_ptr<platform::LowMemoryWatch> low_memory_;
+  std::uint64_t shape_ = 0;  // the page's shape the held page loaded
 };
 
 class WindowPrefsHost final : public PrefsAheadHost {

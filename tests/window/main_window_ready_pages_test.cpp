@@ -250,6 +250,25 @@ TEST_F(MainWindowReadyPagesTest, EveryWindowsReadyPagesFollowAChangeMadeInAnothe
   EXPECT_EQ(window_->CurrentTab(), start);
 }
 
+// A new tab asked for at once after a visit takes the start page held ready, which is handed the visit
+// by a message: no load of its own, so no blank view while one comes.
+TEST_F(MainWindowReadyPagesTest, ANewTabRightAfterAVisitTakesTheReadyStartPageWhichShowsTheVisitWithoutALoad) {
+  OpenWindow();
+  for (int waited = 0; waited < 3000 && !MainWindowProbe::ReadyStartPage(*window_); waited += 100) clock_.Advance(100);
+  BrowserTab* start = MainWindowProbe::ReadyStartPage(*window_);
+  ASSERT_TRUE(start);
+  ASSERT_TRUE(WaitUntil([&] { return !start->IsLoading && Text::ContainsNoCase(start->PageURL, "rezuvid_newtab"); }));
+  const std::int64_t loads = start->BeginCount;
+  BrowserTab* web = window_->Tabs().At(0);
+  web->LoadURL(server_.URL("/neuve"));
+  ASSERT_TRUE(WaitUntil([&] { return !web->IsLoading && web->PageTitle == "Visite neuve"; }));
+
+  window_->NewTab("");
+  EXPECT_EQ(window_->CurrentTab(), start);
+  EXPECT_TRUE(WaitUntil([&] { return Has(start, "Visite neuve"); }));
+  EXPECT_EQ(start->BeginCount, loads);
+}
+
 // The history a sync merged in is written with no window's doing: it is followed as well.
 TEST_F(MainWindowReadyPagesTest, AReadyHistoryFollowsAHistoryTheSyncWrote) {
   OpenWindow();
