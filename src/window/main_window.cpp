@@ -29,6 +29,7 @@
 #include "tab/web_inspector.h"
 #include "tabs/session_tabs.h"
 #include "tabs/tab_list.h"
+#include "tabs/tab_overview.h"
 #include "tabs/tab_reports.h"
 #include "webapps/webapps.h"
 #include "window/closing_session.h"
@@ -179,6 +180,7 @@ void MainWindow::Event_Activated() {
   NotifyPageActive(true);
   unfocused_release_timer_.Cancel();
   parts_->ReadyStart().Resume();
+  parts_->Overview().Resume();
   pages_.ResumeReady();
   parts_->Prefs().Resume();
   menus_.Share();

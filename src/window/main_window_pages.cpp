@@ -30,6 +30,7 @@
 #include "privacy/private_mode.h"
 #include "tab/browser_tab.h"
 #include "tabs/tab_layout.h"
+#include "tabs/tab_overview.h"
 #include "window/main_window.h"
 #include "window/parked_page_host.h"
 #include "window/window_parts.h"
@@ -315,6 +316,7 @@ void MainWindow::DropReadyPages() {
 void MainWindow::ReleaseReadyPages(bool spare) {
   parts_->ReadyStart().Release();
   parts_->Prefs().Release();
+  parts_->Overview().Release();
   pages_.ReleaseReady();
   if (spare) platform::WebView::KeepSpareProcess(false);
 }

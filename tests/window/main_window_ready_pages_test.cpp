@@ -283,9 +283,9 @@ TEST_F(MainWindowReadyPagesTest, AReadyHistoryFollowsAHistoryTheSyncWrote) {
   EXPECT_EQ(window_->CurrentTab(), ready);
 }
 
-// The pages kept ready, the start page's too, are given back when memory runs low or once the window has
-// been out of the front for a few minutes; the window makes them again once it is used, the command takes
-// them, and the next new tab shows the start page.
+// The pages kept ready, the start page's and the overview's too, are given back when memory runs low
+// or once the window has been out of the front for a few minutes; the window makes them again once it
+// is used, the command takes them, and the next new tab shows the start page.
 TEST_F(MainWindowReadyPagesTest, MemoryRunningLowOrMinutesOutOfTheFrontGiveBackThePagesUntilTheWindowIsUsed) {
   struct Case {
     const char* name;
@@ -307,9 +307,19 @@ TEST_F(MainWindowReadyPagesTest, MemoryRunningLowOrMinutesOutOfTheFrontGiveBackT
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const Page& page : pages) ASSERT_TRUE(ShowOnce(page)) << page.tag;
-    ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::ReadyStartPage(*window_) != nullptr; }));
+    BrowserTab* start = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+      start = MainWindowProbe::ReadyStartPage(*window_);
+      return start && !start->IsLoading && Text::ContainsNoCase(start->PageURL, "rezuvid_newtab");
+    }));
+    // The overview's view, made beside the start page once the window is still after a load.
+    TabOverview& overview = MainWindowProbe::Overview(*window_);
+    overview.PageLoaded();
+    for (int waited = 0; waited < 5000 && !overview.Ready(); waited += 500) clock_.Advance(500);
+    ASSERT_TRUE(overview.Ready());
 
     c.release();
+    EXPECT_EQ(overview.Ready(), nullptr);
     for (const Page& page : pages) EXPECT_EQ(Ready(page), nullptr) << page.tag;
     EXPECT_EQ(MainWindowProbe::ReadyStartPage(*window_), nullptr);
     if (c.spare_goes) EXPECT_FALSE(platform::WebView::SpareProcessReady());
@@ -327,9 +337,11 @@ TEST_F(MainWindowReadyPagesTest, MemoryRunningLowOrMinutesOutOfTheFrontGiveBackT
       window_->HandleMenu(page.tag);
       EXPECT_EQ(window_->CurrentTab(), ready);
     }
-    BrowserTab* start = MainWindowProbe::ReadyStartPage(*window_);
+    start = MainWindowProbe::ReadyStartPage(*window_);
     ASSERT_TRUE(start);
     ASSERT_TRUE(WaitUntil([&] { return !start->IsLoading && Text::ContainsNoCase(start->PageURL, "rezuvid_newtab"); }));
+    for (int waited = 0; waited < 5000 && !overview.Ready(); waited += 500) clock_.Advance(500);
+    EXPECT_TRUE(overview.Ready());
     window_->NewTab("");
     EXPECT_EQ(window_->CurrentTab(), start);
   }
