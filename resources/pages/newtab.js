@@ -26,7 +26,67 @@ function effBg(){var b=CFG.bg;if(b=='image'&&!BGIMG)b='aurora';if(b=='aurora'&&D
  return b}
 function applyTheme(){var b=effBg(),c='t-'+b;
  if(!CFG.anim)c+=' noanim';if(CFG.drift&&CFG.anim)c+=' drift';if(!ACTIVE||document.hidden)c+=' paused';
- document.body.className=c;$('bg').style.backgroundImage=b=='image'?"url('"+BGIMG+"')":''}
+ document.body.className=c;$('bg').style.backgroundImage=b=='image'?"url('"+BGIMG+"')":'';frost()}
+
+// ---- frost ----
+// Each frosted part lies over a blurred picture of the background behind it, made once for each look,
+// size and place: a live blur is worked out again over the whole page at every frame of any motion on
+// it (a tip that fades, a caret). The other looks, a picture or a drifting background keep the live blur.
+var FROSTLOOKS={aurora:1},FROSTS=[['.search input',24,1.6],['#cz',20,1.6],['.ti',14,1],['.card',26,1.5]],FROSTKEY='',FROSTN=0;
+// The background within the box, blurred as a blur behind the part would: from what lies inside it only.
+function frostSvg(x,y,w,h,blur,sat){var cs=getComputedStyle(document.body),bg=$('bg').getBoundingClientRect();
+ function v(n){return cs.getPropertyValue(n).trim()}
+ function n(z){return Math.round(z*100)/100}
+ var a=160*Math.PI/180,dx=Math.sin(a),dy=-Math.cos(a),len=Math.abs(bg.width*dx)+Math.abs(bg.height*dy),
+  cx=bg.left+bg.width/2,cy=bg.top+bg.height/2,bo=parseFloat(v('--bo'))||0,blobs='',
+  out="<svg xmlns='http://www.w3.org/2000/svg' width='"+w+"' height='"+h+"' viewBox='"+n(x)+' '+n(y)+' '+w+' '+h+
+  "'><defs><linearGradient id='l' gradientUnits='userSpaceOnUse' x1='"+n(cx-dx*len/2)+"' y1='"+n(cy-dy*len/2)+
+  "' x2='"+n(cx+dx*len/2)+"' y2='"+n(cy+dy*len/2)+"'><stop offset='0' stop-color='"+v('--g1')+
+  "'/><stop offset='.55' stop-color='"+v('--g2')+"'/><stop offset='1' stop-color='"+v('--g3')+
+  "'/></linearGradient>";
+ [].forEach.call(document.querySelectorAll('#bg i'),function(el,k){var r=el.getBoundingClientRect(),
+  c=v('--c'+(k+1));if(!r.width||getComputedStyle(el).display=='none')return;
+  var ex=n(r.left+r.width/2),ey=n(r.top+r.height/2),er=n(r.width/2);
+  out+="<radialGradient id='r"+k+"' gradientUnits='userSpaceOnUse' cx='"+ex+"' cy='"+ey+"' r='"+er+
+   "'><stop offset='0' stop-color='"+c+"'/><stop offset='1' stop-color='"+c+"' stop-opacity='0'/></radialGradient>";
+  blobs+="<circle cx='"+ex+"' cy='"+ey+"' r='"+er+"' fill='url(#r"+k+")' opacity='"+n(bo*(k==3?.78:1))+"'/>"});
+ return out+"<filter id='f' filterUnits='userSpaceOnUse' x='"+n(x)+"' y='"+n(y)+"' width='"+w+"' height='"+h+
+  "' color-interpolation-filters='sRGB'><feGaussianBlur stdDeviation='"+blur+"' edgeMode='duplicate'/>"+
+  (sat!=1?"<feColorMatrix type='saturate' values='"+sat+"'/>":'')+"</filter><clipPath id='c'><rect x='"+n(x)+
+  "' y='"+n(y)+"' width='"+w+"' height='"+h+"'/></clipPath></defs><g filter='url(#f)'><g clip-path='url(#c)'>"+
+  "<rect x='"+n(bg.left)+"' y='"+n(bg.top)+"' width='"+n(bg.width)+"' height='"+n(bg.height)+"' fill='url(#l)'/>"+
+  blobs+'</g></g></svg>'}
+// The picture as a bitmap, so that a repaint of the part draws it rather than working the blur out again.
+function frostPic(svg,w,h,done){var img=new Image();img.onload=function(){try{var cv=document.createElement('canvas');
+  cv.width=w;cv.height=h;cv.getContext('2d').drawImage(img,0,0);
+  cv.toBlob(function(b){done(b?URL.createObjectURL(b):'')})}catch(e){done('')}};
+ img.onerror=function(){done('')};img.src='data:image/svg+xml,'+encodeURIComponent(svg)}
+// Where the part rests in the view, whatever motion moves it now (it rises at the start).
+function restingAt(el){var x=0,y=0,e=el;while(e){x+=e.offsetLeft;y+=e.offsetTop;
+  if(getComputedStyle(e).position=='fixed')return {x:x,y:y};e=e.offsetParent}
+ return {x:x-scrollX,y:y-scrollY}}
+function frostParts(){var out=[];FROSTS.forEach(function(f){[].forEach.call(document.querySelectorAll(f[0]),
+ function(el){var at=restingAt(el),w=el.offsetWidth,h=el.offsetHeight;
+  if(w&&h)out.push({el:el,x:at.x,y:at.y,w:w,h:h,blur:f[1],sat:f[2]})})});
+ return out}
+var FROSTED=[];
+function frost(){var root=document.documentElement;if(!root.classList.contains('ready'))return;
+ var live=!FROSTLOOKS[effBg()]||!!(CFG.drift&&CFG.anim);root.classList.toggle('live',live);
+ if(live){FROSTKEY='';root.classList.remove('frost');return}
+ var parts=frostParts(),key=effBg()+parts.map(function(p){return [p.x,p.y,p.w,p.h].join(',')}).join(';');
+ if(key==FROSTKEY&&parts.every(function(p){return FROSTED.indexOf(p.el)>=0}))return;FROSTKEY=key;
+ var round=++FROSTN,urls=[],left=parts.length;if(!left)return;
+ parts.forEach(function(p,k){frostPic(frostSvg(p.x,p.y,p.w,p.h,p.blur,p.sat),p.w,p.h,function(u){urls[k]=u;
+  if(--left)return;
+  if(round!=FROSTN){urls.forEach(function(x){if(x)URL.revokeObjectURL(x)});return}
+  if(urls.indexOf('')>=0){FROSTKEY='';root.classList.remove('frost');root.classList.add('live');return}
+  FROSTED.forEach(function(el){var old=el.style.getPropertyValue('--fp').match(/blob:[^)"']+/);
+   if(old)URL.revokeObjectURL(old[0]);el.style.removeProperty('--fp')});
+  FROSTED=parts.map(function(q,j){q.el.style.setProperty('--fp','url('+urls[j]+')');return q.el});
+  root.classList.add('frost')})})}
+var FROSTT=0;
+function frostSoon(){clearTimeout(FROSTT);FROSTT=setTimeout(frost,120)}
+addEventListener('resize',frostSoon);addEventListener('scroll',frostSoon);
 
 // ---- clock, greeting, search ----
 function two(n){return(n<10?'0':'')+n}
@@ -133,7 +193,7 @@ function renderCards(){var box=$('cards'),list=visibleCards(),i=6,html='';
   "<a href='http://vovazur.ido/alldownloads'>Tout afficher</a>":'')+'</h2>'+cardBody(c.id)+'</div>'});
  box.innerHTML=html;box.style.display=list.length?'':'none';
  box.style.gridTemplateColumns=list.length==4?'repeat(2,minmax(0,1fr))':'';
- if($('tip'))showTip(true);if($('wb'))wxLoad()}
+ if($('tip'))showTip(true);if($('wb'))wxLoad();frost()}
 function showTip(first){if(!$('tip'))return;var n=((TIPI%9)+9)%9;
  function fill(){var tip=$('tip'),dots=$('dots');if(!tip)return;
   tip.innerHTML=keys(TIPS[n][0]).split(' ').map(function(k){return '<kbd>'+esc(k)+'</kbd>'}).join('')+

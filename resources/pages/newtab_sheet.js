@@ -81,10 +81,12 @@ document.addEventListener('mousedown',function(e){var t=e.target;
 // ---- start ----
 if(!FIRST)[].forEach.call(document.querySelectorAll('.rise'),function(e){e.classList.remove('rise')});
 applyTheme();applyTop();renderTiles();renderCards();FIRST=false;
+// The browser hands a page kept ready its newer data (a visit, a favorite) without a load.
+function dorvData(d){RECENT=d.r;FAVS=d.f;DLS=d.d;renderTiles();renderCards()}
 // The blurs come once the first frame is up (see html.ready); on a page made ahead out of sight,
 // once it is shown, so that its render there stays cheap.
 function blurLater(){requestAnimationFrame(function(){requestAnimationFrame(function(){
- document.documentElement.classList.add('ready')})})}
+ document.documentElement.classList.add('ready');frost()})})}
 if(ACTIVE)blurLater();
 $('foot').innerHTML='Dorv Web '+esc(VERSION)+
  " · <a href='http://vovazur.ido/managefavs'>Gérer les favoris</a>"+

@@ -28,6 +28,9 @@ constexpr int kCandidateHosts = 200;
 // The page as last written, to leave an unchanged file alone.
 std::string mWritten;
 std::uint64_t mGeneration = 0;
+// The page as last written but its data, and the count of its changes.
+std::string mShape;
+std::uint64_t mShapeGeneration = 0;
 
 // What the tiles need of the favorites, gathered again only for a new version
 // of the store, so that writing the page costs the same however many there are.
@@ -181,7 +184,10 @@ std::string DownloadsSlot(const std::vector<Download>& downloads) {
   return List(rows);
 }
 
-std::string Fill(std::string page, const FavoritesStore& favorites, const Inputs& inputs) {
+namespace {
+
+// The template with every slot filled, the data slots left empty when !data.
+std::string FillSlots(const std::string& page, const FavoritesStore& favorites, const Inputs& inputs, bool data) {
   const std::pair<std::string_view, std::string> slots[] = {
       {"/*VERSION*/", Str(kVersion)},
       {"/*WEATHER*/", inputs.weather ? "true" : "false"},
@@ -189,9 +195,9 @@ std::string Fill(std::string page, const FavoritesStore& favorites, const Inputs
       {"/*ENGINEU*/", Str(inputs.engine_url)},
       {"/*CFG*/", Str(inputs.config)},
       {"/*BGIMG*/", Str(inputs.background)},
-      {"/*DLS*/", DownloadsSlot(inputs.downloads)},
-      {"/*RECENT*/", RecentSlot()},
-      {"/*FAVS*/", TilesSlot(favorites)},
+      {"/*DLS*/", data ? DownloadsSlot(inputs.downloads) : ""},
+      {"/*RECENT*/", data ? RecentSlot() : ""},
+      {"/*FAVS*/", data ? TilesSlot(favorites) : ""},
   };
   // One pass over the template: a value is never searched for markers, so a
   // title that holds one cannot pull another slot into its string.
@@ -217,8 +223,19 @@ std::string Fill(std::string page, const FavoritesStore& favorites, const Inputs
   return out;
 }
 
+}  // namespace
+
+std::string Fill(std::string page, const FavoritesStore& favorites, const Inputs& inputs) {
+  return FillSlots(page, favorites, inputs, true);
+}
+
 std::string Write(const FavoritesStore& favorites, const Inputs& inputs) {
-  std::string page = Fill(Template(), favorites, inputs);
+  const std::string templ = Template();
+  if (std::string shape = FillSlots(templ, favorites, inputs, false); shape != mShape) {
+    mShape = std::move(shape);
+    ++mShapeGeneration;
+  }
+  std::string page = Fill(templ, favorites, inputs);
   const auto path = platform::files::TempFolder() / kFileName;
   // Opening a tab should not wait for the disk when nothing changed.
   if (page == mWritten && platform::files::FileSize(path) == page.size()) return OwnPage::FileURL(kFileName);
@@ -230,9 +247,17 @@ std::string Write(const FavoritesStore& favorites, const Inputs& inputs) {
 
 std::uint64_t Generation() { return mGeneration; }
 
+std::uint64_t ShapeGeneration() { return mShapeGeneration; }
+
+std::string DataScript(const FavoritesStore& favorites, const Inputs& inputs) {
+  return "window.dorvData&&dorvData({r:" + RecentSlot() + ",f:" + TilesSlot(favorites) +
+         ",d:" + DownloadsSlot(inputs.downloads) + "});";
+}
+
 namespace testing {
 void Reset() {
   mWritten.clear();
+  mShape.clear();
   mHostByURL.clear();
 }
 std::uint64_t FavoriteHostReads() { return mHostReads; }

@@ -56,6 +56,12 @@ std::string Write(const FavoritesStore& favorites, const Inputs& inputs);
 // Counts the writes that changed the page: a view that loaded the page at one
 // count shows it as it is while the count stays the same.
 std::uint64_t Generation();
+// Counts the writes that changed more than the page's data (its recent pages,
+// tiles and downloads): while it stays the same, DataScript brings a view that
+// loaded the page up to date.
+std::uint64_t ShapeGeneration();
+// The script that hands a loaded page its data as Write would write it now.
+std::string DataScript(const FavoritesStore& favorites, const Inputs& inputs);
 
 namespace testing {
 // Forgets what was written last, so that the next Write writes the file, and

@@ -48,6 +48,10 @@ void ReadyPage::Refresh() {
   if (!tab_ || !host_.KeepsPageReady()) return;
   const std::string url = host_.WritePage(url_);
   if (url.empty() || (url == url_ && host_.PageVersion(url) == page_)) return;
+  if (url == url_ && Shows(*tab_, url) && host_.Update(*tab_)) {
+    page_ = host_.PageVersion(url);
+    return;
+  }
   host_.LoadParked(*tab_, url);
   url_ = url;
   page_ = host_.PageVersion(url);
@@ -72,8 +76,13 @@ std::unique_ptr<BrowserTab> ReadyPage::Take() {
   refresh_timer_.Cancel();
   // Written again as for any tab: one that changed since goes in a view of its own.
   const std::string url = host_.WritePage(url_);
-  const bool current = !url.empty() && url == url_ && host_.PageVersion(url) == page_ &&
-                       (tab_->IsLoading || Shows(*tab_, url));
+  bool current = !url.empty() && url == url_ && host_.PageVersion(url) == page_ &&
+                 (tab_->IsLoading || Shows(*tab_, url));
+  // Only its data changed (a visit): the page takes it by a message, at once.
+  if (!current && !url.empty() && url == url_ && !tab_->IsLoading && Shows(*tab_, url) && host_.Update(*tab_)) {
+    page_ = host_.PageVersion(url);
+    current = true;
+  }
   if (!current) {
     Leave();
     return nullptr;

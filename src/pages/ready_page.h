@@ -36,6 +36,9 @@ class ReadyPageHost {
   virtual void LoadParked(BrowserTab& tab, const std::string& url) = 0;
   // The tab leaves its place out of sight and its page runs as a shown one.
   virtual void Unpark(BrowserTab& tab) = 0;
+  // Tells the page the tab holds its newer data by a message, without a load; false when only a
+  // load can show what changed.
+  virtual bool Update(BrowserTab& tab) { (void)tab; return false; }
   // The ready page at url goes without being shown.
   virtual void Dropped(const std::string& url) { (void)url; }
   // Whether the page the window shows is still loading.

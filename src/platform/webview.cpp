@@ -1128,6 +1128,22 @@ GtkWidget* SpareFor(const WebViewOptions& options) {
 
 }  // namespace
 
+namespace {
+
+// Each frame recomposes only what changed on the page, not the whole view: a caret or a small fade
+// then costs what it covers, which counts where the compositor runs on the processor.
+void ComposeOnlyWhatChanged(WebKitSettings* settings) {
+  WebKitFeatureList* features = webkit_settings_get_all_features();
+  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features, i);
+    if (std::string_view(webkit_feature_get_identifier(feature)) == "UseDamagingInformationForCompositing")
+      webkit_settings_set_feature_enabled(settings, feature, TRUE);
+  }
+  webkit_feature_list_unref(features);
+}
+
+}  // namespace
+
 void WebView::TakeContentRulesFrom(std::function<std::string()> source) { Rules().source = std::move(source); }
 
 void WebView::KeepSpareProcess(bool on) {
@@ -1191,6 +1207,7 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
   // Capture reaches the page; the site rules decide each request.
   webkit_settings_set_enable_media_stream(settings, TRUE);
   if (MockCapture()) webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
+  ComposeOnlyWhatChanged(settings);
   GtkWidget* widget = nullptr;
   if (options.related) {
     impl_->context = options.related->impl_->context;

@@ -51,11 +51,7 @@ void PrefsAhead::Make() {
   // Only there to be quick: memory running low takes it back. Watched from the first one made,
   // as the system's monitor has no place on the way to the first page.
   if (!low_memory_)
-    low_memory_ = std::make_unique<platform::LowMemoryWatch>([this] {
-      if ((PrefsPage::Ahead && PrefsPage::Ahead->OwnedBy(this)) || calm_.Pending() || later_.Pending())
-        released_ = true;
-      Drop();
-    });
+    low_memory_ = std::make_unique<platform::LowMemoryWatch>([this] { Release(); });
 }
 
 void PrefsAhead::Show() {
@@ -80,6 +76,11 @@ void PrefsAhead::Drop() {
   calm_.Cancel();
   later_.Cancel();
   if (PrefsWindow* ahead = PrefsPage::Ahead; ahead && ahead->OwnedBy(this)) ahead->Discard();
+}
+
+void PrefsAhead::Release() {
+  if ((PrefsPage::Ahead && PrefsPage::Ahead->OwnedBy(this)) || calm_.Pending() || later_.Pending()) released_ = true;
+  Drop();
 }
 
 void PrefsAhead::Resume() {

@@ -56,7 +56,9 @@ class PrefsAhead {
   void Show();
   // The window closes: its one goes.
   void Drop();
-  // The window is in use again after memory ran low.
+  // Memory runs low, or the window is out of use: its one goes, made again by Resume.
+  void Release();
+  // The window is in use again.
   void Resume();
 
  private:

@@ -68,6 +68,19 @@ void TabOverview::PageLoaded() {
   still_timer_.Start(kStillAfterMs, [this] { MakeWhenStill(); });
 }
 
+void TabOverview::Release() {
+  if (ready_ || ready_timer_.Pending() || still_timer_.Pending()) released_ = true;
+  ready_timer_.Cancel();
+  still_timer_.Cancel();
+  ready_.reset();
+}
+
+void TabOverview::Resume() {
+  if (!released_) return;
+  released_ = false;
+  PageLoaded();
+}
+
 bool TabOverview::InShare(const TabOverviewView& view) {
   const platform::WebView* share = host_.OverviewShare();
   return share && view.SharesProcessWith(*share);

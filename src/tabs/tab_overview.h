@@ -69,6 +69,10 @@ class TabOverview final : public OverviewControl, private TabOverviewViewOwner {
   // the overview is made ahead beside its start page made ahead, in that
   // page's process (a window's first overview too).
   void PageLoaded();
+  // The view made ahead goes (memory runs low, the window is out of use), made again by Resume.
+  void Release();
+  // The window is in use again: once it is still, as after a load.
+  void Resume();
   // Begins the fade of a shown overview and gives the keyboard back to the current tab.
   void Hide() override;
   // A tab is being selected: a shown overview closes, unless the selection
@@ -120,6 +124,7 @@ class TabOverview final : public OverviewControl, private TabOverviewViewOwner {
   std::uint64_t openings_ = 0;
   std::uint64_t waiting_ = 0;  // the opening waiting to show; 0 for none
   bool keep_ = false;
+  bool released_ = false;
   CommandQueue queue_{[this](const CommandQueue::Entry& e) { RunCommand(e.url); }};
   std::shared_ptr<TabOverview*> life_ = std::make_shared<TabOverview*>(this);
 };

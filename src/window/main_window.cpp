@@ -29,6 +29,7 @@
 #include "tab/web_inspector.h"
 #include "tabs/session_tabs.h"
 #include "tabs/tab_list.h"
+#include "tabs/tab_overview.h"
 #include "tabs/tab_reports.h"
 #include "webapps/webapps.h"
 #include "window/closing_session.h"
@@ -177,6 +178,9 @@ void MainWindow::Event_Activated() {
   if (WindowClosed) return;
   MainWindows::Activated(this);
   NotifyPageActive(true);
+  unfocused_release_timer_.Cancel();
+  parts_->ReadyStart().Resume();
+  parts_->Overview().Resume();
   pages_.ResumeReady();
   parts_->Prefs().Resume();
   menus_.Share();
@@ -186,6 +190,9 @@ void MainWindow::Event_Deactivated() {
   if (WindowClosed) return;
   NotifyPageActive(false);
   menus_.ShareSoon();
+  // Another of the program's windows in front keeps the spare process for its own new tabs.
+  if (KeepsPagesReady())
+    unfocused_release_timer_.Start(kReleaseUnfocusedMs, [this] { ReleaseReadyPages(!platform::AnyWindowActive()); });
 }
 
 bool MainWindow::Event_CloseRequest(bool app_quitting) {

@@ -16,6 +16,7 @@
 #include "commands/command_tag.h"
 #include "core/main_windows.h"
 #include "core/window_basics.h"
+#include "newtab/new_tab_page.h"
 #include "pages/command_queue.h"
 #include "platform/loop.h"
 #include "platform/menu.h"
@@ -228,6 +229,8 @@ class MainWindow : public platform::Window,
   // Writes the new-tab page (one file for every ordinary window); its
   // address, kept as the window's new-tab page, "" when it could not be written.
   std::string WriteNewTabPage();
+  // What the new-tab page shows of the browser now.
+  NewTabPage::Inputs NewTabInputs();
   // Whether the window keeps pages made ahead: an open ordinary window.
   bool KeepsPagesReady() const;
   // Whether the page the window shows is on its way, from its request on: pages made ahead wait for it.
@@ -502,8 +505,14 @@ class MainWindow : public platform::Window,
   void RefreshReadyPagesEverywhere();
   // Every page made ahead goes: the window closes.
   void DropReadyPages();
+  // They are only there to be quick: memory runs low, or the window has been out of use for a while.
+  // Each is made again once the window is used; the spare process goes too when asked.
+  void ReleaseReadyPages(bool spare);
+  // How long a window stays out of the front before its pages made ahead go.
+  static constexpr int kReleaseUnfocusedMs = 3 * 60 * 1000;
   friend class WindowReadyPageHost;
   friend class WindowPrefsHost;
+  friend class WindowReadyStartHost;
 
  public:
   // ---- favorites ----
@@ -650,6 +659,7 @@ class MainWindow : public platform::Window,
   platform::OneShotTimer resize_end_timer_;
   platform::OneShotTimer self_close_timer_;
   platform::OneShotTimer veil_timer_;
+  platform::OneShotTimer unfocused_release_timer_;
   // The private window's own ephemeral website data, released when it closes.
   std::optional<platform::WebContext> PrivateStore;
   // What the window was asked to open as; read once, by its opening.

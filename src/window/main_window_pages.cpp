@@ -30,6 +30,7 @@
 #include "privacy/private_mode.h"
 #include "tab/browser_tab.h"
 #include "tabs/tab_layout.h"
+#include "tabs/tab_overview.h"
 #include "window/main_window.h"
 #include "window/parked_page_host.h"
 #include "window/window_parts.h"
@@ -110,7 +111,7 @@ std::string MainWindow::WriteTranslatedPage(const std::string& name, const std::
   return PageFile::Write(name, html, IsPrivate);
 }
 
-std::string MainWindow::WriteNewTabPage() {
+NewTabPage::Inputs MainWindow::NewTabInputs() {
   NewTabPage::Inputs inputs;
   inputs.weather = Settings::Current().ShowWeather;
   inputs.engine_name = Settings::Current().EngineName;
@@ -120,7 +121,11 @@ std::string MainWindow::WriteNewTabPage() {
   // A private window never shows this page: the downloads of private windows are none of its.
   for (const std::shared_ptr<DownloadItem>& item : DownloadManager::Listed(false))
     if (item) inputs.downloads.push_back({item->FileName, item->FinalName, DownloadManager::DetailText(*item)});
-  const std::string url = NewTabPage::Write(profile_.Favorites(), inputs);
+  return inputs;
+}
+
+std::string MainWindow::WriteNewTabPage() {
+  const std::string url = NewTabPage::Write(profile_.Favorites(), NewTabInputs());
   pages_.WroteNewTab(OwnPage::FileURL(NewTabPage::kFileName));
   return url;
 }
@@ -306,6 +311,14 @@ void MainWindow::DropReadyPages() {
   parts_->ReadyStart().Drop();
   parts_->Prefs().Drop();
   pages_.DropReady();
+}
+
+void MainWindow::ReleaseReadyPages(bool spare) {
+  parts_->ReadyStart().Release();
+  parts_->Prefs().Release();
+  parts_->Overview().Release();
+  pages_.ReleaseReady();
+  if (spare) platform::WebView::KeepSpareProcess(false);
 }
 
 void MainWindow::ShowPrivatePage(BrowserTab* tab) {

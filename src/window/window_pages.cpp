@@ -47,10 +47,7 @@ ReadyPage& WindowPages::KeepReady(Ahead page, std::unique_ptr<ReadyPageHost> hos
     kept.page = std::make_unique<ReadyPage>(*kept.host);
   }
   if (!low_memory_)
-    low_memory_ = std::make_unique<platform::LowMemoryWatch>([this] {
-      for (Kept& each : ready_)
-        if (each.page) each.page->Release();
-    });
+    low_memory_ = std::make_unique<platform::LowMemoryWatch>([this] { ReleaseReady(); });
   return *kept.page;
 }
 
@@ -65,6 +62,11 @@ void WindowPages::DropReady() {
   for (Kept& kept : ready_)
     if (kept.page) kept.page->Drop();
   handed_.reset();
+}
+
+void WindowPages::ReleaseReady() {
+  for (Kept& kept : ready_)
+    if (kept.page) kept.page->Release();
 }
 
 void WindowPages::ResumeReady() {

@@ -55,7 +55,9 @@ class WindowPages {
   bool TakenIs(const BrowserTab* tab);
   // Each ready page's tab goes.
   void DropReady();
-  // The window is in use again: the pages given back when memory ran low are made again.
+  // Each ready page gives its tab back, made again by ResumeReady.
+  void ReleaseReady();
+  // The window is in use again: the pages given back are made again.
   void ResumeReady();
   // A taken ready tab on its way into the tab list, which takes it from here.
   void Hand(std::unique_ptr<BrowserTab> tab);

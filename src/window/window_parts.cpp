@@ -25,6 +25,7 @@
 #include "platform/certificate.h"
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
+#include "platform/memory_watch.h"
 #include "platform/webview.h"
 #include "prefs/prefs_ahead.h"
 #include "siteperms_ui/permission_questions.h"
@@ -243,12 +244,30 @@ LoginControls LoginCanvases(MainWindowDesign& c) {
 class WindowReadyStartHost final : public ParkedPageHost {
  public:
   using ParkedPageHost::ParkedPageHost;
-  void KeepSpareProcess() override { platform::WebView::KeepSpareProcess(true); }
+  void KeepSpareProcess() override {
+    platform::WebView::KeepSpareProcess(true);
+    // Watched from the first one made, as the system's monitor has no place on the way to the first page.
+    if (!low_memory_) low_memory_ = std::make_unique<platform::LowMemoryWatch>([this] { w_.ReleaseReadyPages(true); });
+  }
   std::unique_ptr<BrowserTab> MakeParkedTab() override { return w_.MakeParkedTab(nullptr); }
   std::string WritePage(const std::string&) override { return w_.WriteNewTabPage(); }
   std::uint64_t PageVersion(const std::string&) override { return NewTabPage::Generation(); }
+  void LoadParked(BrowserTab& tab, const std::string& url) override {
+    shape_ = NewTabPage::ShapeGeneration();
+    ParkedPageHost::LoadParked(tab, url);
+  }
+  // A visit or a new favorite changes only the page's data: the held page takes it by a message.
+  bool Update(BrowserTab& tab) override {
+    if (NewTabPage::ShapeGeneration() != shape_ || !tab.HasView()) return false;
+    tab.Web().RunScript(NewTabPage::DataScript(w_.UserProfile().Favorites(), w_.NewTabInputs()));
+    return true;
+  }
   std::string PageTitle() override { return Loc::T("Nouvel onglet"); }
   bool ShownPageLoading() override { return w_.ShownPageLoading(); }
+
+ private:
+  std::unique_ptr<platform::LowMemoryWatch> low_memory_;
+  std::uint64_t shape_ = 0;  // the page's shape the held page loaded
 };
 
 class WindowPrefsHost final : public PrefsAheadHost {

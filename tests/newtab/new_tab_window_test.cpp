@@ -249,9 +249,25 @@ TEST_F(NewTabWindowTest, ANewTabsFirstFrameShowsTheClockInBothLooks) {
   }
 }
 
+// At rest, the frosted parts of the light look lie over a blurred picture of what is behind them, made
+// once: none keeps a live blur, which the page would work out again at every frame of a fade or a caret.
+TEST_F(NewTabWindowTest, AStartPageAtRestFrostsItsPartsFromAPictureNotALiveBlur) {
+  server_.Route("/", testsupport::ColouredPage("Accueil", "#fff"));
+  MainWindow* window = Open(server_.URL("/"));
+  WaitLoaded(window, server_.URL("/"));
+  BrowserTab* tab = NewTabPage(window);
+  ASSERT_TRUE(tab);
+  ASSERT_TRUE(WaitUntil([&] { return Js(tab, "document.documentElement.classList.contains('frost')") == "true"; }));
+  for (const char* part : {".search input", "#cz", ".card"}) {
+    const std::string style = std::string("getComputedStyle(document.querySelector('") + part + "'))";
+    EXPECT_EQ(Js(tab, style + ".webkitBackdropFilter||'none'"), "none") << part;
+    EXPECT_NE(Js(tab, style + ".backgroundImage").find("blob:"), std::string::npos) << part;
+  }
+}
+
 // A window opened with an address runs that page alone; once it has come and drawn, the window keeps a
-// start page ready, which its first new tab already takes as it is, and so does each one after;
-// a ready page the user's data changed meanwhile is left.
+// start page ready, which its first new tab already takes as it is, and so does each one after; a ready
+// page takes the user's data changed meanwhile by a message, and is left when more of the page changed.
 TEST_F(NewTabWindowTest, AWindowKeepsAStartPageReadyOnceItsFirstPageHasComeAndANewTabTakesIt) {
   server_.Route("/", testsupport::ColouredPage("Accueil", "#fff"));
   const std::string start = OwnPage::FileURL(NewTabPage::kFileName);
@@ -273,17 +289,29 @@ TEST_F(NewTabWindowTest, AWindowKeepsAStartPageReadyOnceItsFirstPageHasComeAndAN
   EXPECT_EQ(ready->BeginCount, 1);
   EXPECT_EQ(MainWindowProbe::ReadyStartPage(*window), nullptr);
 
-  // The next one, made after this take; a favorite added since changes the page.
+  // The next one, made after this take; a favorite added since is a new tile of the same page.
+  clock_.Advance(1000);
+  ready = MainWindowProbe::ReadyStartPage(*window);
+  ASSERT_TRUE(ready);
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(ready, start); }));
+  testsupport::Favs().Add("Exemple", "https://example.test/", "");
+  BrowserTab* tab = NewTabPage(window);
+  ASSERT_TRUE(tab);
+  EXPECT_EQ(tab, ready);
+  EXPECT_EQ(tab->BeginCount, 1);
+  EXPECT_TRUE(WaitUntil([&] { return Js(tab, "document.querySelectorAll('a.tile').length") == "1"; }));
+
+  // Settings changed elsewhere change more than the data: the ready page is left.
   clock_.Advance(1000);
   ready = MainWindowProbe::ReadyStartPage(*window);
   ASSERT_TRUE(ready);
   ASSERT_TRUE(WaitUntil([&] { return Loaded(ready, start); }));
   const auto ready_id = ready->Id;
-  testsupport::Favs().Add("Exemple", "https://example.test/", "");
-  BrowserTab* tab = NewTabPage(window);
+  Settings::Current().NewTabConfig = "clock=0";
+  tab = NewTabPage(window);
   ASSERT_TRUE(tab);
   EXPECT_NE(tab->Id, ready_id);
-  EXPECT_EQ(Js(tab, "document.querySelectorAll('a.tile').length"), "1");
+  EXPECT_EQ(Js(tab, "CFG.clock"), "0");
 }
 
 // A start page kept out of sight holds no focused field, which would redraw it each time the window goes to the

@@ -50,6 +50,8 @@ struct MainWindowProbe {
   }
   // The window taken into use again, as its activation tells it.
   static void Activated(MainWindow& w) { w.Event_Activated(); }
+  static void Deactivated(MainWindow& w) { w.Event_Deactivated(); }
+  static constexpr int kReleaseUnfocusedMs = MainWindow::kReleaseUnfocusedMs;
   static bool FrameSaveScheduled(const MainWindow& w) { return w.frame_save_.Scheduled(); }
 
   // The window's own state, read and set as its operations leave it.

@@ -15,6 +15,7 @@
 #include "favorites/favorites_store.h"
 #include "notes/page_notes.h"
 #include "platform/memory_watch.h"
+#include "platform/webview.h"
 #include "support/main_window_probe.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
@@ -249,6 +250,25 @@ TEST_F(MainWindowReadyPagesTest, EveryWindowsReadyPagesFollowAChangeMadeInAnothe
   EXPECT_EQ(window_->CurrentTab(), start);
 }
 
+// A new tab asked for at once after a visit takes the start page held ready, which is handed the visit
+// by a message: no load of its own, so no blank view while one comes.
+TEST_F(MainWindowReadyPagesTest, ANewTabRightAfterAVisitTakesTheReadyStartPageWhichShowsTheVisitWithoutALoad) {
+  OpenWindow();
+  for (int waited = 0; waited < 3000 && !MainWindowProbe::ReadyStartPage(*window_); waited += 100) clock_.Advance(100);
+  BrowserTab* start = MainWindowProbe::ReadyStartPage(*window_);
+  ASSERT_TRUE(start);
+  ASSERT_TRUE(WaitUntil([&] { return !start->IsLoading && Text::ContainsNoCase(start->PageURL, "rezuvid_newtab"); }));
+  const std::int64_t loads = start->BeginCount;
+  BrowserTab* web = window_->Tabs().At(0);
+  web->LoadURL(server_.URL("/neuve"));
+  ASSERT_TRUE(WaitUntil([&] { return !web->IsLoading && web->PageTitle == "Visite neuve"; }));
+
+  window_->NewTab("");
+  EXPECT_EQ(window_->CurrentTab(), start);
+  EXPECT_TRUE(WaitUntil([&] { return Has(start, "Visite neuve"); }));
+  EXPECT_EQ(start->BeginCount, loads);
+}
+
 // The history a sync merged in is written with no window's doing: it is followed as well.
 TEST_F(MainWindowReadyPagesTest, AReadyHistoryFollowsAHistoryTheSyncWrote) {
   OpenWindow();
@@ -263,30 +283,67 @@ TEST_F(MainWindowReadyPagesTest, AReadyHistoryFollowsAHistoryTheSyncWrote) {
   EXPECT_EQ(window_->CurrentTab(), ready);
 }
 
-// Memory running low gives back the pages kept ready but the start page; the window makes
-// them again once it is used, and the command takes them.
-TEST_F(MainWindowReadyPagesTest, MemoryRunningLowGivesBackTheOwnPagesUntilTheWindowIsUsed) {
+// The pages kept ready, the start page's and the overview's too, are given back when memory runs low
+// or once the window has been out of the front for a few minutes; the window makes them again once it
+// is used, the command takes them, and the next new tab shows the start page.
+TEST_F(MainWindowReadyPagesTest, MemoryRunningLowOrMinutesOutOfTheFrontGiveBackThePagesUntilTheWindowIsUsed) {
+  struct Case {
+    const char* name;
+    bool spare_goes;  // the spare process too (out of the front, only when no window of ours is in front)
+    std::function<void()> release;
+  };
+  const Case cases[] = {
+      {"memory running low", true, [] { platform::testing::WarnLowMemory(); }},
+      {"out of the front", false,
+       [this] {
+         MainWindowProbe::Deactivated(*window_);
+         clock_.Advance(MainWindowProbe::kReleaseUnfocusedMs - 1000);
+         ASSERT_TRUE(MainWindowProbe::ReadyStartPage(*window_)) << "given back too early";
+         clock_.Advance(1000);
+       }},
+  };
   OpenWindow();
   std::vector<Page> pages = Pages();
-  for (const Page& page : pages) ASSERT_TRUE(ShowOnce(page)) << page.tag;
-  BrowserTab* start = MainWindowProbe::ReadyStartPage(*window_);
-  ASSERT_TRUE(start);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const Page& page : pages) ASSERT_TRUE(ShowOnce(page)) << page.tag;
+    BrowserTab* start = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+      start = MainWindowProbe::ReadyStartPage(*window_);
+      return start && !start->IsLoading && Text::ContainsNoCase(start->PageURL, "rezuvid_newtab");
+    }));
+    // The overview's view, made beside the start page once the window is still after a load.
+    TabOverview& overview = MainWindowProbe::Overview(*window_);
+    overview.PageLoaded();
+    for (int waited = 0; waited < 5000 && !overview.Ready(); waited += 500) clock_.Advance(500);
+    ASSERT_TRUE(overview.Ready());
 
-  platform::testing::WarnLowMemory();
-  for (const Page& page : pages) EXPECT_EQ(Ready(page), nullptr) << page.tag;
-  EXPECT_EQ(MainWindowProbe::ReadyStartPage(*window_), start);
-  clock_.Advance(1000);
-  for (const Page& page : pages) EXPECT_EQ(Ready(page), nullptr) << page.tag;
+    c.release();
+    EXPECT_EQ(overview.Ready(), nullptr);
+    for (const Page& page : pages) EXPECT_EQ(Ready(page), nullptr) << page.tag;
+    EXPECT_EQ(MainWindowProbe::ReadyStartPage(*window_), nullptr);
+    if (c.spare_goes) EXPECT_FALSE(platform::WebView::SpareProcessReady());
+    clock_.Advance(1000);
+    for (const Page& page : pages) EXPECT_EQ(Ready(page), nullptr) << page.tag;
+    EXPECT_EQ(MainWindowProbe::ReadyStartPage(*window_), nullptr);
 
-  MainWindowProbe::Activated(*window_);
-  clock_.Advance(1000);
-  for (const Page& page : pages) {
-    SCOPED_TRACE(page.tag);
-    BrowserTab* ready = Ready(page);
-    ASSERT_TRUE(ready);
-    ASSERT_TRUE(WaitUntil([&] { return !ready->IsLoading && Text::ContainsNoCase(ready->PageURL, page.file); }));
-    window_->HandleMenu(page.tag);
-    EXPECT_EQ(window_->CurrentTab(), ready);
+    MainWindowProbe::Activated(*window_);
+    clock_.Advance(1000);
+    for (const Page& page : pages) {
+      SCOPED_TRACE(page.tag);
+      BrowserTab* ready = Ready(page);
+      ASSERT_TRUE(ready);
+      ASSERT_TRUE(WaitUntil([&] { return !ready->IsLoading && Text::ContainsNoCase(ready->PageURL, page.file); }));
+      window_->HandleMenu(page.tag);
+      EXPECT_EQ(window_->CurrentTab(), ready);
+    }
+    start = MainWindowProbe::ReadyStartPage(*window_);
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(WaitUntil([&] { return !start->IsLoading && Text::ContainsNoCase(start->PageURL, "rezuvid_newtab"); }));
+    for (int waited = 0; waited < 5000 && !overview.Ready(); waited += 500) clock_.Advance(500);
+    EXPECT_TRUE(overview.Ready());
+    window_->NewTab("");
+    EXPECT_EQ(window_->CurrentTab(), start);
   }
 }
 
