@@ -630,6 +630,7 @@ class MainWindow : public platform::Window,
   void Event_Resized() override;
   void ResizeEnded();
   void Event_Moved() override;
+  void Event_FullscreenChanged() override;
   bool Event_KeyDown(const platform::KeyEvent& key) override;
   void SleepSweep();
   // ---- page requests the user decides, and page notifications ----

@@ -95,6 +95,9 @@ void MainWindow::ResizeEnded() {
   frame_save_.Schedule();
 }
 
+// The tab strip takes the window buttons' room in full screen, and gives it back after.
+void MainWindow::Event_FullscreenChanged() { Event_Resizing(); }
+
 void MainWindow::Event_Moved() {
   if (IsVisible()) frame_seen_ = Frame();
   frame_save_.Schedule();

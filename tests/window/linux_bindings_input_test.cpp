@@ -9,6 +9,7 @@
 
 #include "platform/pointer_input.h"
 #include "platform/webview.h"
+#include "platform/window_menu_bar.h"
 #include "support/main_window_probe.h"
 #include "support/window_manager.h"
 #include "window/main_window_fixture.h"
@@ -165,4 +166,47 @@ TEST_F(LinuxBindingsTest, TheLinksMenuOffersANewTabInPlaceOfANewWindow) {
   EXPECT_EQ(first->PageURL, server_.URL("/a"));
 }
 
+TEST_F(LinuxBindingsTest, CtrlUShowsThePagesSourceAndCtrlHTheHistory) {
+  MainWindow* window = OpenActive({"/a"});
+  ASSERT_TRUE(Keys("ctrl+u"));
+  ASSERT_TRUE(WaitUntil([&] {
+    return window->Tabs().Count() == 2 && window->CurrentTab()->PageURL.find("rezuvid_source") != std::string::npos;
+  }));
+  window->SelectTab(0);
+  window->CurrentTab()->Web().GrabFocus();
+  ASSERT_TRUE(Keys("ctrl+h"));
+  ASSERT_TRUE(WaitUntil([&] {
+    return window->Tabs().Count() == 3 && window->CurrentTab()->PageURL.find("rezuvid_historique") != std::string::npos;
+  }));
+}
+
+// F11 and the View menu's last item give the window the whole screen (the
+// window manager's own state), F11 and Escape give its frame back.
+TEST_F(LinuxBindingsTest, F11AndTheViewMenusItemGoFullScreenAndF11OrEscapeLeaveIt) {
+  MainWindow* window = OpenActive({"/a"});
+  const platform::Rect frame{120, 100, 900, 640};
+  window->SetFrame(frame);
+  ASSERT_TRUE(WaitUntil([&] { return window->Frame() == frame; }));
+  auto full = [&] { return window->IsFullscreen() && window->Frame() == platform::Rect{0, 0, 1400, 1000}; };
+  auto framed = [&] { return !window->IsFullscreen() && window->Frame() == frame; };
+
+  ASSERT_TRUE(Keys("F11"));
+  ASSERT_TRUE(WaitUntil(full)) << window->Frame().width << "x" << window->Frame().height;
+  ASSERT_TRUE(Keys("F11"));
+  ASSERT_TRUE(WaitUntil(framed));
+
+  // F10 opens the application's menu; the View menu is the fourth, its item the last.
+  ASSERT_TRUE(Keys("F10"));
+  ASSERT_TRUE(WaitUntil([&] { return platform::menu_bar_testing::OpenMenu(*window) == 0; }));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Keys("Right"));
+  ASSERT_TRUE(WaitUntil([&] { return platform::menu_bar_testing::OpenMenu(*window) == 3; }));
+  ASSERT_TRUE(Keys("End"));
+  ASSERT_TRUE(Keys("Return"));
+  ASSERT_TRUE(WaitUntil(full));
+  window->CurrentTab()->Web().GrabFocus();
+  ASSERT_TRUE(Keys("Escape"));
+  ASSERT_TRUE(WaitUntil(framed));
+}
+
 }  // namespace
+
