@@ -88,4 +88,30 @@ TEST_F(PrefsKeysTest, CtrlCommaOpensOneWindowWhosePanesFollowClicksArrowsAndTypi
   }));
 }
 
+// Escape closes the window as Ctrl+W does, also while a text field has the focus.
+TEST_F(PrefsKeysTest, EscapeClosesTheWindowAlsoFromItsAddressField) {
+  MainWindow* window = Open(server_.URL("/a"));
+  WaitLoaded(window, server_.URL("/a"));
+  ASSERT_TRUE(Active(*window));
+  ASSERT_TRUE(Keys("ctrl+comma"));
+  ASSERT_TRUE(WaitUntil([] { return PrefsPage::Current != nullptr; }));
+  PrefsWindow* prefs = PrefsPage::Current;
+  const std::weak_ptr<char> alive = prefs->LifeToken();
+  clock_.Advance(1);
+  ASSERT_TRUE(WaitUntil([&] { return Page("typeof dorvSync") == "function"; }));
+  ASSERT_TRUE(Shown("general"));
+  ASSERT_TRUE(Active(*window));
+  ASSERT_TRUE(Keys("ctrl+comma"));  // brings it to the front with the focus
+  ASSERT_TRUE(WaitUntil([&] { return prefs->IsActive(); }));
+  ASSERT_TRUE(ClickElement(*prefs->View(), "#home"));
+  ASSERT_TRUE(WaitUntil([&] { return Page("document.activeElement.id") == "home"; }));
+
+  ASSERT_TRUE(Keys("Escape"));
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(1);
+    return alive.expired() || prefs->IsClosed();
+  }));
+  EXPECT_EQ(PrefsPage::Current, nullptr);
+}
+
 }  // namespace
