@@ -124,6 +124,9 @@ void BrowserTab::MakeView() {
     Event_DocumentProgressChanged(web_->URL(), static_cast<int>(std::lround(p * 100)));
   };
   web_->OnTitleChanged = [this](const std::string& title) { Event_TitleChanged(title); };
+  web_->OnPageFullscreenChanged = [this] {
+    if (Owner) Owner->PageFullscreenChanged(this);
+  };
   web_->OnNewWindow = [this](const platform::NavigationRequest& r) { return Event_NewWindow(r.url); };
   web_->OnDownload = [this](const platform::DownloadRequest& r) { Event_DownloadResponse(r); };
   web_->OnFileChooser = [this](std::shared_ptr<platform::FileChooserRequest> r) {

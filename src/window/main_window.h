@@ -170,6 +170,7 @@ class MainWindow : public platform::Window,
   void TabTitleChanged(BrowserTab* tab) override;
   void TabURLChanged(BrowserTab* tab) override;
   void PdfStateChanged(BrowserTab* tab) override;
+  void PageFullscreenChanged(BrowserTab* tab) override;
   // A restored tab's view, made on first need: placed hidden, set up as MakeTab does.
   void ViewMade(BrowserTab* tab) override;
   // After a page load: the session of every window, at most every 20 s per window.

@@ -62,7 +62,16 @@ void MainWindow::LayoutTabs() {
     tab->Web().SetFrame(TabLayout::TabFrame(state, has_current && i != tabs_.CurrentIndex()));
   }
   if (split) parts_->Split().Layout(top);
+  // A page's own full screen (a video's) covers the whole window, without the chrome.
+  if (BrowserTab* tab = CurrentTab(); tab && tab->HasView() && tab->Web().PageFullscreen())
+    tab->Web().SetFrame({0, 0, size.width, size.height});
   parts_->Bars().PageMoved();
+}
+
+void MainWindow::PageFullscreenChanged(BrowserTab* tab) {
+  if (!HasTab(tab) || !tab->HasView()) return;
+  tab->Web().ShowAlone(tab->Web().PageFullscreen());
+  LayoutTabs();
 }
 
 void MainWindow::HideAppChrome() {

@@ -208,5 +208,34 @@ TEST_F(LinuxBindingsTest, F11AndTheViewMenusItemGoFullScreenAndF11OrEscapeLeaveI
   ASSERT_TRUE(WaitUntil(framed));
 }
 
+// A page's own full-screen button: its element gets the whole screen, with
+// none of the window's chrome over it, and Escape gives the page its place back.
+TEST_F(LinuxBindingsTest, APagesOwnFullScreenCoversTheWholeScreenAndEscapeLeavesIt) {
+  server_.Route("/video", {.body = "<!doctype html><title>Video</title><body style='margin:0'>"
+                                   "<div id=film style='background:#c33;width:320px;height:180px'></div>"
+                                   "<button id=full style='font-size:40px' "
+                                   "onclick='film.requestFullscreen()'>Plein</button></body>"});
+  MainWindow* window = OpenActive({"/video"});
+  BrowserTab* tab = window->CurrentTab();
+  const platform::Rect frame = window->Frame(), page = tab->Web().Frame();
+  auto film = [&] { return RunScriptText(tab->Web(), "var r=film.getBoundingClientRect();r.width+'x'+r.height"); };
+
+  ASSERT_TRUE(ClickElement(tab->Web(), "#full"));
+  ASSERT_TRUE(WaitUntil([&] { return window->IsFullscreen() && tab->Web().Frame() == platform::Rect{0, 0, 1400, 1000}; }));
+  ASSERT_TRUE(WaitUntil([&] { return film() == "1400x1000"; })) << film();
+  EXPECT_FALSE(MainWindowProbe::Controls(*window).AddressField.IsOnScreen());
+  EXPECT_FALSE(MainWindowProbe::Controls(*window).TabBar.IsOnScreen());
+
+  ASSERT_TRUE(Keys("Escape"));
+  ASSERT_TRUE(WaitUntil([&] { return !window->IsFullscreen() && window->Frame() == frame && tab->Web().Frame() == page; }));
+  ASSERT_TRUE(WaitUntil([&] { return film() == "320x180"; })) << film();
+  EXPECT_TRUE(MainWindowProbe::Controls(*window).AddressField.IsOnScreen());
+  EXPECT_EQ(RunScriptText(tab->Web(), "String(document.fullscreenElement)"), "null");
+  // The engine finishes its way out of full screen on timers of its own: a view
+  // closed before they ran can take the process down.
+  Go(window, "/a");
+  Settle(500);
+}
+
 }  // namespace
 
