@@ -556,7 +556,7 @@ class MainWindow : public platform::Window,
   // A pick of the account menu: "passwords" or "pwfill:" and an entry id.
   void HandleAutofillMenu(const std::string& tag);
   // Fills an account into the tab, only when it is one of the live accounts
-  // of the page's site and the page is https or on localhost; the page itself
+  // of the page's site and the page is https or on this machine; the page itself
   // checks its live host and protocol again before the fill runs (and the
   // submit, when asked for). Both run in the login scripts' own world.
   void FillCredential(BrowserTab* tab, int index, bool submit = false);
