@@ -4,6 +4,7 @@
 #include "core/loc.h"
 #include "core/script_literal.h"
 #include "core/text.h"
+#include "core/web_address.h"
 #include "vault/vault.h"
 
 namespace AccountMenu {
@@ -47,10 +48,15 @@ std::vector<platform::popup::Item> Items(const std::string& host, const std::vec
 }
 
 bool IsLocalhostURL(const std::string& url) {
-  if (!Text::StartsWithNoCase(url, "http://")) return false;
-  const std::string host = Vault::HostOfURL(url);
-  return host == "localhost" || host.rfind("localhost:", 0) == 0;
+  constexpr std::string_view kHttp = "http://";
+  return Text::StartsWithNoCase(url, kHttp) && WebAddress::IsLoopbackHost(std::string_view(url).substr(kHttp.size()));
 }
+
+// location.hostname is lower case, and an IPv6 address keeps its brackets.
+const char* const kFillableLocationJs =
+    "(location.protocol==='https:'||location.protocol==='http:'&&(function(h){return h==='localhost'||"
+    "h==='[::1]'||/.\\.localhost$/.test(h)||/^127(\\.(25[0-5]|2[0-4]\\d|1?\\d?\\d)){3}$/.test(h)})"
+    "(location.hostname))";
 
 bool FillablePage(const std::string& url) {
   return Text::StartsWithNoCase(url, "https://") || IsLocalhostURL(url);
@@ -58,8 +64,8 @@ bool FillablePage(const std::string& url) {
 
 std::string Guarded(const std::string& host, const std::string& body) {
   const std::string quoted = Js::BreaksEscapedInPage(host);
-  return "(function(){var h=location.host;if(!((h===" + quoted + "||h==='www.'+" + quoted +
-         ")&&(location.protocol==='https:'||location.hostname==='localhost')))return;" + body + "})();";
+  return "(function(){var h=location.host;if(!((h===" + quoted + "||h==='www.'+" + quoted + ")&&" +
+         kFillableLocationJs + "))return;" + body + "})();";
 }
 
 }  // namespace AccountMenu

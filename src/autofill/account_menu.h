@@ -9,10 +9,13 @@
 
 namespace AccountMenu {
 
-// An http address of the host localhost, with or without a port.
+// An http address of this machine (WebAddress::IsLoopbackHost: localhost,
+// 127.x.x.x, ::1), with or without a port.
 bool IsLocalhostURL(const std::string& url);
-// A page that may receive a password: https, or http on localhost.
+// A page that may receive a password: https, or http on this machine.
 bool FillablePage(const std::string& url);
+// The same rule for the page's own location, as a script expression.
+extern const char* const kFillableLocationJs;
 
 // The account the key tool fills at once, given the site's accounts (as
 // Vault::FindForHost lists them): the only one, when it is on the page's host
@@ -30,7 +33,7 @@ std::vector<platform::popup::Item> Items(const std::string& host, const std::vec
                                          bool more = false);
 
 // The script body, run by the page only while its live host is host (or
-// "www." and host) and it is https or on the host name localhost.
+// "www." and host) and it is fillable (kFillableLocationJs).
 std::string Guarded(const std::string& host, const std::string& body);
 
 }  // namespace AccountMenu

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "autofill/account_menu.h"
 #include "autofill/capture.h"
 #include "core/script_literal.h"
 #include "platform/crypto.h"
@@ -79,7 +80,7 @@ std::string FocusScript() {
       "all.forEach(function(e){var t=type(e);",
       "if((t==='text'||t==='email'||t==='tel')&&e.value!==''&&",
       "(e.compareDocumentPosition(pw)&Node.DOCUMENT_POSITION_FOLLOWING))user=e;});",
-      "if(location.protocol!=='https:'&&location.hostname!=='localhost')return;",
+      (std::string("if(!") + AccountMenu::kFillableLocationJs + ")return;").c_str(),
       (post + "(JSON.stringify({u:user?user.value:'',p:pw.value,c:pws.length>=2?1:0,"
               "t:Date.now(),o:location.href}));").c_str(),
       "}catch(x){}}",

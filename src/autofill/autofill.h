@@ -26,8 +26,8 @@ std::string CheckScript();
 // focusing, joined by ","; empty when no login field has the focus), and
 // posts a submitted login to kHandler as the JSON text of {u, p, c, t, o}:
 // user name, password, 1 for a form of two or more password fields, the time
-// in ms since 1970 and the page's address. Only https pages and pages of the
-// host name localhost post. Installs itself once per document.
+// in ms since 1970 and the page's address. Only https pages and http pages of
+// this machine post (AccountMenu::kFillableLocationJs). Installs itself once per document.
 std::string FocusScript();
 
 // What the focus script keeps: the focus record, or "".

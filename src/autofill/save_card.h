@@ -37,7 +37,7 @@ class SaveCard {
   void Bind();
 
   // After a load: takes the login the tab's page handed over, when the loaded
-  // page is of the same origin (https or localhost only).
+  // page is of the same origin (https or this machine only).
   void ReadCapture(BrowserTab& tab);
   // At the late check: decides and shows the card, at most once per login.
   void EvaluateCapture(BrowserTab& tab);

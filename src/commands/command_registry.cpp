@@ -41,6 +41,8 @@ const platform::ShortcutKeys kReloadKeys[] = {{.key = "F5"}};
 const platform::ShortcutKeys kAddressKeys[] = {{.key = "F6"}, {.key = "d", .alt = true}};
 const platform::ShortcutKeys kFindNextKeys[] = {{.key = "F3"}};
 const platform::ShortcutKeys kFindPrevKeys[] = {{.key = "F3", .shift = true}};
+const platform::ShortcutKeys kHistoryKeys[] = {{.key = "h", .ctrl = true}};
+const platform::ShortcutKeys kSourceKeys[] = {{.key = "u", .ctrl = true}};
 
 constexpr Keys kNone{};
 constexpr Keys Cmd(std::string_view key) { return {key}; }
@@ -66,6 +68,7 @@ const Command kCommands[] = {
     {"split", "Vue scindée", Shift("E"), G::TabsAndWindows, Splittable, {}, "Quitter la vue scindée"},
     {"winmin", "Réduire", Cmd("M"), G::TabsAndWindows},
     {"winzoom", "Zoom", kNone, G::TabsAndWindows},
+    {"fullscreen", "Plein écran", CtrlCmd("F"), G::TabsAndWindows},
     {"back", "Page précédente", Alt("Left"), G::TabsAndWindows, CanGoBack, kBackKeys},
     {"forward", "Page suivante", Alt("Right"), G::TabsAndWindows, CanGoForward, kForwardKeys},
     {"reload", "Actualiser", Cmd("R"), G::TabsAndWindows, nullptr, kReloadKeys},
@@ -111,7 +114,7 @@ const Command kCommands[] = {
     {"newfavfolder", "Nouveau dossier de favoris…", kNone, G::Application},
     {"managefavs", "Gérer les favoris…", Opt("B"), G::Application},
     {"togglefavbar", "Afficher la barre des favoris", Shift("B"), G::Application},
-    {"showhistory", "Afficher tout l'historique", Cmd("Y"), G::Application},
+    {"showhistory", "Afficher tout l'historique", Cmd("Y"), G::Application, nullptr, kHistoryKeys},
     {"clearhist", "Effacer l'historique", Shift("Delete"), G::Application, History},
     {"shownotes", "Afficher tous les surlignages et notes", kNone, G::Application},
     {"downloads", "Téléchargements", Cmd("J"), G::Application},
@@ -136,7 +139,7 @@ const Command kCommands[] = {
     {"devconsole", "Afficher la console JavaScript", Opt("C"), G::Developer, HasTab},
     {"devselect", "Démarrer la sélection d'éléments", Shift("C"), G::Developer, HasTab},
     {"devtimeline", "Démarrer l'enregistrement chronologique", ShiftOpt("T"), G::Developer, HasTab},
-    {"devsource", "Afficher le code source de la page", Opt("U"), G::Developer, WebPage},
+    {"devsource", "Afficher le code source de la page", Opt("U"), G::Developer, WebPage, kSourceKeys},
     {"devresources", "Afficher les ressources de la page", Opt("A"), G::Developer, WebPage},
     {"devsw", "Service workers de la page…", kNone, G::Developer, WebPage},
     {"devdllog", "Journal des téléchargements", kNone, G::Developer},

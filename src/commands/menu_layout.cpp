@@ -61,7 +61,8 @@ const Row kView[] = {C("customizetoolbar"), kSep,          C("togglefavbar"), kS
                      C("reloadorigin"),     C("stop"),     kSep,              C("zoomin"), C("zoomout"),
                      C("zoomreset"),        kSep,          C("taboverview"),  C("tabsearch"), C("reader"),
                      C("pip"),              C("split"),    C("readaloud"),    Sub("Surlignage et notes", kHighlights),
-                     C("siteperms"),        kSep,          C("focusaddress"), C("siteinfo")};
+                     C("siteperms"),        kSep,          C("focusaddress"), C("siteinfo"),
+                     kSep,                  C("fullscreen")};
 
 const Row kHistory[] = {C("back"), C("forward"), C("home"), kSep, C("showhistory"), C("clearhist"), kSep};
 
@@ -126,7 +127,7 @@ const Row kAppFile[] = {CKeys("closewindow", {"W"}), kSep, C("savepage"), C("pdf
 const Row kAppEdit[] = {C("copylink"), C("share"), kSep, C("find"), C("findnext"), C("findprev")};
 
 const Row kAppView[] = {C("reload"), C("reloadorigin"), C("stop"),      kSep, C("zoomin"), C("zoomout"),
-                        C("zoomreset"), kSep, C("readaloud"), C("siteperms")};
+                        C("zoomreset"), kSep, C("readaloud"), C("siteperms"), kSep, C("fullscreen")};
 
 const Row kAppHistory[] = {C("back"), C("forward"), C("apphome")};
 

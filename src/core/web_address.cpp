@@ -3,6 +3,29 @@
 #include "core/text.h"
 
 namespace WebAddress {
+namespace {
+
+bool IsNumber(std::string_view part) {
+  if (part.empty() || part.size() > 3) return false;
+  for (char c : part)
+    if (c < '0' || c > '9') return false;
+  return std::stoi(std::string(part)) <= 255;
+}
+
+bool IsLoopbackIPv4(std::string_view host) {
+  int parts = 0;
+  for (std::size_t start = 0;;) {
+    const std::size_t dot = host.find('.', start);
+    if (!IsNumber(host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start)))
+      return false;
+    ++parts;
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  return parts == 4 && host.substr(0, 4) == "127.";
+}
+
+}  // namespace
 
 std::string RawHost(const std::string& text) {
   std::string url = Text::Trim(text);
@@ -24,6 +47,21 @@ std::string WebHost(const std::string& url) {
   if (!Text::StartsWithNoCase(text, "https://") && !Text::StartsWithNoCase(text, "http://")) return "";
   std::string host = RawHost(text);
   return host.rfind("www.", 0) == 0 ? host.substr(4) : host;
+}
+
+bool IsLoopbackHost(std::string_view address) {
+  std::string_view host = address.substr(0, address.find_first_of("/?#\\"));
+  if (const std::size_t at = host.rfind('@'); at != std::string_view::npos) host = host.substr(at + 1);
+  if (!host.empty() && host.front() == '[') {
+    host = host.substr(0, host.find(']') + 1);
+  } else {
+    host = host.substr(0, host.find(':'));
+  }
+  const std::string name = Text::LowerAscii(host);
+  if (name == "localhost" || name == "[::1]") return true;
+  constexpr std::string_view kLocal = ".localhost";
+  if (name.size() > kLocal.size() && name.ends_with(kLocal)) return true;
+  return IsLoopbackIPv4(name);
 }
 
 }  // namespace WebAddress

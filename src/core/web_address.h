@@ -2,6 +2,7 @@
 // Parts of a web address, read without a full parse.
 
 #include <string>
+#include <string_view>
 
 namespace WebAddress {
 
@@ -11,5 +12,10 @@ std::string RawHost(const std::string& url);
 // The host of an http or https address as RawHost reads it, without a leading
 // "www."; empty for every other scheme.
 std::string WebHost(const std::string& url);
+// Whether the host of an address without scheme ("localhost:8080/x",
+// "127.0.0.1/y", "[::1]") is this machine, as the engine counts a secure
+// context: localhost, a name under .localhost, 127.x.x.x or ::1. Letter case
+// ignored.
+bool IsLoopbackHost(std::string_view address);
 
 }  // namespace WebAddress

@@ -9,9 +9,8 @@
 
 namespace FavAddress {
 
-// Whether the host of an address without scheme ("localhost:8080/x",
-// "127.0.0.1/y", "[::1]") is this machine: localhost, a name under
-// .localhost, 127.x.x.x or ::1. Letter case ignored.
+// Whether the host of an address without scheme is this machine, as
+// WebAddress::IsLoopbackHost reads it.
 bool IsLoopbackHost(std::string_view address);
 // The address with "http://" in front for this machine, "https://" otherwise.
 std::string WithScheme(const std::string& address);

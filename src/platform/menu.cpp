@@ -19,6 +19,8 @@ const Remap kRemaps[] = {
     // Ctrl and Cmd are one key here: Ctrl+R would be the reload item's. Ctrl+Shift+M
     // is the responsive-design key of other browsers on this system.
     {"Ctrl-Cmd-R", {"m", true, false, true}},
+    // Ctrl+F finds in the page; F11 is full screen on this desktop.
+    {"Ctrl-Cmd-F", {"F11"}},
 };
 
 bool Ascii(const std::string& key) {

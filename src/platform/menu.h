@@ -53,7 +53,8 @@ struct ShortcutKeys {
 // The keys that run an item with this shortcut text ("Cmd-Shift-T", "Opt-Left"):
 // Cmd and Ctrl are the Ctrl key, Opt is Alt. Where that would take a key the desktop or another item
 // keeps, the nearest free one: "Cmd-Opt-L" (Ctrl+Alt+L locks the screen) is
-// Ctrl+Alt+Shift+L, "Ctrl-Cmd-R" (both Ctrl: the reload key) is Ctrl+Shift+M.
+// Ctrl+Alt+Shift+L, "Ctrl-Cmd-R" (both Ctrl: the reload key) is Ctrl+Shift+M,
+// "Ctrl-Cmd-F" (the find key) is F11.
 // Nothing for an empty or unreadable text.
 std::optional<ShortcutKeys> KeysFor(const std::string& shortcut);
 // Whether a key press runs the shortcut. The "+" key is also taken unshifted

@@ -134,12 +134,46 @@ void View::BringToFront() {
   if (focused) gtk_widget_grab_focus(w);
 }
 
+namespace {
+
+constexpr const char* kAloneKey = "platform-alone-view";
+
+GtkWidget* AloneIn(GtkLayout* layout) {
+  return layout ? static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(layout), kAloneKey)) : nullptr;
+}
+
+}  // namespace
+
 void View::SetVisible(bool visible) {
   view_impl_->visible = visible;
-  if (GtkWidget* w = view_impl_->widget.get()) gtk_widget_set_visible(w, visible);
+  GtkWidget* w = view_impl_->widget.get();
+  if (!w) return;
+  GtkWidget* alone = AloneIn(LayoutOf(w));
+  gtk_widget_set_visible(w, visible && (!alone || alone == w));
+}
+
+void View::ShowAlone(bool alone) {
+  GtkWidget* w = view_impl_->widget.get();
+  GtkLayout* layout = LayoutOf(w);
+  if (!layout) return;
+  if (!alone && AloneIn(layout) != w) return;
+  g_object_set_data(G_OBJECT(layout), kAloneKey, alone ? w : nullptr);
+  GList* children = gtk_container_get_children(GTK_CONTAINER(layout));
+  for (GList* c = children; c; c = c->next) {
+    GtkWidget* other = GTK_WIDGET(c->data);
+    if (other == w) continue;
+    const View* view = ViewAccess::ViewOf(other);
+    gtk_widget_set_visible(other, !alone && (!view || view->IsVisible()));
+  }
+  g_list_free(children);
 }
 
 bool View::IsVisible() const { return view_impl_->visible; }
+
+bool View::IsOnScreen() const {
+  GtkWidget* w = view_impl_->widget.get();
+  return w && gtk_widget_get_mapped(w);
+}
 
 void View::SetEnabled(bool enabled) {
   if (GtkWidget* w = view_impl_->widget.get()) gtk_widget_set_sensitive(w, enabled);

@@ -57,6 +57,11 @@ class View {
 
   void SetVisible(bool visible);
   bool IsVisible() const;
+  // Only this view of its window shows until ShowAlone(false); the others
+  // keep what SetVisible asks meanwhile, and show as it says then.
+  void ShowAlone(bool alone);
+  // On the screen now: shown, and its window too.
+  bool IsOnScreen() const;
   // A disabled view takes no input: a disabled canvas gets no mouse events,
   // a disabled field or button is greyed and cannot be used. Enabled at first.
   void SetEnabled(bool enabled);

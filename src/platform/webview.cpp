@@ -390,6 +390,7 @@ struct WebView::Impl {
   // Held by each view of one web process: the views made for their pages' new windows.
   std::shared_ptr<char> process_share = std::make_shared<char>();
   bool renew_process = false;
+  bool page_fullscreen = false;  // between the engine's enter-fullscreen and leave-fullscreen
   std::string history_move;  // the address of the last move back or forward in the history, until answered
   bool quiet_failures = false;
   std::string started_uri;  // of the load under way
@@ -931,6 +932,26 @@ struct WebViewEvents {
     return TRUE;  // answered by the handler, now or later; cancelled once dropped unanswered
   }
 
+  // Told once WebKit is done: a view resized from within its signal would be
+  // resized under the engine's feet while it changes over.
+  static gboolean OnPageFullscreen(WebKitWebView*, gpointer data, bool on) {
+    auto* w = static_cast<WebView*>(data);
+    w->impl_->page_fullscreen = on;
+    g_idle_add(
+        [](gpointer data) -> gboolean {
+          std::unique_ptr<std::pair<std::weak_ptr<char>, WebView*>> call(
+              static_cast<std::pair<std::weak_ptr<char>, WebView*>*>(data));
+          if (call->first.expired()) return G_SOURCE_REMOVE;
+          if (auto handler = call->second->OnPageFullscreenChanged)
+            Guard("WebView::OnPageFullscreenChanged", [&] { handler(); });
+          return G_SOURCE_REMOVE;
+        },
+        new std::pair<std::weak_ptr<char>, WebView*>(w->impl_->alive, w));
+    return FALSE;  // the engine fullscreens the window and leaves it so itself
+  }
+  static gboolean OnEnterFullscreen(WebKitWebView* v, gpointer data) { return OnPageFullscreen(v, data, true); }
+  static gboolean OnLeaveFullscreen(WebKitWebView* v, gpointer data) { return OnPageFullscreen(v, data, false); }
+
   static gboolean OnShowNotification(WebKitWebView*, WebKitNotification* notification, gpointer data) {
     auto* w = static_cast<WebView*>(data);
     auto handler = w->OnShowNotification;
@@ -1246,6 +1267,8 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
   s.Connect(widget, "context-menu", G_CALLBACK(WebViewEvents::OnContextMenu), this);
   s.Connect(widget, "permission-request", G_CALLBACK(WebViewEvents::OnPermission), this);
   s.Connect(widget, "show-notification", G_CALLBACK(WebViewEvents::OnShowNotification), this);
+  s.Connect(widget, "enter-fullscreen", G_CALLBACK(WebViewEvents::OnEnterFullscreen), this);
+  s.Connect(widget, "leave-fullscreen", G_CALLBACK(WebViewEvents::OnLeaveFullscreen), this);
   s.Connect(widget, "run-file-chooser", G_CALLBACK(WebViewEvents::OnFileChooser), this);
   GObject* finder = G_OBJECT(webkit_web_view_get_find_controller(impl_->view));
   s.Connect(finder, "found-text", G_CALLBACK(WebViewEvents::OnFoundText), this);
@@ -1323,6 +1346,8 @@ std::string WebView::URL() const { return Text(webkit_web_view_get_uri(impl_->vi
 std::string WebView::Title() const { return Text(webkit_web_view_get_title(impl_->view)); }
 double WebView::Progress() const { return webkit_web_view_get_estimated_load_progress(impl_->view); }
 bool WebView::IsLoading() const { return webkit_web_view_is_loading(impl_->view); }
+
+bool WebView::PageFullscreen() const { return impl_->page_fullscreen; }
 
 bool WebView::FinishedALoad() const { return impl_->loaded_once; }
 

@@ -406,6 +406,10 @@ class WebView : public View {
   std::function<void(std::shared_ptr<FileChooserRequest>)> OnFileChooser;
   // A page shows a notification; without a handler it is dropped.
   std::function<void(const PageNotification&)> OnShowNotification;
+  // The page puts one of its elements in full screen (a video's button) or
+  // takes it out; WebKit gives the window the whole screen itself meanwhile.
+  std::function<void()> OnPageFullscreenChanged;
+  bool PageFullscreen() const;
 
   // Capture devices of WebKit's own making, for tests on machines without any.
   static void UseMockCaptureDevices(bool on);

@@ -110,6 +110,13 @@ struct WindowEvents {
     return FALSE;
   }
 
+  static gboolean OnStateChanged(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+    auto* w = static_cast<Window*>(data);
+    if (event->changed_mask & GDK_WINDOW_STATE_FULLSCREEN)
+      Guard("Window::Event_FullscreenChanged", [&] { w->Event_FullscreenChanged(); });
+    return FALSE;
+  }
+
   static void OnContentAllocated(GtkWidget*, GdkRectangle* rect, gpointer data) {
     auto* w = static_cast<Window*>(data);
     Size size{rect->width, rect->height};
@@ -171,6 +178,7 @@ Window::Window() : impl_(std::make_unique<Impl>()) {
   auto& s = impl_->signals;
   s.Connect(impl_->window.get(), "delete-event", G_CALLBACK(WindowEvents::OnDelete), this);
   s.Connect(impl_->window.get(), "configure-event", G_CALLBACK(WindowEvents::OnConfigure), this);
+  s.Connect(impl_->window.get(), "window-state-event", G_CALLBACK(WindowEvents::OnStateChanged), this);
   s.Connect(impl_->window.get(), "notify::is-active", G_CALLBACK(WindowEvents::OnActiveChanged), this);
   s.Connect(impl_->content, "size-allocate", G_CALLBACK(WindowEvents::OnContentAllocated), this);
   s.Connect(impl_->window.get(), "key-press-event", G_CALLBACK(WindowEvents::OnKeyPress), this);
@@ -324,6 +332,14 @@ void Window::ToggleMaximized() {
 }
 
 bool Window::IsFullscreen() const { return HasState(impl_->window.get(), GDK_WINDOW_STATE_FULLSCREEN); }
+
+void Window::SetFullscreen(bool on) {
+  if (impl_->closed) return;
+  if (on)
+    gtk_window_fullscreen(impl_->win());
+  else
+    gtk_window_unfullscreen(impl_->win());
+}
 
 void Window::BeginMoveDrag() {
   if (impl_->closed) return;

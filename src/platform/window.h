@@ -66,6 +66,9 @@ class Window {
   bool IsMaximized() const;
   void ToggleMaximized();
   bool IsFullscreen() const;
+  // Asks the window manager to give the window the whole screen, or its frame
+  // back; Event_FullscreenChanged follows once it has.
+  void SetFullscreen(bool on);
   // Called from a canvas's MouseDown: the window follows the mouse while the
   // pressed button is held, moved by the window system.
   void BeginMoveDrag();
@@ -95,6 +98,8 @@ class Window {
   virtual void Event_Closed() {}
   virtual void Event_Resized() {}
   virtual void Event_Moved() {}
+  // The window manager has put the window in full screen or taken it out.
+  virtual void Event_FullscreenChanged() {}
   virtual void Event_Activated() {}
   virtual void Event_Deactivated() {}
   // A key pressed while the window has the focus, before the focused view

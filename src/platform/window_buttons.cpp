@@ -152,6 +152,25 @@ gboolean OnCrossing(GtkWidget* area, GdkEventCrossing* e, gpointer) {
   return FALSE;
 }
 
+bool Fullscreen(GtkWindow* window) {
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+  return gdk && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+}
+
+// A full-screen window has no frame to close, shrink or move: the buttons go
+// while it lasts, and the tab strip takes their room.
+void ShowFor(GtkWidget* area, bool fullscreen) {
+  gtk_widget_set_visible(area, StateOf(area)->shown != 0 && !fullscreen);
+}
+
+gboolean OnWindowState(GtkWidget*, GdkEventWindowState* e, gpointer area) {
+  Guard("window buttons: state", [&] {
+    if (e->changed_mask & GDK_WINDOW_STATE_FULLSCREEN)
+      ShowFor(GTK_WIDGET(area), (e->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0);
+  });
+  return FALSE;
+}
+
 GtkWidget* Make(GtkWindow* window) {
   GtkOverlay* layers = LayersOf(window);
   if (!layers) return nullptr;
@@ -174,6 +193,7 @@ GtkWidget* Make(GtkWindow* window) {
   // Lit while the window is in front, grey behind others.
   g_signal_connect_object(window, "notify::is-active", G_CALLBACK(gtk_widget_queue_draw), area,
                           G_CONNECT_SWAPPED);
+  g_signal_connect_object(window, "window-state-event", G_CALLBACK(OnWindowState), area, GConnectFlags(0));
   gtk_overlay_add_overlay(layers, area);
   g_object_set_data(G_OBJECT(window), kButtonsKey, area);
   return area;
@@ -187,7 +207,7 @@ void Show(GtkWindow* window, int buttons) {
   if (!area && buttons == 0) return;
   if (!area && !(area = Make(window))) return;
   StateOf(area)->shown = buttons & kAll;
-  gtk_widget_set_visible(area, buttons != 0);
+  ShowFor(area, Fullscreen(window));
   gtk_widget_queue_draw(area);
 }
 

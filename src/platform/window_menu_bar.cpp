@@ -23,15 +23,11 @@ bool KeyOf(const std::string& shortcut, guint* keyval, GdkModifierType* mods) {
   std::optional<ShortcutKeys> keys = KeysFor(shortcut);
   if (!keys) return false;
   guint key = 0;
-  if (keys->key == "Delete")
-    key = GDK_KEY_Delete;
-  else if (keys->key == "Left")
-    key = GDK_KEY_Left;
-  else if (keys->key == "Right")
-    key = GDK_KEY_Right;
-  else if (keys->key.size() == 1)
+  if (keys->key.size() == 1)
     key = gdk_unicode_to_keyval(static_cast<unsigned char>(keys->key[0]));
-  if (key == 0) return false;
+  else
+    key = gdk_keyval_from_name(keys->key.c_str());  // "Delete", "F11"
+  if (key == 0 || key == GDK_KEY_VoidSymbol) return false;
   int m = 0;
   if (keys->ctrl) m |= GDK_CONTROL_MASK;
   if (keys->alt) m |= GDK_MOD1_MASK;

@@ -127,6 +127,12 @@ void PrefsWindow::Discard() {
 
 void PrefsWindow::Show() { Present(); }
 
+bool PrefsWindow::Event_KeyDown(const platform::KeyEvent& key) {
+  if (key.key != "Escape" || key.modifiers != platform::Modifiers{}) return false;
+  RequestClose();
+  return true;
+}
+
 PrefsView* PrefsWindow::View() { return static_cast<PrefsView*>(PageWindow::View()); }
 
 void PrefsWindow::Opened() {

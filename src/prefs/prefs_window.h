@@ -104,6 +104,8 @@ class PrefsWindow : public PageWindow {
   void RunCommand(const PageCommand::Command& command) override;
   void Opened() override;
   void Closing() override;
+  // Escape closes the window, as Ctrl+W does; an open list of the page's takes it first.
+  bool Event_KeyDown(const platform::KeyEvent& key) override;
   // The window becomes Current and its syncs' runs reach it.
   void BecomeCurrent();
   static PrefsWindow* Make(FavoritesStore& favorites, const platform::WebView* related, bool ahead);

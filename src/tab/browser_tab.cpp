@@ -209,6 +209,9 @@ void BrowserTab::MakeView() {
     Event_DocumentProgressChanged(web_->URL(), static_cast<int>(std::lround(p * 100)));
   };
   web_->OnTitleChanged = [this](const std::string& title) { Event_TitleChanged(title); };
+  web_->OnPageFullscreenChanged = [this] {
+    if (Owner) Owner->PageFullscreenChanged(this);
+  };
   web_->OnNewWindow = [this](const platform::NavigationRequest& r) -> platform::WebView* {
     // A link the user asked in a new tab opens as any other such link, whatever target the page gave it.
     if (OpensInNewTab(r)) {

@@ -59,6 +59,8 @@ class TabOwner {
   virtual void TabURLChanged(BrowserTab* tab) = 0;
   virtual void TabLoaded(BrowserTab* tab) = 0;
   virtual void PdfStateChanged(BrowserTab* tab) = 0;
+  // The page has put one of its elements in full screen or taken it out.
+  virtual void PageFullscreenChanged(BrowserTab* tab) { (void)tab; }
 
  protected:
   TabOwner() = default;

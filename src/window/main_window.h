@@ -173,6 +173,7 @@ class MainWindow : public platform::Window,
   void TabTitleChanged(BrowserTab* tab) override;
   void TabURLChanged(BrowserTab* tab) override;
   void PdfStateChanged(BrowserTab* tab) override;
+  void PageFullscreenChanged(BrowserTab* tab) override;
   // A restored tab's view, made on first need: placed hidden, set up as MakeTab does.
   void ViewMade(BrowserTab* tab) override;
   // After a page load: the session of every window, at most every 20 s per window.
@@ -549,7 +550,7 @@ class MainWindow : public platform::Window,
   // A pick of the account menu: "passwords" or "pwfill:" and an entry id.
   void HandleAutofillMenu(const std::string& tag);
   // Fills an account into the tab, only when it is one of the live accounts
-  // of the page's site and the page is https or on localhost; the page itself
+  // of the page's site and the page is https or on this machine; the page itself
   // checks its live host and protocol again before the fill runs (and the
   // submit, when asked for). Both run in the login scripts' own world.
   void FillCredential(BrowserTab* tab, int index, bool submit = false);
@@ -624,6 +625,7 @@ class MainWindow : public platform::Window,
   void Event_Resized() override;
   void ResizeEnded();
   void Event_Moved() override;
+  void Event_FullscreenChanged() override;
   bool Event_KeyDown(const platform::KeyEvent& key) override;
   void SleepSweep();
   // ---- page requests the user decides, and page notifications ----

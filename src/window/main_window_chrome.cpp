@@ -62,7 +62,16 @@ void MainWindow::LayoutTabs() {
     tab->Web().SetFrame(TabLayout::TabFrame(state, has_current && i != tabs_.CurrentIndex()));
   }
   if (split) parts_->Split().Layout(top);
+  // A page's own full screen (a video's) covers the whole window, without the chrome.
+  if (BrowserTab* tab = CurrentTab(); tab && tab->HasView() && tab->Web().PageFullscreen())
+    tab->Web().SetFrame({0, 0, size.width, size.height});
   parts_->Bars().PageMoved();
+}
+
+void MainWindow::PageFullscreenChanged(BrowserTab* tab) {
+  if (!HasTab(tab) || !tab->HasView()) return;
+  tab->Web().ShowAlone(tab->Web().PageFullscreen());
+  LayoutTabs();
 }
 
 void MainWindow::HideAppChrome() {
@@ -94,6 +103,9 @@ void MainWindow::ResizeEnded() {
   TabBar.Invalidate();
   frame_save_.Schedule();
 }
+
+// The tab strip takes the window buttons' room in full screen, and gives it back after.
+void MainWindow::Event_FullscreenChanged() { Event_Resizing(); }
 
 void MainWindow::Event_Moved() {
   if (IsVisible()) frame_seen_ = Frame();

@@ -82,6 +82,8 @@ bool MainWindow::RunTabWindowCommand(const std::string& name, BrowserTab* tab) {
     Minimize();
   } else if (name == "winzoom") {
     ToggleMaximized();
+  } else if (name == "fullscreen") {
+    SetFullscreen(!IsFullscreen());
   } else if (name == "back") {
     if (tab && tab->Web().CanGoBack()) tab->Web().GoBack();
   } else if (name == "forward") {

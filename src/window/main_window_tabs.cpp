@@ -197,5 +197,11 @@ void MainWindow::StopReadingFor(TabState& tab) {
 bool MainWindow::Event_KeyDown(const platform::KeyEvent& key) {
   const platform::Modifiers ctrl_only{.ctrl = true};
   if (key.modifiers == ctrl_only && !WindowClosed) return TabCommands::SelectNumbered(*this, key.key);
+  // Escape leaves full screen, unless a field of ours takes it back from an edit or a search.
+  if (key.key == "Escape" && key.modifiers == platform::Modifiers{} && IsFullscreen() && !AddressField.HasFocus() &&
+      !FindField.HasFocus()) {
+    SetFullscreen(false);
+    return true;
+  }
   return false;
 }

@@ -66,11 +66,25 @@ TEST_F(AccountMenuTest, MenuListsTheSitesAccountsOrSaysThereAreNone) {
                                 {"Ouvrir Mots de passe…", "passwords", true, false}}));
 }
 
+// As the engine counts a secure context: https, and plain http on this machine only.
+TEST(AccountMenuPagesTest, HttpsPagesAndThisMachinesOwnHttpPagesReceivePasswords) {
+  const std::pair<const char*, bool> cases[] = {
+      {"https://shop.test/login", true},     {"http://localhost/", true},
+      {"http://localhost:8080/login", true}, {"http://127.0.0.1:8080/login", true},
+      {"HTTP://127.9.8.7/", true},           {"http://[::1]:8080/", true},
+      {"http://app.localhost:3000/", true},  {"http://shop.test/login", false},
+      {"http://127.0.0.1.evil.test/", false}, {"http://localhost.evil.test/", false},
+      {"http://192.168.1.2/", false},        {"http://[::2]/", false},
+      {"file:///tmp/login.html", false},     {"ftp://127.0.0.1/", false},
+  };
+  for (const auto& [url, fillable] : cases) EXPECT_EQ(AccountMenu::FillablePage(url), fillable) << url;
+}
+
 TEST_F(AccountMenuTest, GuardNamesTheHostAsOneQuotedLiteral) {
   EXPECT_EQ(AccountMenu::Guarded("x.test'+alert(1)+'", "go();"),
             "(function(){var "
             "h=location.host;if(!((h==='x.test\\'+alert(1)+\\''||h==='www.'+'x.test\\'+alert(1)+\\'')"
-            "&&(location.protocol==='https:'||location.hostname==='localhost')))return;go();})();");
+            "&&" + std::string(AccountMenu::kFillableLocationJs) + "))return;go();})();");
 }
 
 }  // namespace

@@ -68,6 +68,7 @@ class LoginCardsTest : public testsupport::MainWindowFixture {
     ASSERT_TRUE(platform::WebContext::Shared().TrustCertificate(https_.CertificatePEM(), "localhost"));
   }
   void TearDown() override {
+    platform::WebContext::Shared().UseProxy("");
     platform::dialogs::testing::SetAskHook(nullptr);
     Settings::Current().NeverSave.clear();
     MainWindowFixture::TearDown();
@@ -198,7 +199,8 @@ TEST_F(LoginCardsTest, AClosedTabIsLetGoByTheWatchAndByTheLoginWaitingForItsCard
 TEST_F(LoginCardsTest, LocalhostOverHttpIsFilledAPlainHttpPageOfAnotherHostNever) {
   vault_.Open();
   const std::string local = "http://localhost:" + std::to_string(server_.Port());
-  const std::string other = server_.URL("");  // http://127.0.0.1:PORT
+  const std::string other = "http://shop.test";  // a host of the web, reached through the test's server
+  platform::WebContext::Shared().UseProxy(server_.URL(""));
   ASSERT_GE(Vault::Add("local", local, "ann", "pw-local", "", ""), 0);
   ASSERT_GE(Vault::Add("other", other, "bob", "pw-other", "", ""), 0);
 

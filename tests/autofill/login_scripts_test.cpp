@@ -1,6 +1,6 @@
 // The login scripts as a script engine without a page sees them: they all
 // compile, and the fill guard lets a script run only on its own host over
-// https or on localhost.
+// https or on this machine.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,6 +36,14 @@ TEST(LoginScriptsTest, TheGuardRunsTheBodyOnlyOnItsHostOverHttpsOrLocalhost) {
       {"shop.test", "{host:'shop.test.evil.test',protocol:'https:',hostname:'shop.test.evil.test'}", false},
       {"localhost:8080", "{host:'localhost:8080',protocol:'http:',hostname:'localhost'}", true},
       {"localhost:8080", "{host:'localhost:9090',protocol:'http:',hostname:'localhost'}", false},
+      {"127.0.0.1:8080", "{host:'127.0.0.1:8080',protocol:'http:',hostname:'127.0.0.1'}", true},
+      {"127.4.5.6", "{host:'127.4.5.6',protocol:'http:',hostname:'127.4.5.6'}", true},
+      {"[::1]:8080", "{host:'[::1]:8080',protocol:'http:',hostname:'[::1]'}", true},
+      {"app.localhost", "{host:'app.localhost',protocol:'http:',hostname:'app.localhost'}", true},
+      {"127.0.0.1.evil.test", "{host:'127.0.0.1.evil.test',protocol:'http:',hostname:'127.0.0.1.evil.test'}", false},
+      {"localhost.evil.test", "{host:'localhost.evil.test',protocol:'http:',hostname:'localhost.evil.test'}", false},
+      {"127.0.0.256", "{host:'127.0.0.256',protocol:'http:',hostname:'127.0.0.256'}", false},
+      {"localhost", "{host:'localhost',protocol:'file:',hostname:'localhost'}", false},
   };
   for (const auto& c : cases) {
     platform::ScriptContext js;

@@ -39,6 +39,7 @@ TEST(MenuShortcutTest, ShortcutTextsBecomeKeysWithCtrlForCmdAndAltForOpt) {
       // Keys the desktop or another item keeps move to the nearest free ones.
       {"Cmd-Opt-L", {"l", true, true, true}},
       {"Ctrl-Cmd-R", {"m", true, false, true}},
+      {"Ctrl-Cmd-F", {"F11"}},
   };
   for (const Case& c : cases) {
     auto keys = KeysFor(c.text);

@@ -44,18 +44,24 @@ class PrefsKeysTest : public testsupport::MainWindowFixture {
       return Page("cur") == id && Page("busy") == "false";
     });
   }
+  // A window on page "a" in front, and the preferences Ctrl+comma opens from it, their page loaded.
+  void OpenByKeys(MainWindow*& window, PrefsWindow*& prefs) {
+    window = Open(server_.URL("/a"));
+    WaitLoaded(window, server_.URL("/a"));
+    ASSERT_TRUE(Active(*window));
+    ASSERT_TRUE(Keys("ctrl+comma"));
+    ASSERT_TRUE(WaitUntil([] { return PrefsPage::Current != nullptr; }));
+    prefs = PrefsPage::Current;
+    clock_.Advance(1);
+    ASSERT_TRUE(WaitUntil([&] { return Page("typeof dorvSync") == "function"; }));
+    ASSERT_TRUE(Shown("general"));
+  }
 };
 
 TEST_F(PrefsKeysTest, CtrlCommaOpensOneWindowWhosePanesFollowClicksArrowsAndTyping) {
-  MainWindow* window = Open(server_.URL("/a"));
-  WaitLoaded(window, server_.URL("/a"));
-  ASSERT_TRUE(Active(*window));
-  ASSERT_TRUE(Keys("ctrl+comma"));
-  ASSERT_TRUE(WaitUntil([] { return PrefsPage::Current != nullptr; }));
-  PrefsWindow* prefs = PrefsPage::Current;
-  clock_.Advance(1);
-  ASSERT_TRUE(WaitUntil([&] { return Page("typeof dorvSync") == "function"; }));
-  ASSERT_TRUE(Shown("general"));
+  MainWindow* window = nullptr;
+  PrefsWindow* prefs = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenByKeys(window, prefs));
   ASSERT_TRUE(Active(*window));
   ASSERT_TRUE(Keys("ctrl+comma"));
   ASSERT_TRUE(WaitUntil([&] { return prefs->IsActive(); }));
@@ -86,6 +92,26 @@ TEST_F(PrefsKeysTest, CtrlCommaOpensOneWindowWhosePanesFollowClicksArrowsAndTypi
     while (prefs->Waiting() > 0) clock_.Advance(1);
     return Settings::Current().HomeURL == "http://maison.test/";  // stored as the address field loads it
   }));
+}
+
+// Escape closes the window as Ctrl+W does, also while a text field has the focus.
+TEST_F(PrefsKeysTest, EscapeClosesTheWindowAlsoFromItsAddressField) {
+  MainWindow* window = nullptr;
+  PrefsWindow* prefs = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenByKeys(window, prefs));
+  const std::weak_ptr<char> alive = prefs->LifeToken();
+  ASSERT_TRUE(Active(*window));
+  ASSERT_TRUE(Keys("ctrl+comma"));  // brings it to the front with the focus
+  ASSERT_TRUE(WaitUntil([&] { return prefs->IsActive(); }));
+  ASSERT_TRUE(ClickElement(*prefs->View(), "#home"));
+  ASSERT_TRUE(WaitUntil([&] { return Page("document.activeElement.id") == "home"; }));
+
+  ASSERT_TRUE(Keys("Escape"));
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(1);
+    return alive.expired() || prefs->IsClosed();
+  }));
+  EXPECT_EQ(PrefsPage::Current, nullptr);
 }
 
 }  // namespace

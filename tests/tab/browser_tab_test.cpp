@@ -229,12 +229,15 @@ TEST_F(BrowserTabTest, TheLoginWatchIsTheOneSetAndTheTabKeepsWhatItMakesOfAMessa
   WebInspector::SetAutofillWatch({"test-world", "testPost",
                                   [] { return "window.webkit.messageHandlers.testPost.postMessage('hi');"; },
                                   [](const std::string& text) { return platform::crypto::Secret("kept " + text); }});
-  window_->NewTab(server_.URL("/page"));
+  // A plain http page of the web: no save card takes the login before the test reads it.
+  platform::WebContext::Shared().UseProxy(server_.URL(""));
+  window_->NewTab("http://shop.test/page");
   BrowserTab* tab = window_->CurrentTab();
   ASSERT_NE(tab, first);
-  WaitLoaded(tab, server_.URL("/page"));
+  WaitLoaded(tab, "http://shop.test/page");
   EXPECT_TRUE(tab->AutofillInstalled);
   EXPECT_TRUE(WaitUntil([&] { return tab->LoginCapture == "kept hi"; })) << tab->LoginCapture.view();
+  platform::WebContext::Shared().UseProxy("");
 }
 
 TEST_F(BrowserTabTest, TheInspectorCommandTurnsInspectionOnForItsTabEvenWhenTheSettingIsOff) {

@@ -13,6 +13,7 @@
 #include "platform/pointer_input.h"
 #include "platform/view.h"
 #include "platform/webview.h"
+#include "platform/window_menu_bar.h"
 #include "support/main_window_probe.h"
 #include "support/window_manager.h"
 #include "tabs/tab_strip.h"
@@ -286,4 +287,76 @@ TEST_F(LinuxBindingsTest, HoveringATabShowsItsWholeTitleAndAddressAfterTheDeskto
   EXPECT_TRUE(WaitUntil([] { return platform::view_testing::ShownTooltip().empty(); }));
 }
 
+TEST_F(LinuxBindingsTest, CtrlUShowsThePagesSourceAndCtrlHTheHistory) {
+  MainWindow* window = OpenActive({"/a"});
+  ASSERT_TRUE(Keys("ctrl+u"));
+  ASSERT_TRUE(WaitUntil([&] {
+    return window->Tabs().Count() == 2 && window->CurrentTab()->PageURL.find("rezuvid_source") != std::string::npos;
+  }));
+  window->SelectTab(0);
+  window->CurrentTab()->Web().GrabFocus();
+  ASSERT_TRUE(Keys("ctrl+h"));
+  ASSERT_TRUE(WaitUntil([&] {
+    return window->Tabs().Count() == 3 && window->CurrentTab()->PageURL.find("rezuvid_historique") != std::string::npos;
+  }));
+}
+
+// F11 and the View menu's last item give the window the whole screen (the
+// window manager's own state), F11 and Escape give its frame back.
+TEST_F(LinuxBindingsTest, F11AndTheViewMenusItemGoFullScreenAndF11OrEscapeLeaveIt) {
+  MainWindow* window = OpenActive({"/a"});
+  const platform::Rect frame{120, 100, 900, 640};
+  window->SetFrame(frame);
+  ASSERT_TRUE(WaitUntil([&] { return window->Frame() == frame; }));
+  auto full = [&] { return window->IsFullscreen() && window->Frame() == platform::Rect{0, 0, 1400, 1000}; };
+  auto framed = [&] { return !window->IsFullscreen() && window->Frame() == frame; };
+
+  ASSERT_TRUE(Keys("F11"));
+  ASSERT_TRUE(WaitUntil(full)) << window->Frame().width << "x" << window->Frame().height;
+  ASSERT_TRUE(Keys("F11"));
+  ASSERT_TRUE(WaitUntil(framed));
+
+  // F10 opens the application's menu; the View menu is the fourth, its item the last.
+  ASSERT_TRUE(Keys("F10"));
+  ASSERT_TRUE(WaitUntil([&] { return platform::menu_bar_testing::OpenMenu(*window) == 0; }));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Keys("Right"));
+  ASSERT_TRUE(WaitUntil([&] { return platform::menu_bar_testing::OpenMenu(*window) == 3; }));
+  ASSERT_TRUE(Keys("End"));
+  ASSERT_TRUE(Keys("Return"));
+  ASSERT_TRUE(WaitUntil(full));
+  window->CurrentTab()->Web().GrabFocus();
+  ASSERT_TRUE(Keys("Escape"));
+  ASSERT_TRUE(WaitUntil(framed));
+}
+
+// A page's own full-screen button: its element gets the whole screen, with
+// none of the window's chrome over it, and Escape gives the page its place back.
+TEST_F(LinuxBindingsTest, APagesOwnFullScreenCoversTheWholeScreenAndEscapeLeavesIt) {
+  server_.Route("/video", {.body = "<!doctype html><title>Video</title><body style='margin:0'>"
+                                   "<div id=film style='background:#c33;width:320px;height:180px'></div>"
+                                   "<button id=full style='font-size:40px' "
+                                   "onclick='film.requestFullscreen()'>Plein</button></body>"});
+  MainWindow* window = OpenActive({"/video"});
+  BrowserTab* tab = window->CurrentTab();
+  const platform::Rect frame = window->Frame(), page = tab->Web().Frame();
+  auto film = [&] { return RunScriptText(tab->Web(), "var r=film.getBoundingClientRect();r.width+'x'+r.height"); };
+
+  ASSERT_TRUE(ClickElement(tab->Web(), "#full"));
+  ASSERT_TRUE(WaitUntil([&] { return window->IsFullscreen() && tab->Web().Frame() == platform::Rect{0, 0, 1400, 1000}; }));
+  ASSERT_TRUE(WaitUntil([&] { return film() == "1400x1000"; })) << film();
+  EXPECT_FALSE(MainWindowProbe::Controls(*window).AddressField.IsOnScreen());
+  EXPECT_FALSE(MainWindowProbe::Controls(*window).TabBar.IsOnScreen());
+
+  ASSERT_TRUE(Keys("Escape"));
+  ASSERT_TRUE(WaitUntil([&] { return !window->IsFullscreen() && window->Frame() == frame && tab->Web().Frame() == page; }));
+  ASSERT_TRUE(WaitUntil([&] { return film() == "320x180"; })) << film();
+  EXPECT_TRUE(MainWindowProbe::Controls(*window).AddressField.IsOnScreen());
+  EXPECT_EQ(RunScriptText(tab->Web(), "String(document.fullscreenElement)"), "null");
+  // The engine finishes its way out of full screen on timers of its own: a view
+  // closed before they ran can take the process down.
+  Go(window, "/a");
+  Settle(500);
+}
+
 }  // namespace
+

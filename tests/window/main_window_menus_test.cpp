@@ -181,6 +181,8 @@ const std::vector<std::string> kViewMenu = {
     "-",
     "Aller à la barre d'adresse|focusaddress|Cmd-L",
     "Informations sur le site et certificat|siteinfo|Cmd-I",
+    "-",
+    "Plein écran|fullscreen|Ctrl-Cmd-F",
 };
 
 const std::vector<std::string> kHistoryFixed = {
@@ -413,7 +415,8 @@ TEST_F(MainWindowMenusTest, AWebAppWindowHasItsFiveMenusEnabledForGood) {
             (std::vector<std::string>{"Actualiser|reload|Cmd-R", "Actualiser sans utiliser le cache|reloadorigin|Cmd-Shift-R",
                                       "Arrêter|stop|Cmd-.", "-", "Zoom avant|zoomin|Cmd-+", "Zoom arrière|zoomout|Cmd--",
                                       "Taille réelle|zoomreset|Cmd-0", "-",
-                                      "Lire la page à voix haute|readaloud|Cmd-Opt-L", "Réglages du site…|siteperms|"}));
+                                      "Lire la page à voix haute|readaloud|Cmd-Opt-L", "Réglages du site…|siteperms|",
+                                      "-", "Plein écran|fullscreen|Ctrl-Cmd-F"}));
   EXPECT_EQ(Lines(*bar->At(3)), (std::vector<std::string>{"Page précédente|back|Opt-Left", "Page suivante|forward|Opt-Right",
                                                           "Accueil|apphome|Cmd-Shift-H"}));
   EXPECT_EQ(Lines(*bar->At(4)), (std::vector<std::string>{"Réduire|winmin|Cmd-M", "Zoom|winzoom|"}));

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/password_dialog.h"
 #include "platform/popup_menu.h"
+#include "platform/webview.h"
 #include "platform/window.h"
 #include "support/main_window_probe.h"
 #include "vault/vault_fixture.h"
@@ -232,7 +233,9 @@ TEST_F(MainWindowPasswordsTest, KeyToolFillsTheOnlyAccountOrTheOnePicked) {
 }
 
 TEST_F(MainWindowPasswordsTest, PlainHttpElsewhereIsRefusedBeforeAnyUnlock) {
-  const std::string url = server_.URL("/login");  // http on 127.0.0.1
+  // Plain http on a host of the web, reached through the test's server.
+  platform::WebContext::Shared().UseProxy(server_.URL(""));
+  const std::string url = "http://shop.test/login";
   MainWindow* window = Open(url);
   WaitLoaded(window, url);
   MainWindowProbe::Login(*window).AutofillRun(0);
@@ -245,6 +248,7 @@ TEST_F(MainWindowPasswordsTest, PlainHttpElsewhereIsRefusedBeforeAnyUnlock) {
   window->CurrentTab()->Web().RunScript(
       AccountMenu::Guarded("localhost:" + std::to_string(server_.Port()), Autofill::FillScript("ann", "pw")));
   EXPECT_EQ(Fields(window), "|");
+  platform::WebContext::Shared().UseProxy("");
 }
 
 }  // namespace
