@@ -99,8 +99,14 @@ Self SelfNow() {
   return {exe.empty() ? std::string() : DesktopEntryText(exe)};
 }
 
+std::function<void()>& WriteWatch() {
+  static std::function<void()> watch;
+  return watch;
+}
+
 // The files only, so that it may run off the main loop.
 void WriteSelf(Self& self) {
+  if (const std::function<void()>& watch = WriteWatch()) watch();
   if (self.launcher.empty()) return;
   // The launcher's icon, by its name in the desktop's icon theme folders.
   const auto icons = platform::files::DataRoot() / "icons/hicolor/256x256/apps";
@@ -149,7 +155,9 @@ std::function<Desktop()>& Reader() {
 }
 
 std::vector<Entry> DesktopCandidates() {
-  RegisterSelf();
+  Self self = SelfNow();
+  WriteSelf(self);
+  RunTools(self);
   return ReadNow().browsers;
 }
 
@@ -162,9 +170,9 @@ std::string CurrentID() { return platform::DefaultHandlerID("https"); }
 std::string AppNameFor(const std::string& id) { return platform::HandlerName(id); }
 
 void RegisterSelf() {
-  Self self = SelfNow();
-  WriteSelf(self);
-  RunTools(self);
+  // Drawing the icon and writing its files can hold a busy disk for a second, a while after the start.
+  auto self = std::make_shared<Self>(SelfNow());
+  platform::RunOffLoop([self] { WriteSelf(*self); }, [self] { RunTools(*self); });
 }
 
 void ReadLater(std::function<void(Desktop)> done) {
@@ -182,6 +190,7 @@ void ReadLater(std::function<void(Desktop)> done) {
 
 namespace testing {
 void SetReader(std::function<Desktop()> reader) { Reader() = std::move(reader); }
+void SetWriteWatch(std::function<void()> watch) { WriteWatch() = std::move(watch); }
 }  // namespace testing
 
 std::string DesktopEntryText(const std::string& exe) {

@@ -20,7 +20,8 @@ std::string AppNameFor(const std::string& id);
 
 // Makes the running program known to the desktop as a browser: its launcher
 // (through the install's stable path), its icon and the file type of partial
-// downloads, each written only when it differs.
+// downloads, each written only when it differs, off the main loop; the
+// desktop's tools that read them run after.
 void RegisterSelf();
 // The desktop launcher of the program at exe.
 std::string DesktopEntryText(const std::string& exe);
@@ -62,6 +63,8 @@ int SetTo(const std::string& id);
 namespace testing {
 // While set, stands in for ReadLater's reading of the desktop (it runs where the reading would).
 void SetReader(std::function<Desktop()> reader);
+// While set, called where the program's launcher and icon are written.
+void SetWriteWatch(std::function<void()> watch);
 }  // namespace testing
 
 }  // namespace DefaultBrowser

@@ -10,6 +10,9 @@ namespace {
 // The ready start page is made once calm too: the wait starts again while its view loads, and
 // a few times while it is not made yet.
 constexpr int kShareTries = 5;
+// The start page made ahead waited for calm already: once it has loaded, a short calm only, as for
+// the window's other pages made ahead, so that a program that never rests has them within seconds.
+constexpr int kCalmAtMostMs = 1000;
 constexpr int kAfterCloseMs = 500;
 
 }  // namespace
@@ -24,7 +27,7 @@ void PrefsAhead::PrepareOnceCalm() {
       later_.Pending())
     return;
   tries_ = 0;
-  calm_.Start([this] { Make(); });
+  calm_.Start([this] { Make(); }, kCalmAtMostMs);
 }
 
 void PrefsAhead::PrepareLater() {
@@ -39,7 +42,7 @@ void PrefsAhead::Make() {
   // Never a web process of its own.
   const platform::WebView* share = host_.Share();
   if (!share) {
-    if (host_.ShareComing() || ++tries_ < kShareTries) calm_.Start([this] { Make(); });
+    if (host_.ShareComing() || ++tries_ < kShareTries) calm_.Start([this] { Make(); }, kCalmAtMostMs);
     return;
   }
   PrefsWindow::MakeAhead(host_.Favorites(), {.related = share,

@@ -26,7 +26,8 @@ class PrefsAheadHost {
   virtual ~PrefsAheadHost() = default;
   // Whether the window keeps pages made ahead at all (an open ordinary window).
   virtual bool KeepsPageReady() = 0;
-  // Whether the page the window shows is still loading.
+  // Whether the page the window shows, or the ready start page beside which they are made, is
+  // still on its way: never calm meanwhile.
   virtual bool ShownPageLoading() = 0;
   virtual std::int64_t ProgramCpuMs() { return platform::ProgramCpuMs(); }
   // The loaded view of the ready start page whose web process it shares; null while there is none.

@@ -274,7 +274,8 @@ class WindowPrefsHost final : public PrefsAheadHost {
  public:
   WindowPrefsHost(MainWindow& w, ReadyPage& start) : w_(w), start_(start) {}
   bool KeepsPageReady() override { return w_.KeepsPagesReady(); }
-  bool ShownPageLoading() override { return w_.ShownPageLoading(); }
+  // Made after the start page made ahead has loaded, in its process: the calm is waited from then on.
+  bool ShownPageLoading() override { return w_.ShownPageLoading() || !w_.OverviewShare(); }
   const platform::WebView* Share() override { return w_.OverviewShare(); }
   bool ShareComing() override { return start_.Ready() != nullptr; }
   std::string CurrentPageURL() override {

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/loop.h"
@@ -187,6 +189,29 @@ TEST(DefaultBrowserTest, InstallingTheLauncherKeepsTheDefaultBrowser) {
                                      testsupport::kWaitMs));
   ASSERT_TRUE(std::filesystem::exists(apps / "dorv-web.desktop"));
   tools_name("chromium.desktop");
+}
+
+// Drawing the icon and writing the launcher can hold a busy disk for a second: the start's
+// registering does it off the main loop, and the desktop's tools still see the launcher after.
+TEST(DefaultBrowserTest, RegisteringWritesTheLauncherOffTheMainLoop) {
+  testsupport::OwnDesktop own;
+  testsupport::TempHome home;
+  std::mutex lock;
+  std::optional<std::thread::id> written_on;
+  DefaultBrowser::testing::SetWriteWatch([&] {
+    std::lock_guard<std::mutex> hold(lock);
+    written_on = std::this_thread::get_id();
+  });
+  DefaultBrowser::RegisterSelf();
+  const std::filesystem::path apps = home.DataHome() / "applications";
+  const bool cached = platform::RunLoopUntil([&] { return std::filesystem::exists(apps / "mimeinfo.cache"); },
+                                             testsupport::kWaitMs);
+  DefaultBrowser::testing::SetWriteWatch(nullptr);
+  ASSERT_TRUE(cached);
+  EXPECT_TRUE(std::filesystem::exists(apps / "dorv-web.desktop"));
+  std::lock_guard<std::mutex> hold(lock);
+  ASSERT_TRUE(written_on);
+  EXPECT_NE(*written_on, std::this_thread::get_id());
 }
 
 }  // namespace
