@@ -16,6 +16,7 @@
 #include "support/stand_in_window.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
+#include "support/waits.h"
 #include "webapps/webapps.h"
 
 namespace {
@@ -77,8 +78,8 @@ TEST_F(AppEventsTest, BrowserStartUpRunsItsJobsOnScheduleAndTheDefaultWindowTake
   EXPECT_FALSE(platform::WebView::SpareProcessReady());
   clock_.Advance(999);
   EXPECT_FALSE(platform::files::Exists(launcher));
-  clock_.Advance(1);  // 2,500 ms
-  EXPECT_TRUE(platform::files::Exists(launcher));
+  clock_.Advance(1);  // 2,500 ms: the launcher is written off the loop
+  EXPECT_TRUE(platform::RunLoopUntil([&] { return platform::files::Exists(launcher); }, testsupport::kWaitMs));
   // After 15 s only the chains are left: the wake tick, the appearance watch,
   // four syncs and the update check.
   clock_.Advance(12500);

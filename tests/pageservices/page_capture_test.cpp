@@ -225,6 +225,8 @@ TEST_F(PageCaptureViewTest, FixedAndStuckElementsShowOnceInAWholePage) {
 
 TEST_F(PageCaptureViewTest, AMalformedAnswerEndsWithTheFailureText) {
   Script("window.__dorvCapBusy = true");  // an earlier preparation still holds the page: no answer
+  Settings::Current().AppLanguage = "en";
+  Loc::testing::Reset();
   platform::dialogs::testing::SetChooseSaveHook([this](const std::string& suggested) {
     suggested_ = suggested;
     return std::make_optional((home_.Root() / "x").string());

@@ -28,7 +28,7 @@ using testsupport::WriteText;
 namespace {
 
 constexpr char kRefusal[] = "Seules les pages web peuvent devenir des Web Apps.";
-constexpr char kBuildFailed[] = "Impossible de créer la Web App dans le dossier Applications.";
+constexpr char kBuildFailed[] = "Impossible de créer la Web App dans ~/Applications.";
 
 class WebAppsTest : public testsupport::FrenchTest {
  protected:
