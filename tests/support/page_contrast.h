@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/numbers.h"
+
 namespace testsupport {
 
 // A script whose result is one line per text: "<ratio>\t<text>".
@@ -61,7 +63,7 @@ inline std::vector<PageText> PageTexts(const std::string& lines) {
     if (end == std::string::npos) end = lines.size();
     const std::string line = lines.substr(start, end - start);
     const std::size_t tab = line.find('\t');
-    if (tab != std::string::npos) texts.push_back({std::stod(line.substr(0, tab)), line.substr(tab + 1)});
+    if (tab != std::string::npos) texts.push_back({Numbers::Val(line.substr(0, tab)), line.substr(tab + 1)});
     start = end + 1;
   }
   return texts;
