@@ -231,5 +231,7 @@ int CardKit::HitListAt(int x, int y) const {
 }
 
 std::string CardKit::Plural(int n, const std::string& one, const std::string& many) {
-  return std::to_string(n) + " " + (n > 1 ? many : one);
+  // French counts none as one, the other languages as many.
+  const bool single = n == 1 || (n == 0 && Loc::Lang() == "fr");
+  return std::to_string(n) + " " + (single ? one : many);
 }

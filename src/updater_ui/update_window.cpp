@@ -8,6 +8,7 @@
 #include "core/loc.h"
 #include "core/product.h"
 #include "core/text.h"
+#include "downloads/download_manager.h"
 #include "platform/appearance.h"
 #include "platform/loop.h"
 #include "platform/screens.h"
@@ -21,21 +22,6 @@ constexpr int kIconPixels = 256;
 UpdateWindow* g_current = nullptr;
 
 platform::Font Regular(double size) { return platform::Font{"", size, false, false}; }
-
-// The number rounded to places decimals, shortest form, with a decimal comma.
-std::string Decimal(double value, int places) {
-  const double scale = std::pow(10.0, places);
-  value = std::round(value * scale) / scale;
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
-  std::string text = ec == std::errc() ? std::string(buffer, end) : "0";
-  if (text.find('.') != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-  }
-  std::replace(text.begin(), text.end(), '.', ',');
-  return text;
-}
 
 int Number(const std::string& text) {
   int value = 0;
@@ -140,12 +126,7 @@ void UpdateWindow::Act(int id) {
 
 // ---- texts ----
 
-std::string UpdateWindow::FmtBytes(double n) {
-  if (n < 1024) return Decimal(n, 0) + Loc::T(" o");
-  if (n < 1048576) return Decimal(n / 1024, 0) + Loc::T(" Ko");
-  if (n < 1073741824) return Decimal(n / 1048576, 1) + Loc::T(" Mo");
-  return Decimal(n / 1073741824, 2) + Loc::T(" Go");
-}
+std::string UpdateWindow::FmtBytes(double n) { return DownloadManager::SizeText(std::llround(n)); }
 
 std::string UpdateWindow::FrDate(const std::string& date) {
   const std::vector<std::string> parts = Text::Split(date, '-');

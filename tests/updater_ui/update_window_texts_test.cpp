@@ -35,7 +35,7 @@ TEST_F(UpdateWindowTexts, SizesDatesAndTimeLeft) {
 TEST_F(UpdateWindowTexts, OnlyTheUnitIsTranslated) {
   Loc::testing::Reset();
   Settings::Current().AppLanguage = "en";
-  EXPECT_EQ(UpdateWindow::FmtBytes(1572864), "1,5 MB");
+  EXPECT_EQ(UpdateWindow::FmtBytes(1572864), "1.5 MB");
   EXPECT_EQ(UpdateWindow::FmtBytes(3), "3 B");
 }
 
