@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/loc.h"
+#include "core/numbers.h"
 #include "core/text.h"
 #include "pageservices/zelto_link.h"
 #include "platform/graphics.h"
@@ -128,4 +129,32 @@ void PdfBar::MouseMove(int x) {
 void PdfBar::MouseExit() {
   PdfHover = -1;
   host_.Repaint();
+}
+
+const char* PdfBar::ViewerScript() {
+  return R"js((() => {
+  if (location.protocol !== 'webkit-pdfjs-viewer:') return;
+  const hide = () => {
+    const style = document.createElement('style');
+    style.textContent = '#toolbarContainer{display:none!important}#viewerContainer{top:0!important}';
+    document.documentElement.appendChild(style);
+  };
+  if (document.documentElement) hide(); else document.addEventListener('DOMContentLoaded', hide);
+  addEventListener('message', (event) => {
+    // Only the viewer's own wrapping document speaks to it.
+    if (event.source !== window.parent || !event.data || typeof event.data.dorvPdfZoom !== 'number') return;
+    const app = window.PDFViewerApplication;
+    const viewer = app && app.pdfViewer;
+    if (!viewer || !viewer.pagesCount) return;
+    const zoom = Math.min(3, Math.max(0.3, event.data.dorvPdfZoom));
+    viewer.currentScaleValue = 'page-width';
+    if (zoom !== 1) viewer.currentScale = viewer.currentScale * zoom;
+  });
+})();)js";
+}
+
+std::string PdfBar::ZoomScript(double zoom) {
+  return "(() => { const frame = document.querySelector('iframe');"
+         " if (frame) frame.contentWindow.postMessage({dorvPdfZoom: " +
+         Numbers::Str(zoom) + "}, '*'); })();";
 }

@@ -51,6 +51,14 @@ class PdfBar {
   void MouseMove(int x);
   void MouseExit();
 
+  // Installed in every frame of a tab's view: in WebKit's PDF viewer it hides
+  // the viewer's own toolbar (the bar stands for it) and takes the zoom that
+  // ZoomScript sends, scaling the document from its page-width fit.
+  static const char* ViewerScript();
+  // Run in a PDF tab's page: the viewer shows the document at zoom times its
+  // page width.
+  static std::string ZoomScript(double zoom);
+
   int PdfHover = -1;
   int PdfDown = -1;
   // One entry per button, in button order, as last painted.

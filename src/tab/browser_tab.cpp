@@ -17,6 +17,7 @@
 #include "pageservices/cookie_jar.h"
 #include "pageservices/file_picker.h"
 #include "pageservices/page_capture.h"
+#include "pageservices/pdf_bar.h"
 #include "platform/guard.h"
 #include "platform/timeline.h"
 #include "platform/window.h"
@@ -224,6 +225,7 @@ void BrowserTab::MakeView() {
   web_->OnFileChooser = [this](std::shared_ptr<platform::FileChooserRequest> r) {
     FilePicker::Request(*file_pick_, std::move(r));
   };
+  web_->AddUserScript(PdfBar::ViewerScript(), true);
   // The highlights' world: its guard comes before any page script, and its
   // commands come by a channel of its own, never through a navigation.
   web_->AddUserScriptIn(PageNotes::kScriptWorld, PageNotes::GuardScript());

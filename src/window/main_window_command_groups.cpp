@@ -27,6 +27,7 @@
 #include "importexport_ui/export_window.h"
 #include "importexport_ui/import_window.h"
 #include "notes/page_notes.h"
+#include "pageservices/pdf_bar.h"
 #include "pageservices/print_support.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
@@ -258,8 +259,8 @@ void MainWindow::SetZoom(double factor) {
   const double zoom = std::round(std::clamp(factor, 0.3, 3.0) * 10) / 10;
   tab->ZoomLevel = zoom;
   if (tab->IsPDF) {
-    // The viewer's own zoom: the document's, never the site's.
-    tab->Web().SetZoom(zoom);
+    // The viewer's own scale, so that the document grows, not its frame.
+    tab->Web().RunScript(PdfBar::ZoomScript(zoom));
     RefreshUI();
     return;
   }

@@ -240,6 +240,22 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
 
   MainWindow* window = OpenFocused("find");
   BrowserTab* tab = window->CurrentTab();
+  // The viewer lives in a frame of its own origin: it tells its scale and
+  // whether its toolbar shows to its wrapping document when asked.
+  tab->Web().AddUserScript(
+      "if (location.protocol === 'webkit-pdfjs-viewer:') addEventListener('message', (e) => {"
+      " if (e.data !== 'probe') return; const v = window.PDFViewerApplication.pdfViewer;"
+      " const bar = document.getElementById('toolbarContainer');"
+      " parent.postMessage('scale ' + v.currentScale + ' toolbar ' + bar.offsetHeight, '*'); });"
+      " else addEventListener('message', (e) => { window.viewerSays = String(e.data); });",
+      true);
+  auto viewer = [&] {
+    RunScriptText(tab->Web(), "viewerSays = ''; document.querySelector('iframe').contentWindow.postMessage('probe', '*')");
+    std::string said;
+    EXPECT_TRUE(WaitUntil([&] { return !(said = RunScriptText(tab->Web(), "viewerSays")).empty(); }));
+    return said;
+  };
+  auto scale = [&] { return std::stod(viewer().substr(6)); };
   window->NavigateTo(server_.URL("/doc.pdf"));
   ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading; }));
   ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).PdfBar.IsVisible(); }));
@@ -280,7 +296,10 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
     });
   };
   EXPECT_TRUE(reads("100 %"));
+  // One set of controls: the viewer's toolbar is gone, its frame as wide as before.
+  EXPECT_NE(viewer().find(" toolbar 0"), std::string::npos) << viewer();
   const int width = std::stoi(RunScriptText(tab->Web(), "innerWidth"));
+  const double fit = scale();
   ASSERT_TRUE(click(5));  // zoom in, twice
   ASSERT_TRUE(WaitUntil([&] { return tab->ZoomLevel > 1.05; }));
   EXPECT_DOUBLE_EQ(tab->ZoomLevel, 1.1);
@@ -289,8 +308,9 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
   ASSERT_TRUE(WaitUntil([&] { return tab->ZoomLevel > 1.15; }));
   EXPECT_DOUBLE_EQ(tab->ZoomLevel, 1.2);
   EXPECT_TRUE(reads("120 %"));
-  // The viewer itself is zoomed: its page is a fifth narrower in its own pixels.
-  EXPECT_EQ(RunScriptText(tab->Web(), "innerWidth"), std::to_string(static_cast<int>(width / 1.2)));
+  // The document grows from its page-width fit; the viewer's frame stays unzoomed.
+  ASSERT_TRUE(WaitUntil([&] { return std::abs(scale() - fit * 1.2) < 0.01; })) << viewer() << " fit " << fit;
+  EXPECT_EQ(RunScriptText(tab->Web(), "innerWidth"), std::to_string(width));
 
   if (const char* folder = std::getenv("DORV_WINDOW_SHOT")) {  // for a look by eye, in both looks
     for (const double mix : {0.0, 1.0}) {
@@ -319,7 +339,7 @@ TEST_F(MainWindowFindInputTest, APdfsZoomStaysWithThePdf) {
   window->HandleMenu("zoomin");
   window->HandleMenu("zoomin");
   EXPECT_DOUBLE_EQ(tab->ZoomLevel, 1.2);
-  EXPECT_DOUBLE_EQ(tab->Web().Zoom(), 1.2);
+  EXPECT_DOUBLE_EQ(tab->Web().Zoom(), 1.0);  // the viewer scales the document, not its frame
   EXPECT_DOUBLE_EQ(Settings::ZoomForURL(server_.URL("/find")), 1.0);  // not the site's
 
   // The next page of the site shows at the site's zoom, and so after "Taille réelle" and a reload.
@@ -332,7 +352,8 @@ TEST_F(MainWindowFindInputTest, APdfsZoomStaysWithThePdf) {
   // Back on the PDF, the bar reads what the viewer shows.
   window->NavigateTo(server_.URL("/doc.pdf"));
   ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading; }));
-  EXPECT_DOUBLE_EQ(tab->ZoomLevel, tab->Web().Zoom());
+  EXPECT_DOUBLE_EQ(tab->ZoomLevel, 1.0);
+  EXPECT_DOUBLE_EQ(tab->Web().Zoom(), 1.0);
 }
 
 // A web app's window shows a PDF without the bar, its page from the top.
