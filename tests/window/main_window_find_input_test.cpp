@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "commands/page_bars.h"
+#include "core/numbers.h"
 #include "pageservices/pdf_bar.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -255,7 +256,7 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
     EXPECT_TRUE(WaitUntil([&] { return !(said = RunScriptText(tab->Web(), "viewerSays")).empty(); }));
     return said;
   };
-  auto scale = [&] { return std::stod(viewer().substr(6)); };
+  auto scale = [&] { return Numbers::Val(viewer().substr(6)); };
   window->NavigateTo(server_.URL("/doc.pdf"));
   ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading; }));
   ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).PdfBar.IsVisible(); }));
