@@ -21,22 +21,27 @@ constexpr const char* kSearch = "@@SEARCH@@";
 constexpr const char* kQuoted = "@@NOM@@";
 constexpr const char* kReason = "@@REASON@@";
 
-const char* const kTemplate =
-    "<!doctype html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
-    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-    "<title>Impossible d'accéder à ce site</title>\n<style>\n"
+// The look both pages share; each adds its texts' colours.
+constexpr const char* kStyleMark = "@@STYLE@@";
+const char* const kStyle =
     ":root{color-scheme:light dark}\n"
     "body{margin:0;font-family:system-ui,-apple-system,\"Segoe UI\",Cantarell,sans-serif;"
     "background:#f7f8fa;color:#1b1b1f}\n"
     ".box{max-width:620px;margin:14vh auto 0;padding:0 24px}\n"
     ".icon{font-size:46px}\n"
     "h1{font-size:26px;font-weight:600;margin:12px 0}\n"
-    "p,ul{font-size:15px;line-height:1.55;color:#44474f}\n"
-    "b{color:#1b1b1f}\n"
     ".buttons{margin-top:22px}\n"
     "a.btn{display:inline-block;padding:9px 18px;border-radius:6px;font-size:14px;text-decoration:none;"
     "margin-right:8px;background:#e6e9ef;color:#1b1b1f}\n"
-    "a.btn.primary{background:#0a64d8;color:#fff}\n"
+    "a.btn.primary{background:#0a64d8;color:#fff}\n";
+
+const char* const kTemplate =
+    "<!doctype html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
+    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+    "<title>Impossible d'accéder à ce site</title>\n<style>\n"
+    "@@STYLE@@"
+    "p,ul{font-size:15px;line-height:1.55;color:#44474f}\n"
+    "b{color:#1b1b1f}\n"
     "@media (prefers-color-scheme: dark){body{background:#1e1f22;color:#ececf0}p,ul{color:#b4b7c0}"
     "b{color:#ececf0}a.btn{background:#37393f;color:#ececf0}}\n"
     "</style></head>\n<body><div class=\"box\">\n"
@@ -58,19 +63,10 @@ const char* const kCertificateTemplate =
     "<!doctype html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
     "<title>Certificat non valide</title>\n<style>\n"
-    ":root{color-scheme:light dark}\n"
-    "body{margin:0;font-family:system-ui,-apple-system,\"Segoe UI\",Cantarell,sans-serif;"
-    "background:#f7f8fa;color:#1b1b1f}\n"
-    ".box{max-width:620px;margin:14vh auto 0;padding:0 24px}\n"
-    ".icon{font-size:46px}\n"
-    "h1{font-size:26px;font-weight:600;margin:12px 0}\n"
+    "@@STYLE@@"
     "p{font-size:15px;line-height:1.55;color:#44474f}\n"
     "b{color:#1b1b1f}\n"
     ".reason{color:#c5221f;font-weight:600}\n"
-    ".buttons{margin-top:22px}\n"
-    "a.btn{display:inline-block;padding:9px 18px;border-radius:6px;font-size:14px;text-decoration:none;"
-    "margin-right:8px;background:#e6e9ef;color:#1b1b1f}\n"
-    "a.btn.primary{background:#0a64d8;color:#fff}\n"
     "@media (prefers-color-scheme: dark){body{background:#1e1f22;color:#ececf0}p{color:#b4b7c0}"
     "b{color:#ececf0}.reason{color:#ff8a80}a.btn{background:#37393f;color:#ececf0}}\n"
     "</style></head>\n<body><div class=\"box\">\n"
@@ -118,6 +114,13 @@ std::string RetryLink(const std::string& url, const char* style) {
          "</a>";
 }
 
+// The page with the shared look in place.
+std::string WithStyle(const char* page) {
+  std::string text = page;
+  text.replace(text.find(kStyleMark), std::string_view(kStyleMark).size(), kStyle);
+  return text;
+}
+
 }  // namespace
 
 bool RetriedElsewhere(Failure failure) { return failure != Failure::Certificate; }
@@ -151,7 +154,7 @@ std::string WwwRetry(const std::string& url, const std::string& www_tried) {
 
 std::string Html(const std::string& url, const std::string& search_url, Failure failure) {
   std::string site = SiteText(url);
-  std::string text = kTemplate;
+  std::string text = WithStyle(kTemplate);
   text.replace(text.find(kAnswer), std::string_view(kAnswer).size(),
                failure == Failure::NameNotFound ? kNoName : kNoAnswer);
   if (HostOf(url) == HostOf(search_url)) {
@@ -168,7 +171,7 @@ std::string Html(const std::string& url, const std::string& search_url, Failure 
 }
 
 std::string CertificateHtml(const std::string& url, const std::string& reason) {
-  const std::string page = Loc::Page(kCertificateTemplate);
+  const std::string page = Loc::Page(WithStyle(kCertificateTemplate));
   const std::string retry = RetryLink(url, "btn");
   const std::string shown = OwnPage::HtmlEsc(SiteText(url));
   const std::string why = OwnPage::HtmlEsc(reason);
