@@ -63,8 +63,13 @@ void MainWindow::LayoutTabs() {
   }
   if (split) parts_->Split().Layout(top);
   // A page's own full screen (a video's) covers the whole window, without the chrome.
-  if (BrowserTab* tab = CurrentTab(); tab && tab->HasView() && tab->Web().PageFullscreen())
-    tab->Web().SetFrame({0, 0, size.width, size.height});
+  // The chrome comes back in the layout that gives the page its place back: the
+  // engine's word that it left may arrive after the window's new size.
+  if (BrowserTab* tab = CurrentTab(); tab && tab->HasView()) {
+    const bool full = tab->Web().PageFullscreen();
+    tab->Web().ShowAlone(full);
+    if (full) tab->Web().SetFrame({0, 0, size.width, size.height});
+  }
   parts_->Bars().PageMoved();
 }
 
