@@ -91,22 +91,22 @@ void LoginWatch::Later(int delay_ms, std::function<void()> work) {
 
 void LoginWatch::Check(BrowserTab& tab, std::function<void()> then) {
   if (!Text::StartsWithNoCase(tab.PageURL, "http") || !tab.HasView()) {
-    tab.HasLoginForm = false;
+    tab.LoginFormFound(false);
     if (host_.CurrentTab() == &tab) host_.SetKeyOn(false);
     if (then) then();
     return;
   }
   std::weak_ptr<char> alive = alive_;
   std::weak_ptr<const void> life = tab.LifeToken();
-  const std::int64_t document = tab.BeginCount;
+  const std::int64_t document = tab.BeginCount();
   BrowserTab* target = &tab;
   tab.Web().RunScriptIn(Autofill::kWorld, Autofill::CheckScript(),
                         [this, alive, life, document, target, then](const platform::ScriptResult& r) {
                           if (alive.expired() || life.expired() || window_.IsClosing()) return;
                           // Moved to another window, or another page began meanwhile.
-                          if (!host_.HasTab(target) || target->BeginCount != document) return;
+                          if (!host_.HasTab(target) || target->BeginCount() != document) return;
                           const bool found = r.ok && r.text == "1";
-                          target->HasLoginForm = found;
+                          target->LoginFormFound(found);
                           if (found) target->Web().RunScriptIn(Autofill::kWorld, Autofill::FocusScript());
                           if (host_.CurrentTab() == target) host_.SetKeyOn(found);
                           if (then) then();
@@ -118,7 +118,7 @@ void LoginWatch::CheckLoginForm(BrowserTab& tab) { Check(tab, {}); }
 void LoginWatch::RecheckLoginForm() {
   BrowserTab* tab = s_.LoginCheckTab;
   if (window_.IsClosing() || !tab || !host_.HasTab(tab)) return;
-  if (tab->HasLoginForm) {
+  if (tab->HasLoginForm()) {
     save_.EvaluateCapture(*tab);
     return;
   }
@@ -152,13 +152,13 @@ void LoginWatch::PollFocus() {
     return;
   }
   BrowserTab* tab = host_.CurrentTab();
-  poll_timer_.Start(tab && tab->HasLoginForm ? kPollLoginMs : kPollMs, [this] { PollFocus(); });
+  poll_timer_.Start(tab && tab->HasLoginForm() ? kPollLoginMs : kPollMs, [this] { PollFocus(); });
   PollFocusOnce();
 }
 
 bool LoginWatch::MayShow(BrowserTab* tab) {
   if (!tab || window_.IsClosing()) return false;
-  if (!tab->HasLoginForm || host_.AddressFocused() || host_.SuggestShown() || tab->ZoomLevel != 1.0)
+  if (!tab->HasLoginForm() || host_.AddressFocused() || host_.SuggestShown() || tab->ZoomLevel() != 1.0)
     return false;
   if (platform::MonotonicMicros() < s_.FillQuietUntil) return false;
   return AccountMenu::FillablePage(tab->PageURL);
@@ -166,7 +166,7 @@ bool LoginWatch::MayShow(BrowserTab* tab) {
 
 void LoginWatch::PollFocusOnce() {
   BrowserTab* tab = host_.CurrentTab();
-  if (tab && tab->ReaderActive) host_.SyncReaderState();
+  if (tab && tab->ReaderActive()) host_.SyncReaderState();
   if (!MayShow(tab) || !tab->HasView()) {
     HideFill();
     return;

@@ -51,12 +51,12 @@ void SaveCard::ReadCapture(BrowserTab& tab) {
   SaveState& f = s_;
   f.CaptureRaw.Clear();
   f.CaptureTab = nullptr;
-  if (!AccountMenu::FillablePage(tab.PageURL) || tab.LoginCapture.empty()) return;
+  if (!AccountMenu::FillablePage(tab.PageURL) || tab.LoginCapture().empty()) return;
   // The login waits for a page of the site it was submitted on, as it would in
   // that site's own storage.
-  const std::optional<Capture::Record> record = Capture::Parse(tab.LoginCapture.view());
+  const std::optional<Capture::Record> record = Capture::Parse(tab.LoginCapture().view());
   if (record && !Text::EqualsNoCase(Capture::OriginOf(record->page), Capture::OriginOf(tab.PageURL))) return;
-  f.CaptureRaw = std::move(tab.LoginCapture);  // the tab keeps no copy
+  f.CaptureRaw = tab.TakeLoginCapture();  // the tab keeps no copy
   f.CaptureTab = &tab;
   f.CaptureURL = tab.PageURL;
 }
@@ -65,7 +65,7 @@ void SaveCard::EvaluateCapture(BrowserTab& tab) {
   SaveState& f = s_;
   if (f.CaptureRaw.empty() || f.CaptureTab != &tab) return;
   const platform::crypto::Secret raw = std::move(f.CaptureRaw);
-  if (window_.PrivateWindow() || host_.CurrentTab() != &tab || tab.HasLoginForm) return;
+  if (window_.PrivateWindow() || host_.CurrentTab() != &tab || tab.HasLoginForm()) return;
   const std::optional<Capture::Record> record = Capture::Parse(raw.view());
   if (!record) return;
   Capture::Facts facts;

@@ -13,7 +13,7 @@
 void PermissionQuestions::Ask(BrowserTab* tab, const std::string& host,
                               std::shared_ptr<platform::PermissionRequest> request) {
   if (window_.IsClosing() || !tab) return;  // dropped: refused
-  waiting_.push_back({tab, tab->LifeToken(), host, tab->BeginCount, std::move(request)});
+  waiting_.push_back({tab, tab->LifeToken(), host, tab->BeginCount(), std::move(request)});
   // Never a dialog inside the web view's own signal.
   if (busy_) return;  // the question open now takes it up after its own
   platform::CallLater(0, [this, life = Life()] {
@@ -52,7 +52,7 @@ void PermissionQuestions::PageMoved() {
 }
 
 bool PermissionQuestions::StillOnPage(const Pending& ask) {
-  return !ask.tab_life.expired() && ask.tab->BeginCount == ask.page && Vault::HostOfURL(ask.tab->PageURL) == ask.host;
+  return !ask.tab_life.expired() && ask.tab->BeginCount() == ask.page && Vault::HostOfURL(ask.tab->PageURL) == ask.host;
 }
 
 bool PermissionQuestions::Decide(const Pending& ask) {

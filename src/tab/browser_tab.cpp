@@ -53,7 +53,7 @@ class BrowserTab::PolicyEnvironment : public LoadPolicy::Environment {
   bool LooksLikeDownload(const std::string& url) override { return DownloadManager::LooksLikeDownload(url); }
   bool MightBeDownload(const std::string& url) override { return DownloadManager::MightBeDownload(url); }
   bool IsAuthURL(const std::string& url) override { return DownloadManager::IsAuthURL(url); }
-  bool AllowDownloadBurst() override { return !tab_.Owner || tab_.Owner->AllowDownloadBurst(); }
+  bool AllowDownloadBurst() override { return !tab_.owner_ || tab_.owner_->AllowDownloadBurst(); }
 
  private:
   BrowserTab& tab_;
@@ -63,10 +63,10 @@ class BrowserTab::PolicyEnvironment : public LoadPolicy::Environment {
 class BrowserTab::NavigationTab : public TabNavigation::Tab {
  public:
   explicit NavigationTab(BrowserTab& tab) : tab_(tab) {}
-  std::int64_t Begins() const override { return tab_.BeginCount; }
+  std::int64_t Begins() const override { return tab_.begin_count_; }
   bool Loading() const override { return tab_.IsLoading; }
   bool Private() const override { return tab_.PrivateWindow(); }
-  bool Gone() const override { return !tab_.Owner || tab_.Owner->IsClosing(); }
+  bool Gone() const override { return !tab_.owner_ || tab_.owner_->IsClosing(); }
   const platform::CertificateInfo* RefusedCertificateFor(const std::string& url) const override {
     return tab_.RefusedCertificateFor(url);
   }
@@ -75,7 +75,7 @@ class BrowserTab::NavigationTab : public TabNavigation::Tab {
     tab_.IsLoading = true;
     tab_.Progress = 0;
     if (!title.empty()) tab_.PageTitle = title;
-    tab_.Owner->TabStateChanged(&tab_);
+    tab_.owner_->TabStateChanged(&tab_);
   }
   void ShowFailure(const std::string& page, const std::string& title) override {
     tab_.Web().Stop();
@@ -87,10 +87,10 @@ class BrowserTab::NavigationTab : public TabNavigation::Tab {
     return PageFile::Write(name, html, tab_.PrivateWindow());
   }
   void Status(const std::string& text) override {
-    if (tab_.Owner && tab_.Owner->CurrentTab() == &tab_) tab_.Owner->ShowStatus(text);
+    if (tab_.owner_ && tab_.owner_->CurrentTab() == &tab_) tab_.owner_->ShowStatus(text);
   }
   void EndStatus(const std::string& text) override {
-    if (tab_.Owner) tab_.Owner->EndStatus(text);
+    if (tab_.owner_) tab_.owner_->EndStatus(text);
   }
   void Stalled(const std::string& url) override { tab_.StartProbe(url, true); }
 
@@ -105,7 +105,7 @@ class BrowserTab::PrintTab : public PrintSupport::Tab {
   platform::WebView& Web() override { return tab_.Web(); }
   platform::Window* DialogParent() override { return tab_.DialogParent(); }
   const std::string& ShownURL() const override { return tab_.PageURL; }
-  bool ShowsPDF() const override { return tab_.IsPDF; }
+  bool ShowsPDF() const override { return tab_.is_pdf_; }
   std::string PDFCookies() override { return tab_.PDFCookies(); }
 
  private:
@@ -136,7 +136,7 @@ class BrowserTab::CaptureTab : public PageCapture::Tab {
 
 BrowserTab::BrowserTab(TabOwner* owner, PageNotes::Store& notes, const platform::WebViewOptions& options,
                        bool view_later)
-    : Owner(owner),
+    : owner_(owner),
       notes_(notes),
       options_(options),
       print_(std::make_unique<PrintTab>(*this)),
@@ -150,7 +150,7 @@ BrowserTab::BrowserTab(TabOwner* owner, PageNotes::Store& notes, const platform:
 platform::WebView& BrowserTab::Web() {
   if (!web_) {
     MakeView();
-    if (Owner) Owner->ViewMade(this);
+    if (owner_) owner_->ViewMade(this);
   }
   return *web_;
 }
@@ -165,7 +165,7 @@ void BrowserTab::MakeView() {
     if (r.new_window) return platform::PolicyDecision::Allow;
     if (OpensInNewTab(r)) {
       // Shift brings it to the front, as on this desktop's browsers.
-      if (Owner) Owner->OpenLinkInNewTab(this, r.url, r.shift);
+      if (owner_) owner_->OpenLinkInNewTab(this, r.url, r.shift);
       return platform::PolicyDecision::Cancel;
     }
     // Should the policy fail, a page command still never reaches the network.
@@ -182,7 +182,7 @@ void BrowserTab::MakeView() {
   web_->OnLoadFailed = [this](const platform::LoadError& e) { Event_LoadFailed(e); };
   web_->NewTabLinkCaption = Loc::T("Ouvrir le lien dans un nouvel onglet");
   web_->OnOpenLinkInNewTab = [this](const std::string& url) {
-    if (Owner && LoadPolicy::PageMayOpen(url)) Owner->OpenLinkInNewTab(this, url, false);
+    if (owner_ && LoadPolicy::PageMayOpen(url)) owner_->OpenLinkInNewTab(this, url, false);
   };
   web_->OnLoadCommitted = [this] {
     committed_ = true;
@@ -192,7 +192,7 @@ void BrowserTab::MakeView() {
       platform::timeline::Note("page: load committed");
       web_->NoteNextDraw("page: view drawn after commit");
     }
-    if (Text::StartsWithNoCase(web_->URL(), "http")) FailedCertificate.reset();
+    if (Text::StartsWithNoCase(web_->URL(), "http")) failed_certificate_.reset();
     Event_DocumentBegin(web_->URL());
   };
   // Loads that fail before their document begins complete nothing.
@@ -203,20 +203,19 @@ void BrowserTab::MakeView() {
   };
   // Kept for the site card of the error page that follows.
   web_->OnTlsFailure = [this](const std::string& url, const platform::CertificateInfo& certificate) {
-    FailedCertificate = certificate;
-    FailedCertificateURL = url;
+    Event_TlsFailure(url, certificate);
   };
   web_->OnProgress = [this](double p) {
     Event_DocumentProgressChanged(web_->URL(), static_cast<int>(std::lround(p * 100)));
   };
   web_->OnTitleChanged = [this](const std::string& title) { Event_TitleChanged(title); };
   web_->OnPageFullscreenChanged = [this] {
-    if (Owner) Owner->PageFullscreenChanged(this);
+    if (owner_) owner_->PageFullscreenChanged(this);
   };
   web_->OnNewWindow = [this](const platform::NavigationRequest& r) -> platform::WebView* {
     // A link the user asked in a new tab opens as any other such link, whatever target the page gave it.
     if (OpensInNewTab(r)) {
-      if (Owner) Owner->OpenLinkInNewTab(this, r.url, r.shift);
+      if (owner_) owner_->OpenLinkInNewTab(this, r.url, r.shift);
       return nullptr;
     }
     return Event_NewWindow(r.url);
@@ -256,7 +255,7 @@ bool BrowserTab::OpensInNewTab(const platform::NavigationRequest& r) {
 void BrowserTab::Event_LoadFailed(const platform::LoadError& e) {
   const bool unknown_name = e.kind == platform::LoadErrorKind::NameNotFound;
   if ((e.kind != platform::LoadErrorKind::Other && !unknown_name) || e.url.empty() || OwnPage::IsOwn(e.url)) return;
-  if (Sleeping || !Owner) return;
+  if (Sleeping || !owner_) return;
   nav_.Failed(e.url, unknown_name ? ErrorPage::Failure::NameNotFound : ErrorPage::Failure::NoAnswer);
 }
 
@@ -273,42 +272,87 @@ PageCapture::Tab& BrowserTab::Capturing() { return *capture_; }
 
 void BrowserTab::LoadURL(const std::string& url) {
   // A new web load's failure is its own; the program's pages keep the last one's.
-  if (Text::StartsWithNoCase(url, "http")) FailedCertificate.reset();
+  if (Text::StartsWithNoCase(url, "http")) failed_certificate_.reset();
   Web().LoadURL(url);
 }
 
 const platform::CertificateInfo* BrowserTab::RefusedCertificateFor(const std::string& url) const {
   // The engine may write the address its own way ("https://Shop.test" as "https://shop.test/").
-  if (!FailedCertificate || !Text::StartsWithNoCase(url, "https://") ||
-      !Text::StartsWithNoCase(FailedCertificateURL, "https://") ||
-      Vault::HostOfURL(url) != Vault::HostOfURL(FailedCertificateURL))
+  if (!failed_certificate_ || !Text::StartsWithNoCase(url, "https://") ||
+      !Text::StartsWithNoCase(failed_certificate_url_, "https://") ||
+      Vault::HostOfURL(url) != Vault::HostOfURL(failed_certificate_url_))
     return nullptr;
-  return &*FailedCertificate;
+  return &*failed_certificate_;
+}
+
+void BrowserTab::Event_TlsFailure(const std::string& url, const platform::CertificateInfo& certificate) {
+  failed_certificate_ = certificate;
+  failed_certificate_url_ = url;
+}
+
+// ---- what the window and the tab's parts do to it ----
+
+bool BrowserTab::Installed(TabScript script) const {
+  switch (script) {
+    case TabScript::Shield: return shield_installed_;
+    case TabScript::Perms: return perms_installed_;
+    case TabScript::Autofill: return autofill_installed_;
+  }
+  return false;
+}
+
+bool BrowserTab::MarkInstalled(TabScript script) {
+  bool& installed = script == TabScript::Shield ? shield_installed_
+                    : script == TabScript::Perms ? perms_installed_
+                                              : autofill_installed_;
+  if (installed) return false;
+  installed = true;
+  return true;
+}
+
+platform::crypto::Secret BrowserTab::TakeLoginCapture() {
+  return std::move(login_capture_);  // a moved-from secret is empty
+}
+
+void BrowserTab::UseUserAgent(const std::string& kind) {
+  ua_override_ = kind;
+  Web().SetUserAgent(EffectiveUA());
+}
+
+void BrowserTab::ZoomTo(double level) {
+  zoom_level_ = level;
+  if (is_pdf_) {
+    // The viewer's own scale, so that the document grows, not its frame.
+    Web().RunScript(PdfBar::ZoomScript(level));
+    return;
+  }
+  if (Web().Zoom() != 1.0) Web().SetZoom(1.0);  // a PDF's, left behind
+  Web().RunScript("document.body.style.zoom='" + Numbers::Str(level) + "';");
 }
 
 // ---- small shared operations ----
 
 std::string BrowserTab::EffectiveUA() const {
-  return UAOverride.empty() ? Settings::CurrentUserAgent() : Settings::UserAgentFor(UAOverride);
+  return ua_override_.empty() ? Settings::CurrentUserAgent() : Settings::UserAgentFor(ua_override_);
 }
 
 bool BrowserTab::UserGesture(double seconds) const {
-  return AdShield::RecentInput(seconds) && AdShield::AppActive() && Owner && Owner->CurrentTab() == this;
+  return AdShield::RecentInput(seconds) && AdShield::AppActive() && owner_ && owner_->CurrentTab() == this;
 }
 
-bool BrowserTab::PrivateWindow() const { return Owner && Owner->PrivateWindow(); }
+bool BrowserTab::PrivateWindow() const { return owner_ && owner_->PrivateWindow(); }
 
-bool BrowserTab::ShownToUser() { return Owner && Owner->NotifTabVisible(this); }
+bool BrowserTab::ShownToUser() { return owner_ && owner_->NotifTabVisible(this); }
 
 void BrowserTab::AskUser(const std::string& host, std::shared_ptr<platform::PermissionRequest> request) {
-  if (Owner) Owner->NotifAsk(this, host, std::move(request));
+  if (owner_) owner_->NotifAsk(this, host, std::move(request));
 }
 
 void BrowserTab::PostNotification(const std::string& host, const platform::PageNotification& shown) {
-  if (Owner) Owner->NotifShow(this, host, shown);
+  if (owner_) owner_->NotifShow(this, host, shown);
 }
 
-platform::Window* BrowserTab::DialogParent() { return Owner ? Owner->DialogParent() : nullptr; }
+platform::Window* BrowserTab::DialogParent() { return owner_ ? owner_->DialogParent() : nullptr; }
 
 void BrowserTab::LogTab(const std::string& text) {
   if (!PrivateWindow()) DownloadManager::Log(text);
@@ -352,23 +396,23 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
   const std::string& url = request.url;
   LoadPolicy::TabState state;
   state.sleeping = Sleeping;
-  state.allow_url = AllowURL;
+  state.allow_url = allow_url_;
   state.checked_pages = &CheckedPages;
   state.explicit_host = nav_.ExplicitHost();
   state.main_frame = request.main_frame.value_or(false);
   state.plain_frames = !(PageURL.empty() || Text::StartsWithNoCase(PageURL, "https://") ||
                          Text::EqualsNoCase(PageURL, "about:blank") || OwnPage::IsOwn(PageURL));
-  state.handed_url = HandedURL;
+  state.handed_url = handed_url_;
   PolicyEnvironment env(*this);
   LoadPolicy::Decision d = LoadPolicy::Decide(url, state, env);
-  if (Text::EqualsNoCase(HandedURL, url)) HandedURL.clear();
+  if (Text::EqualsNoCase(handed_url_, url)) handed_url_.clear();
   for (const std::string& line : d.logs) LogTab(line);
   if (!d.upgrade_if_main_frame.empty()) nav_.LetThrough(url, d.upgrade_if_main_frame);
 
   using LoadPolicy::Action;
   switch (d.action) {
     case Action::OneShotPass:
-      AllowURL.clear();
+      allow_url_.clear();
       break;
     case Action::TabCommand:
       RunTabCommand(static_cast<int>(d.command), request);
@@ -376,7 +420,7 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
     case Action::WindowCommand:
       // A frame's command is never the page's; where the frame is unknown the
       // window judges by the page the tab shows.
-      if (Owner && FromOwnDocument(request)) Owner->QueuePageCommand(this, url);
+      if (owner_ && FromOwnDocument(request)) owner_->QueuePageCommand(this, url);
       break;
     case Action::OpenExternal:
       if (ExternalLink::OpenLink(url)) LogTab("lien externe ouvert : " + Text::LeftChars(url, 60));
@@ -412,7 +456,7 @@ bool BrowserTab::Event_MainFrameAnswer(const std::string& url) {
 }
 
 bool BrowserTab::FromErrorPage(const platform::NavigationRequest& request) const {
-  return Owner && FromOwnDocument(request) && Text::ContainsNoCase(PageURL, "rezuvid_erreur");
+  return owner_ && FromOwnDocument(request) && Text::ContainsNoCase(PageURL, "rezuvid_erreur");
 }
 
 void BrowserTab::RunTabCommand(int command, const platform::NavigationRequest& request) {
@@ -437,8 +481,8 @@ void BrowserTab::RunTabCommand(int command, const platform::NavigationRequest& r
       back_timer_.Start(1, [this] {
         if (web_->CanGoBack())
           web_->GoBack();
-        else if (Owner)
-          Owner->ShowHomeInTab(this);
+        else if (owner_)
+          owner_->ShowHomeInTab(this);
       });
       break;
     case Command::HttpOk: {
@@ -481,20 +525,20 @@ void BrowserTab::Event_DocumentBegin(const std::string& url) {
     return;
   }
   nav_.DocumentBegan();
-  HasLoginForm = false;
-  ReaderActive = false;
-  ++BeginCount;
+  has_login_form_ = false;
+  reader_active_ = false;
+  ++begin_count_;
   // What the view has loaded so far: the ring does not fall back to nothing at the commit.
   Progress = std::lround(std::clamp(web_->Progress(), 0.0, 1.0) * 100);
   IsLoading = true;
   PageURL = url;
   page_answers_.clear();
   SitePerms::Apply(*this, url);
-  if (Owner) Owner->TabStateChanged(this);
+  if (owner_) owner_->TabStateChanged(this);
 }
 
 void BrowserTab::Event_DocumentProgressChanged(const std::string&, int percent) {
-  if (Owner) Owner->TabProgress(this, percent);
+  if (owner_) owner_->TabProgress(this, percent);
 }
 
 void BrowserTab::Event_DocumentComplete(const std::string& url) {
@@ -519,27 +563,27 @@ void BrowserTab::Event_DocumentComplete(const std::string& url) {
   bool web_page = Text::StartsWithNoCase(url, "http");
   if (web_page) nav_.WebPageComplete();
   notes_.Apply(Web(), url);
-  if (!ScrollNoteId.empty()) {
+  if (!scroll_note_id_.empty()) {
     std::string id;
-    for (char c : ScrollNoteId)
+    for (char c : scroll_note_id_)
       if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_')
         id += c;
-    ScrollNoteId.clear();
+    scroll_note_id_.clear();
     if (!id.empty() && web_page) {
       std::string script = PageNotes::ScrollScript(id);
       web_->RunScriptIn(PageNotes::kScriptWorld, script);
     }
   }
-  ZoomLevel = Settings::ZoomForURL(url);
-  bool was_pdf = IsPDF;
-  IsPDF = DetectPDF(url);
-  if (IsPDF) ZoomLevel = 1.0;
+  zoom_level_ = Settings::ZoomForURL(url);
+  bool was_pdf = is_pdf_;
+  is_pdf_ = DetectPDF(url);
+  if (is_pdf_) zoom_level_ = 1.0;
   // The viewer's zoom belongs to the PDF it was set on: every document starts
   // unzoomed there, a page taking its site's zoom below.
   if (web_->Zoom() != 1.0) web_->SetZoom(1.0);
-  if (ZoomLevel != 1.0 && !IsPDF) web_->RunScript("document.body.style.zoom='" + Numbers::Str(ZoomLevel) + "';");
-  if (IsPDF != was_pdf && Owner) Owner->PdfStateChanged(this);
-  if (Owner) Owner->TabLoaded(this);
+  if (zoom_level_ != 1.0 && !is_pdf_) web_->RunScript("document.body.style.zoom='" + Numbers::Str(zoom_level_) + "';");
+  if (is_pdf_ != was_pdf && owner_) owner_->PdfStateChanged(this);
+  if (owner_) owner_->TabLoaded(this);
   if (!PrivateWindow()) Favicons::RequestFor(*this);
 }
 
@@ -563,7 +607,7 @@ void BrowserTab::Event_TitleChanged(const std::string& title) {
     return;
   }
   PageTitle = title;
-  if (Owner) Owner->TabTitleChanged(this);
+  if (owner_) owner_->TabTitleChanged(this);
 }
 
 void BrowserTab::HandleTitleMessage(const std::string& kind, const std::string& payload) {
@@ -591,7 +635,7 @@ void BrowserTab::Event_URLChanged(const std::string& url) {
   std::string host = Vault::HostOfURL(url);
   if (host.empty() || host != Vault::HostOfURL(PageURL)) return;
   PageURL = url;
-  if (Owner) Owner->TabURLChanged(this);
+  if (owner_) owner_->TabURLChanged(this);
 }
 
 void BrowserTab::Event_ShieldMessage(const std::string& text) {
@@ -615,16 +659,16 @@ platform::WebView* BrowserTab::Event_NewWindow(const std::string& asked) {
   // A script, data, a file or a page of ours in a tab of its own would pass for the browser's.
   if (!LoadPolicy::PageMayOpen(url)) return nullptr;
   if (AdShield::AllowPopup(url)) {
-    if (!Owner) return nullptr;
-    Owner->NewTab(url);
+    if (!owner_) return nullptr;
+    owner_->NewTab(url);
     // A blank page has no site of its own: it is known by the site that opened it.
-    if (BrowserTab* opened = Owner->CurrentTab(); opened && opened != this && url == "about:blank")
-      opened->OpenerHost = Vault::HostOfURL(PageURL);
+    if (BrowserTab* opened = owner_->CurrentTab(); opened && opened != this && url == "about:blank")
+      opened->opener_host_ = Vault::HostOfURL(PageURL);
   } else {
     CountRefused();
     // The more menu offers the refused windows again: the newest 20.
-    if (BlockedURLs.size() >= kMaxBlockedURLs) BlockedURLs.erase(BlockedURLs.begin());
-    BlockedURLs.push_back(url);
+    if (blocked_urls_.size() >= kMaxBlockedURLs) blocked_urls_.erase(blocked_urls_.begin());
+    blocked_urls_.push_back(url);
   }
   return nullptr;
 }

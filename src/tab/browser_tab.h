@@ -27,6 +27,9 @@ namespace PageNotes {
 class Store;
 }  // namespace PageNotes
 
+// The user scripts laid in a tab's view, each once.
+enum class TabScript { Shield, Perms, Autofill };
+
 class BrowserTab : public LinkProbeOwner,
                    public TabState,
                    public SitePerms::Tab {
@@ -69,30 +72,56 @@ class BrowserTab : public LinkProbeOwner,
   // failure was another.
   const platform::CertificateInfo* RefusedCertificateFor(const std::string& url) const;
 
-  // ---- state, in the order the tab keeps it (the page, its load, pin and
-  // group are the TabState part) ----
-  std::string ScrollNoteId;  // highlight to scroll to once the next page is complete
-  std::string AllowURL;      // one-shot pass for the next navigation to exactly this address
-  std::string HandedURL;     // the address the desktop handed over, until its navigation is decided
-  std::int64_t BeginCount = 0;
-  std::string OpenerHost;    // the host of the page that opened this tab on a blank page
+  // ---- what the tab keeps of its page (the page, its load, pin and group
+  // are the TabState part) ----
+  // Documents begun in the tab's view, counted from its first.
+  std::int64_t BeginCount() const { return begin_count_; }
+  // The host of the page that opened this tab on a blank page.
+  const std::string& OpenerHost() const { return opener_host_; }
   // The certificate the TLS layer refused for FailedCertificateURL, until a web page's document begins.
-  std::optional<platform::CertificateInfo> FailedCertificate;
-  std::string FailedCertificateURL;
-  bool AutofillInstalled = false;
-  platform::crypto::Secret LoginCapture;  // the login the page's login script handed over last, until the window takes it
-  bool PermsInstalled = false;
-  bool HasLoginForm = false;
-  bool ReaderActive = false;
-  bool IsPDF = false;
-  double ShownProgress = 0;
-  bool ShieldInstalled = false;
-  TabOwner* Owner = nullptr;
-  std::string UAOverride;     // the tab's own user-agent choice; empty for the global one
-  double ZoomLevel = 1.0;
-  SitePerms::ShowBudget NotifBudget;  // the page's notifications posted lately
+  const std::optional<platform::CertificateInfo>& FailedCertificate() const { return failed_certificate_; }
+  const std::string& FailedCertificateURL() const { return failed_certificate_url_; }
+  // Whether the user script is laid in the tab's view (each is, once).
+  bool Installed(TabScript script) const;
+  // The login the page's login script handed over last, until the window takes it.
+  const platform::crypto::Secret& LoginCapture() const { return login_capture_; }
+  bool HasLoginForm() const { return has_login_form_; }
+  bool ReaderActive() const { return reader_active_; }
+  bool IsPDF() const { return is_pdf_; }
+  // Where the strip's loading ring of the tab stands, as last painted.
+  double ShownProgress() const { return shown_progress_; }
+  // The window the tab belongs to; null for none.
+  TabOwner* Owner() const { return owner_; }
+  // The tab's own user-agent choice; empty for the global one.
+  const std::string& UAOverride() const { return ua_override_; }
+  double ZoomLevel() const { return zoom_level_; }
   // Addresses of pop-up windows refused in this tab, oldest first.
-  std::vector<std::string> BlockedURLs;
+  const std::vector<std::string>& BlockedURLs() const { return blocked_urls_; }
+
+  // ---- what its window and its parts do to it ----
+  // The tab now belongs to owner (null: to no window).
+  void JoinWindow(TabOwner* owner) { owner_ = owner; }
+  // The desktop handed url over: its navigation is the desktop's, until decided.
+  void HandedOver(const std::string& url) { handed_url_ = url; }
+  // Scrolls to the highlight id once the next page is complete.
+  void ScrollToNoteOnComplete(const std::string& id) { scroll_note_id_ = id; }
+  // Marks script installed; false when it already was.
+  bool MarkInstalled(TabScript script);
+  // What the page's login script handed over, kept until taken.
+  void KeepLoginCapture(platform::crypto::Secret capture) { login_capture_ = std::move(capture); }
+  // Takes the login handed over: the tab keeps no copy.
+  platform::crypto::Secret TakeLoginCapture();
+  void LoginFormFound(bool found) { has_login_form_ = found; }
+  void ReaderShown(bool open) { reader_active_ = open; }
+  void ShowProgressAt(double shown) { shown_progress_ = shown; }
+  // The tab's own user agent (empty: the global one), set on its view.
+  void UseUserAgent(const std::string& kind);
+  // Zooms the page shown, a PDF in its viewer's own scale.
+  void ZoomTo(double level);
+  // The zoom the tab shows before its first page sets its own.
+  void BeginAtZoom(double level) { zoom_level_ = level; }
+  // True, and counted, when the page may post one more notification now.
+  bool TakeNotificationTurn(std::int64_t now_ms) { return notif_budget_.Take(now_ms); }
 
   // ---- operations ----
   // The user-agent string of this tab.
@@ -125,6 +154,8 @@ class BrowserTab : public LinkProbeOwner,
   void Event_DocumentProgressChanged(const std::string& url, int percent);
   void Event_DocumentComplete(const std::string& url);
   void Event_TitleChanged(const std::string& title);
+  // The TLS layer refused certificate for url: kept for the site card of the error page that follows.
+  void Event_TlsFailure(const std::string& url, const platform::CertificateInfo& certificate);
   // The load of the main frame failed (not a stop, a replaced load or a download).
   void Event_LoadFailed(const platform::LoadError& e);
   // The engine's address changed without a new document (history calls, fragments).
@@ -139,6 +170,7 @@ class BrowserTab : public LinkProbeOwner,
   void Event_DownloadResponse(const platform::DownloadRequest& request);
 
  private:
+  friend struct BrowserTabProbe;
   class PolicyEnvironment;
   class NavigationTab;
   class PrintTab;
@@ -171,6 +203,27 @@ class BrowserTab : public LinkProbeOwner,
   void HandleTitleMessage(const std::string& kind, const std::string& payload);
   bool PrivateWindow() const;
   void MakeView();
+
+  std::string scroll_note_id_;  // highlight to scroll to once the next page is complete
+  std::string allow_url_;      // one-shot pass for the next navigation to exactly this address
+  std::string handed_url_;     // the address the desktop handed over, until its navigation is decided
+  std::int64_t begin_count_ = 0;
+  std::string opener_host_;
+  std::optional<platform::CertificateInfo> failed_certificate_;
+  std::string failed_certificate_url_;
+  bool autofill_installed_ = false;
+  platform::crypto::Secret login_capture_;
+  bool perms_installed_ = false;
+  bool has_login_form_ = false;
+  bool reader_active_ = false;
+  bool is_pdf_ = false;
+  double shown_progress_ = 0;
+  bool shield_installed_ = false;
+  TabOwner* owner_ = nullptr;
+  std::string ua_override_;
+  double zoom_level_ = 1.0;
+  SitePerms::ShowBudget notif_budget_;  // the page's notifications posted lately
+  std::vector<std::string> blocked_urls_;
 
   std::unique_ptr<LinkProbe> ActiveProbe;      // the link probe whose answer counts
   std::unique_ptr<LinkProbe> ActivePreflight;  // the preflight whose answer counts

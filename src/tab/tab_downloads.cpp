@@ -33,7 +33,7 @@ const char* const kDescribe =
 // ---- cookies ----
 
 std::string BrowserTab::CookiesFor(const std::string& url) {
-  if (!Owner || Owner->PrivateWindow()) return "";
+  if (!owner_ || owner_->PrivateWindow()) return "";
   if (!Text::StartsWithNoCase(url, "https://")) return "";
   std::string host = url.substr(8);
   host = host.substr(0, host.find_first_of("/?#\\"));
@@ -46,7 +46,7 @@ std::string BrowserTab::CookiesFor(const std::string& url) {
 std::string BrowserTab::PDFCookies() { return CookiesFor(PageURL); }
 
 void BrowserTab::DownloadCurrentPDF() {
-  if (!IsPDF || !Text::StartsWithNoCase(PageURL, "http")) return;
+  if (!is_pdf_ || !Text::StartsWithNoCase(PageURL, "http")) return;
   StartGuarded(PageURL, true, "", false);
 }
 
@@ -71,7 +71,7 @@ void BrowserTab::StartGuarded(const std::string& url, bool for_download, const s
   probe->SuggestedName = suggested_name;
   probe->FromWatchdog = from_watchdog;
   ActivePreflight = std::move(probe);  // an earlier preflight is dropped unheard
-  if (Owner) Owner->ShowStatus(Loc::T("Vérification de ") + url + "…");
+  if (owner_) owner_->ShowStatus(Loc::T("Vérification de ") + url + "…");
   ActivePreflight->Start();
 }
 
@@ -98,7 +98,7 @@ void BrowserTab::LaunchChecked(const std::string& url, bool for_download, const 
   probe->CookieHeader = cookie_header;
   probe->FromWatchdog = from_watchdog;
   ActiveProbe = std::move(probe);  // an earlier probe is dropped unheard
-  if (Owner) Owner->ShowStatus(Loc::T("Vérification de ") + url + "…");
+  if (owner_) owner_->ShowStatus(Loc::T("Vérification de ") + url + "…");
   ActiveProbe->Start();
 }
 
@@ -110,14 +110,14 @@ void BrowserTab::ProbeFinished(LinkProbe* probe, bool is_download, const std::st
   if (answered && is_download) {
     IsLoading = false;
     DownloadManager::Start(target, suggested_name, done->CookieHeader, nullptr, PrivateWindow());
-    if (Owner) Owner->TabStateChanged(this);
+    if (owner_) owner_->TabStateChanged(this);
   } else if (answered) {
     bool known = std::any_of(CheckedPages.begin(), CheckedPages.end(),
                              [&](const std::string& page) { return Text::EqualsNoCase(page, target); });
     if (!known) CheckedPages.push_back(target);
-    AllowURL = target;
+    allow_url_ = target;
     Web().LoadURL(target);
-  } else if (Owner) {
+  } else if (owner_) {
     nav_.Failed(target);
   }
 }
@@ -132,7 +132,7 @@ void BrowserTab::Event_DownloadResponse(const platform::DownloadRequest& request
   // The load became this answer, taken or refused: nothing more comes of it.
   if (IsLoading) {
     IsLoading = false;
-    if (Owner) Owner->TabStateChanged(this);
+    if (owner_) owner_->TabStateChanged(this);
   }
   LogTab("réponse à enregistrer : " + DownloadManager::ShortURL(url) + " ; geste récent : " +
          (AdShield::RecentInput(10) ? "oui" : "non"));
@@ -145,7 +145,7 @@ void BrowserTab::Event_DownloadResponse(const platform::DownloadRequest& request
     CountBlocked();
     return;
   }
-  if (!passed && Owner && !Owner->AllowDownloadBurst()) {
+  if (!passed && owner_ && !owner_->AllowDownloadBurst()) {
     LogTab("téléchargement retenu (trop de téléchargements en peu de temps) : " +
            DownloadManager::ShortURL(url));
     CountBlocked();
@@ -179,11 +179,11 @@ void BrowserTab::SavePageMade(const platform::DownloadRequest& request) {
 // ---- the pull of a page-made file ----
 
 bool BrowserTab::PullCurrent(std::uint64_t pull, std::int64_t begin) const {
-  return pull != 0 && pull == pull_ && begin == BeginCount;
+  return pull != 0 && pull == pull_ && begin == begin_count_;
 }
 
 void BrowserTab::PullBlob() {
-  if (!Owner) return;
+  if (!owner_) return;
   double now = static_cast<double>(platform::MonotonicMicros());
   if (LastBlobPull > 0 && now - LastBlobPull < kPullSpacingMicros) {
     web_->RunScript(kClearPage);
@@ -196,7 +196,7 @@ void BrowserTab::PullBlob() {
   }
   // A newer signal starts afresh; the older pull stops at its next answer.
   const std::uint64_t pull = pull_ = ++pull_serial_;
-  const std::int64_t begin = BeginCount;
+  const std::int64_t begin = begin_count_;
   pull_bytes_.clear();
   web_->RunScript(kDescribe, [this, pull, begin](const platform::ScriptResult& r) {
     if (!PullCurrent(pull, begin)) return;

@@ -43,35 +43,34 @@ bool ReloadFromOrigin(BrowserTab* tab) {
   return true;
 }
 
-void InstallUserScript(BrowserTab* tab, bool& installed, const std::string& source, bool all_frames) {
+void InstallUserScript(BrowserTab* tab, TabScript script, const std::string& source, bool all_frames) {
   platform::WebView* view = WebViewHandle(tab);
-  if (!view || installed) return;
+  if (!view || !tab->MarkInstalled(script)) return;
   view->AddUserScript(source, all_frames);
-  installed = true;
 }
 
 void InstallShield(BrowserTab* tab) {
-  if (!tab || tab->ShieldInstalled || !Settings::Current().BlockAds) return;
+  if (!tab || tab->Installed(TabScript::Shield) || !Settings::Current().BlockAds) return;
   tab->Web().SetScriptsCanOpenWindows(false);
-  InstallUserScript(tab, tab->ShieldInstalled, AdShield::ShieldScript(), true);
+  InstallUserScript(tab, TabScript::Shield, AdShield::ShieldScript(), true);
 }
 
 void InstallAutofillWatch(BrowserTab* tab) {
   platform::WebView* view = WebViewHandle(tab);
   const AutofillWatch& watch = Watch();
-  if (!view || tab->AutofillInstalled || !watch.script) return;
+  if (!view || tab->Installed(TabScript::Autofill) || !watch.script) return;
   // In a world of its own: the page can neither read the login it hands
   // over nor post one of its own.
   view->AddUserScriptIn(watch.world, watch.script());
   view->ListenIn(watch.world, watch.handler,
-                 [tab, keep = watch.keep](const std::string& text) { tab->LoginCapture = keep(text); });
-  tab->AutofillInstalled = true;
+                 [tab, keep = watch.keep](const std::string& text) { tab->KeepLoginCapture(keep(text)); });
+  tab->MarkInstalled(TabScript::Autofill);
 }
 
 void SetAutofillWatch(AutofillWatch watch) { Watch() = std::move(watch); }
 
 void InstallPerms(BrowserTab* tab) {
-  if (tab) InstallUserScript(tab, tab->PermsInstalled, SitePerms::ShimScript(), false);
+  if (tab) InstallUserScript(tab, TabScript::Perms, SitePerms::ShimScript(), false);
 }
 
 bool ClearCaches() { return platform::WebContext::Shared().ClearCaches(); }

@@ -9,6 +9,7 @@
 #include "platform/crypto.h"
 
 class BrowserTab;
+enum class TabScript;
 
 namespace platform {
 class WebView;
@@ -30,7 +31,7 @@ bool Perform(BrowserTab* tab, const std::string& command);
 // Reloads the page bypassing the caches; true when asked.
 bool ReloadFromOrigin(BrowserTab* tab);
 
-// The user scripts, each once per tab (the tab's flag says it is in place).
+// The user scripts, each once per tab (the tab marks each in place).
 // The shield, in all frames, only while ad blocking is on, with
 // script-opened windows switched off.
 void InstallShield(BrowserTab* tab);
@@ -38,9 +39,9 @@ void InstallShield(BrowserTab* tab);
 // LoginCapture what the watch makes of each message the page's script posts.
 void InstallAutofillWatch(BrowserTab* tab);
 void InstallPerms(BrowserTab* tab);
-// The common step: adds source at document start unless installed is set,
-// then sets it.
-void InstallUserScript(BrowserTab* tab, bool& installed, const std::string& source, bool all_frames);
+// The common step: adds source at document start unless the tab has script
+// in place already, then marks it.
+void InstallUserScript(BrowserTab* tab, TabScript script, const std::string& source, bool all_frames);
 
 // The login watch that the autofill lays in each tab: its page script, run in
 // a script world of its own, the handler the script posts to, and what the

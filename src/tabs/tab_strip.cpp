@@ -82,7 +82,7 @@ void TabStrip::Paint(platform::Graphics& g) {
     shown.sleeping = tab->Sleeping;
     shown.speaking = host_.Speaking(*tab);
     shown.loading = tab->IsLoading;
-    shown.shown_progress = tab->ShownProgress;
+    shown.shown_progress = tab->ShownProgress();
     shown.group_color = static_cast<int>(tab->GroupColor);
     shown.split = split_.Active() && split_.IsPane(*tab);
     scene.tabs.push_back(std::move(shown));
@@ -255,9 +255,9 @@ void TabStrip::SpinTick() {
   // Only the rings that moved are painted again: a load's other news repaint their own tab.
   for (int i = 0; i < count; ++i) {
     BrowserTab* tab = tabs_.At(i);
-    const double shown = tab->ShownProgress;
-    tab->ShownProgress = loading ? TabSpinner::NextShown(tab->IsLoading, tab->Progress, shown) : 0;
-    if (tab->ShownProgress != shown && (!loading || window_.WindowIsKey())) RepaintTab(i);
+    const double shown = tab->ShownProgress();
+    tab->ShowProgressAt(loading ? TabSpinner::NextShown(tab->IsLoading, tab->Progress, shown) : 0);
+    if (tab->ShownProgress() != shown && (!loading || window_.WindowIsKey())) RepaintTab(i);
   }
   if (!loading) return;
   spin_running_ = true;

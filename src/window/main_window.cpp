@@ -162,7 +162,7 @@ void MainWindow::OpenFirstTabs(int webapp_index) {
     } else {
       NewTab(start.url);
       tab = CurrentTab();
-      if (start.handed && CurrentTab()) CurrentTab()->HandedURL = start.url;
+      if (start.handed && CurrentTab()) CurrentTab()->HandedOver(start.url);
     }
     if (tab && start.pinned) {
       tab->Pinned = true;
@@ -292,7 +292,7 @@ void MainWindow::SelectTab(int index) { TabList::SelectTab(*this, index); }
 void MainWindow::ReceiveTab(const std::string& url) {
   if (IsClosing()) return;
   NewTab(url);
-  if (BrowserTab* tab = CurrentTab(); tab && AppModeID.empty()) tab->HandedURL = url;
+  if (BrowserTab* tab = CurrentTab(); tab && AppModeID.empty()) tab->HandedOver(url);
   Present();
 }
 

@@ -181,10 +181,10 @@ void MainWindow::FollowCurrentTab(bool all) {
     SetZeltoVis(false);
     return;
   }
-  SetKeyOn(tab->HasLoginForm);
+  SetKeyOn(tab->HasLoginForm());
   const bool on_page = OnPageNow();
-  SetReaderVis(on_page && Text::StartsWithNoCase(tab->PageURL, "http") && !tab->IsPDF);
-  SetZeltoVis(on_page && tab->IsPDF);
+  SetReaderVis(on_page && Text::StartsWithNoCase(tab->PageURL, "http") && !tab->IsPDF());
+  SetZeltoVis(on_page && tab->IsPDF());
   if (parts_->Bars().PdfShown()) PdfBar.Invalidate();
   parts_->Bars().FollowTab();
   BackButton.SetEnabled(tab->Web().CanGoBack());
@@ -207,7 +207,7 @@ void MainWindow::FollowCurrentTab(bool all) {
   const std::string title = ChromeRules::WindowTitle(AppModeID.empty() ? "" : AppModeName, TabTitle(tab));
   if (!Text::EqualsNoCase(Title(), title)) SetTitle(title);
   const int security = parts_->Address().SecurityState();
-  SecurityIcon.SetTooltip(ChromeRules::SecurityTooltip(security, tab->OpenerHost));
+  SecurityIcon.SetTooltip(ChromeRules::SecurityTooltip(security, tab->OpenerHost()));
   if (all || security != shown_security_) SecurityIcon.Invalidate();
   shown_security_ = security;
   FavStar.SetTooltip(ChromeRules::StarTooltip(tab->PageURL, ShownAsFavorite(tab->PageURL)));

@@ -105,7 +105,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void ShowAbout() override { AboutWindow::MakeAndShow(); }
 
   // ---- developer, language, web apps ----
-  std::string TabUAOverride() override { return Tab() ? Tab()->UAOverride : ""; }
+  std::string TabUAOverride() override { return Tab() ? Tab()->UAOverride() : ""; }
   std::string CurrentUserAgent() override { return Settings::CurrentUserAgent(); }
   void OpenWithApp(const std::string& app, const std::string& url) override {
     if (url.empty() || OwnPage::IsNewTab(url)) return;
@@ -161,7 +161,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void Relaunch() override { Loc::Relaunch(); }
 
   // ---- page tools ----
-  double TabZoom() override { return Tab() ? Tab()->ZoomLevel : 1.0; }
+  double TabZoom() override { return Tab() ? Tab()->ZoomLevel() : 1.0; }
   bool FindVisible() override { return w_.parts_->Bars().FindShown(); }
   std::string FindText() override { return w_.parts_->Bars().FindText(); }
   void ShowFind(bool show) override { w_.parts_->Bars().ShowFind(show); }
@@ -257,16 +257,8 @@ void MainWindow::SetZoom(double factor) {
   BrowserTab* tab = CurrentTab();
   if (!tab) return;
   const double zoom = std::round(std::clamp(factor, 0.3, 3.0) * 10) / 10;
-  tab->ZoomLevel = zoom;
-  if (tab->IsPDF) {
-    // The viewer's own scale, so that the document grows, not its frame.
-    tab->Web().RunScript(PdfBar::ZoomScript(zoom));
-    RefreshUI();
-    return;
-  }
-  if (tab->Web().Zoom() != 1.0) tab->Web().SetZoom(1.0);  // a PDF's, left behind
-  tab->Web().RunScript("document.body.style.zoom='" + Numbers::Str(zoom) + "';");
-  if (!IsPrivate) Settings::SetSiteZoom(tab->PageURL, zoom);
+  tab->ZoomTo(zoom);
+  if (!IsPrivate && !tab->IsPDF()) Settings::SetSiteZoom(tab->PageURL, zoom);
   RefreshUI();
 }
 
@@ -290,8 +282,7 @@ void MainWindow::SetResponsive(const std::string& kind) {
 
 void MainWindow::ApplyUA(BrowserTab* tab, const std::string& kind) {
   if (!tab) return;
-  tab->UAOverride = kind;
-  tab->Web().SetUserAgent(tab->EffectiveUA());
+  tab->UseUserAgent(kind);
   if (!tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL)) ReloadTab(tab);
   ShowStatus(Loc::T("Agent d'utilisateur modifié pour cet onglet"));
 }

@@ -23,8 +23,8 @@ void MainWindow::SyncReaderState() {
   BrowserTab* tab = CurrentTab();
   if (WindowClosed || !tab) return;
   auto settle = [this, tab](bool open) {
-    if (WindowClosed || !HasTab(tab) || tab->ReaderActive == open) return;
-    tab->ReaderActive = open;
+    if (WindowClosed || !HasTab(tab) || tab->ReaderActive() == open) return;
+    tab->ReaderShown(open);
     ReaderButton.Invalidate();
   };
   if (!Text::StartsWithNoCase(tab->PageURL, "http")) return settle(false);

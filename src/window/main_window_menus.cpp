@@ -40,7 +40,7 @@ std::vector<BarRefresh::TabLine> MainWindow::MenuTabLines(int& current) {
 
 std::string MainWindow::MenuAgent() {
   BrowserTab* tab = CurrentTab();
-  return tab ? tab->UAOverride : "";
+  return tab ? tab->UAOverride() : "";
 }
 
 CommandRules::Facts MainWindow::CommandFacts() {
@@ -49,7 +49,7 @@ CommandRules::Facts MainWindow::CommandFacts() {
     f.has_tab = true;
     f.url = tab->PageURL;
     f.web_page = !tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL);
-    f.is_pdf = tab->IsPDF;
+    f.is_pdf = tab->IsPDF();
     f.is_loading = tab->IsLoading;
     f.can_go_back = tab->Web().CanGoBack();
     f.can_go_forward = tab->Web().CanGoForward();

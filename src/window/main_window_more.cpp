@@ -9,7 +9,7 @@ std::vector<platform::popup::Item> MainWindow::MoreMenuItems() {
   BrowserTab* tab = CurrentTab();
   MoreMenu::Facts facts;
   facts.rules = CommandFacts();
-  if (tab) facts.blocked = tab->BlockedURLs;
+  if (tab) facts.blocked = tab->BlockedURLs();
   // The favorites are made only as their submenu opens.
   facts.favorites = [this, page = FavoritesMenu::Page{facts.rules.web_page, facts.rules.is_favorite}] {
     return parts_->Favorites().FavoritesMenuItems(page);

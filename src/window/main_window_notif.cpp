@@ -32,7 +32,7 @@ void MainWindow::NotifAsk(BrowserTab* tab, const std::string& host,
 
 void MainWindow::NotifShow(BrowserTab* tab, const std::string& host, const platform::PageNotification& shown) {
   if (!tab || IsPrivate || WindowClosed || host.empty() || SitePerms::Perm(host, "x") != "g") return;
-  if (!tab->NotifBudget.Take(platform::MonotonicMicros() / 1000)) return;
+  if (!tab->TakeNotificationTurn(platform::MonotonicMicros() / 1000)) return;
   const std::string subtitle = SiteName(host);
   const std::string thread = "rezuvid.site." + host + (shown.tag.empty() ? "" : "." + shown.tag);
   auto click = [this, life = parts_->Questions().Life(), tab_life = tab->LifeToken(), tab,

@@ -72,7 +72,7 @@ class TabCommandHost final : public TabCommands::Host {
     }
   }
   void SetScrollNote(const std::string& id) override {
-    if (BrowserTab* tab = w_->CurrentTab()) tab->ScrollNoteId = id;
+    if (BrowserTab* tab = w_->CurrentTab()) tab->ScrollToNoteOnComplete(id);
   }
   void ChooseNewTabImage(const std::string& config) override {
     const std::optional<std::string> path = platform::dialogs::ChooseFileToOpen(w_);
@@ -167,7 +167,7 @@ bool MadeAndLoaded(BrowserTab* tab) {
 std::unique_ptr<BrowserTab> MainWindow::MakeParkedTab(const platform::WebView* related) {
   // Belongs to no window until taken: its events tell nobody meanwhile.
   auto tab = std::make_unique<BrowserTab>(nullptr, profile_.Notes(), platform::WebViewOptions{.related = related}, false);
-  tab->ZoomLevel = Settings::Current().DefaultZoom;
+  tab->BeginAtZoom(Settings::Current().DefaultZoom);
   SetUpView(*tab);
   // Kept shown, where a tab's hidden view would render nothing until shown, at the size a new tab's takes.
   platform::WebView& web = tab->Web();

@@ -56,7 +56,7 @@ void MainWindow::ShowSiteInfo() {
   }
 
   SiteInfoWindow* card = SiteInfoWindow::Make();
-  if (parts_->Address().SecurityState() == AddressView::kOpenedBlank) card->SetOpener(tab->OpenerHost);
+  if (parts_->Address().SecurityState() == AddressView::kOpenedBlank) card->SetOpener(tab->OpenerHost());
   const platform::Rect frame = Frame();
   const platform::Rect padlock = AddressDisplay.Frame();
   card->Place(frame.x + padlock.x - kCardGap, frame.y + padlock.y + padlock.height + kCardGap);

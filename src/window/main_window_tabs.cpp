@@ -44,7 +44,7 @@ namespace {
 
 void PrepareTab(BrowserTab& tab, const std::string& url) {
   tab.Navigation().Opened(url);
-  tab.ZoomLevel = Settings::Current().DefaultZoom;
+  tab.BeginAtZoom(Settings::Current().DefaultZoom);
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
     // The first page, loading since before the window was built: its events
     // come on later turns, once the window has it.
     std::unique_ptr<BrowserTab> first = std::move(first_ahead_);
-    first->Owner = this;
+    first->JoinWindow(this);
     PlaceView(*first);
     first_taken_ = first.get();
     return &tabs_.Append(std::move(first));
@@ -70,7 +70,7 @@ TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
   if (!asleep) {
     // A page made ahead: the start page for a new tab, else one an own page's command handed over.
     if (std::unique_ptr<BrowserTab> ready = url.empty() ? parts_->ReadyStart().Take() : pages_.TakeHanded()) {
-      ready->Owner = this;
+      ready->JoinWindow(this);
       return &tabs_.Append(std::move(ready));
     }
   }
@@ -139,7 +139,7 @@ void MainWindow::RemoveTab(int index) {
 }
 
 void MainWindow::TabLeft(BrowserTab& tab) {
-  tab.Owner = nullptr;
+  tab.JoinWindow(nullptr);
   // Nothing of the window goes on naming the closed tab.
   tab.Navigation().Unwatch();
   if (PendingFavTab == &tab) PendingFavTab = nullptr;

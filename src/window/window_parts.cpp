@@ -68,7 +68,7 @@ class WindowToolbarHost final : public ToolbarHost {
     state.loading = tab->IsLoading;
     state.on_page = w_.OnPageNow();
     state.favorite = w_.ShownAsFavorite(tab->PageURL);
-    state.reader_on = tab->ReaderActive;
+    state.reader_on = tab->ReaderActive();
     state.can_back = tab->HasView() && tab->Web().CanGoBack();
     state.can_forward = tab->HasView() && tab->Web().CanGoForward();
     return state;
@@ -100,7 +100,7 @@ class WindowAddressHost final : public AddressBarHost {
     page.has_tab = true;
     page.page_url = tab->PageURL;
     page.error_for_url = tab->Navigation().ErrorFor();
-    page.opener_host = tab->OpenerHost;
+    page.opener_host = tab->OpenerHost();
     if (tab->HasView()) page.certificate_trusted = platform::CertificateTrusted(tab->Web());
     return page;
   }
@@ -346,7 +346,7 @@ class WindowPdfBarHost final : public PdfBarHost {
   WindowPdfBarHost(MainWindow& w, MainWindowDesign& c) : tabs_(w.Tabs()), c_(c) {}
   bool HasTab() override { return tabs_.Current() != nullptr; }
   std::string PageURL() override { return tabs_.Current() ? tabs_.Current()->PageURL : ""; }
-  double ZoomLevel() override { return tabs_.Current() ? tabs_.Current()->ZoomLevel : 1.0; }
+  double ZoomLevel() override { return tabs_.Current() ? tabs_.Current()->ZoomLevel() : 1.0; }
   bool ZeltoInstalled() override { return ZeltoLink::IsInstalled(); }
   platform::Color Mix(platform::Color light, platform::Color dark) override { return Theme::P(light, dark); }
   void DrawGlyph(platform::Graphics& g, Glyph glyph, double x, double y, double size,

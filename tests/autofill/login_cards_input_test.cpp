@@ -56,7 +56,7 @@ class LoginInputTest : public testsupport::MainWindowFixture {
   void Visit(MainWindow* window, const std::string& url) {
     window->NavigateTo(url);
     clock_.Advance(10);
-    ASSERT_TRUE(WaitUntil([&] { return Loaded(window->CurrentTab(), url) && window->CurrentTab()->HasLoginForm; }))
+    ASSERT_TRUE(WaitUntil([&] { return Loaded(window->CurrentTab(), url) && window->CurrentTab()->HasLoginForm(); }))
         << url;
   }
 

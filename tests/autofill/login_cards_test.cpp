@@ -85,7 +85,7 @@ class LoginCardsTest : public testsupport::MainWindowFixture {
     window->NavigateTo(url);
     clock_.Advance(10);
     ASSERT_TRUE(WaitUntil([&] {
-      return Loaded(window->CurrentTab(), url) && window->CurrentTab()->HasLoginForm;
+      return Loaded(window->CurrentTab(), url) && window->CurrentTab()->HasLoginForm();
     }))
         << url;
   }
@@ -120,7 +120,7 @@ class LoginCardsTest : public testsupport::MainWindowFixture {
 
 TEST_F(LoginCardsTest, SignInOffersToSaveAndTheNextVisitFillsFromTheCard) {
   MainWindow* window = Open(Https("/login"));
-  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() && window->CurrentTab()->HasLoginForm; }));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() && window->CurrentTab()->HasLoginForm(); }));
   // The key tool shows for the login page.
   EXPECT_TRUE(MainWindowProbe::Tools(*window).KeyOn());
   EXPECT_TRUE(MainWindowProbe::Controls(*window).KeyButton.IsVisible());
@@ -169,7 +169,7 @@ TEST_F(LoginCardsTest, AChangedPasswordOffersAnUpdateEvenWhenOnlyItsCaseChanged)
   const std::string host = "localhost:" + std::to_string(https_.Port());
   ASSERT_GE(Vault::Add(host, Https(""), "ann", "s3cret-pw", "", ""), 0);
   MainWindow* window = Open(Https("/login"));
-  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() && window->CurrentTab()->HasLoginForm; }));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() && window->CurrentTab()->HasLoginForm(); }));
   Page(window, "u.value='ann';p.value='S3cret-Pw';go.click();1");
   ASSERT_TRUE(WaitUntil([&] { return Loaded(window->CurrentTab(), Https("/welcome")); }));
   clock_.Advance(1600);
@@ -179,7 +179,7 @@ TEST_F(LoginCardsTest, AChangedPasswordOffersAnUpdateEvenWhenOnlyItsCaseChanged)
 
 TEST_F(LoginCardsTest, AClosedTabIsLetGoByTheWatchAndByTheLoginWaitingForItsCard) {
   MainWindow* window = Open(Https("/login"));
-  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() && window->CurrentTab()->HasLoginForm; }));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() && window->CurrentTab()->HasLoginForm(); }));
   BrowserTab* tab = window->CurrentTab();
   Page(window, "u.value='ann';p.value='S3cret-Pw';go.click();1");
   const SaveState& card = MainWindowProbe::Save(*window).State();

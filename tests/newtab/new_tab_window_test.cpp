@@ -273,7 +273,7 @@ TEST_F(NewTabWindowTest, AWindowKeepsAStartPageReadyOnceItsFirstPageHasComeAndAN
   const std::string start = OwnPage::FileURL(NewTabPage::kFileName);
   MainWindow* window = Open(server_.URL("/"));
   WaitLoaded(window, server_.URL("/"));
-  EXPECT_EQ(window->CurrentTab()->BeginCount, 1);  // its first document is the address
+  EXPECT_EQ(window->CurrentTab()->BeginCount(), 1);  // its first document is the address
   EXPECT_EQ(MainWindowProbe::ReadyStartPage(*window), nullptr);
   EXPECT_FALSE(platform::WebView::SpareProcessReady());
 
@@ -286,7 +286,7 @@ TEST_F(NewTabWindowTest, AWindowKeepsAStartPageReadyOnceItsFirstPageHasComeAndAN
   window->NewTab("");
   EXPECT_EQ(window->CurrentTab(), ready);
   EXPECT_TRUE(Loaded(ready, start));  // shown as it is: nothing to wait for
-  EXPECT_EQ(ready->BeginCount, 1);
+  EXPECT_EQ(ready->BeginCount(), 1);
   EXPECT_EQ(MainWindowProbe::ReadyStartPage(*window), nullptr);
 
   // The next one, made after this take; a favorite added since is a new tile of the same page.
@@ -298,7 +298,7 @@ TEST_F(NewTabWindowTest, AWindowKeepsAStartPageReadyOnceItsFirstPageHasComeAndAN
   BrowserTab* tab = NewTabPage(window);
   ASSERT_TRUE(tab);
   EXPECT_EQ(tab, ready);
-  EXPECT_EQ(tab->BeginCount, 1);
+  EXPECT_EQ(tab->BeginCount(), 1);
   EXPECT_TRUE(WaitUntil([&] { return Js(tab, "document.querySelectorAll('a.tile').length") == "1"; }));
 
   // Settings changed elsewhere change more than the data: the ready page is left.

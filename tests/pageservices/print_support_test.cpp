@@ -164,7 +164,7 @@ TEST_F(PrintSupportTest, APdfTabPrintsTheDocumentsOwnPages) {
   for (const std::string& url : {server_.URL("/doc.pdf"), platform::files::FileURL(doc)}) {
     SCOPED_TRACE(url);
     tab_->LoadURL(url);
-    ASSERT_TRUE(WaitUntil([&] { return tab_->IsPDF && !tab_->Web().IsLoading(); }));
+    ASSERT_TRUE(WaitUntil([&] { return tab_->IsPDF() && !tab_->Web().IsLoading(); }));
     const auto pdf = PrintTab("printed.pdf", "doc.pdf");
     ASSERT_TRUE(pdf);
     ASSERT_EQ(pdf->PageCount(), 2);

@@ -94,7 +94,7 @@ TEST_F(BrowserTabTest, APageLoadReportsItsProgressTitleAndCompletionToTheWindow)
     progress_seen.insert(tab->Progress);
     return tab->PageURL == url && !tab->IsLoading && tab->Progress == 100;
   }));
-  EXPECT_EQ(tab->BeginCount, 1);
+  EXPECT_EQ(tab->BeginCount(), 1);
   EXPECT_TRUE(std::any_of(progress_seen.begin(), progress_seen.end(), [](auto p) { return p > 0 && p < 100; }))
       << "no progress between 0 and 100 reached the tab";
   ASSERT_TRUE(WaitUntil([&] { return window_->Title() == "Bonjour \u2014 Dorv Web"; })) << window_->Title();
@@ -207,14 +207,13 @@ TEST_F(BrowserTabTest, UserScriptsRunAtDocumentStartOncePerTab) {
   BrowserTab* tab = OpenOn(server_.URL("/start"));
   WaitLoaded(tab, server_.URL("/start"));
   // With ad blocking off, the shield's own script stays out; the permission shim is in place.
-  EXPECT_FALSE(tab->ShieldInstalled);
-  EXPECT_TRUE(tab->PermsInstalled);
+  EXPECT_FALSE(tab->Installed(TabScript::Shield));
+  EXPECT_TRUE(tab->Installed(TabScript::Perms));
 
-  bool installed = false;
   const std::string script = "window.early = (window.early || 0) + 1;";
-  WebInspector::InstallUserScript(tab, installed, script, false);
-  WebInspector::InstallUserScript(tab, installed, script, false);
-  EXPECT_TRUE(installed);
+  WebInspector::InstallUserScript(tab, TabScript::Shield, script, false);
+  WebInspector::InstallUserScript(tab, TabScript::Shield, script, false);
+  EXPECT_TRUE(tab->Installed(TabScript::Shield));
   tab->LoadURL(server_.URL("/page"));
   WaitLoaded(tab, server_.URL("/page"));
   EXPECT_EQ(Run(tab, "String(window.seenByPage) + ',' + window.early"), "1,1");
@@ -225,7 +224,7 @@ TEST_F(BrowserTabTest, TheLoginWatchIsTheOneSetAndTheTabKeepsWhatItMakesOfAMessa
   server_.Route("/page", Page("page"));
   BrowserTab* first = OpenOn(server_.URL("/start"));
   WaitLoaded(first, server_.URL("/start"));
-  EXPECT_TRUE(first->AutofillInstalled);  // the window's start set the autofill's watch
+  EXPECT_TRUE(first->Installed(TabScript::Autofill));  // the window's start set the autofill's watch
   WebInspector::SetAutofillWatch({"test-world", "testPost",
                                   [] { return "window.webkit.messageHandlers.testPost.postMessage('hi');"; },
                                   [](const std::string& text) { return platform::crypto::Secret("kept " + text); }});
@@ -235,8 +234,8 @@ TEST_F(BrowserTabTest, TheLoginWatchIsTheOneSetAndTheTabKeepsWhatItMakesOfAMessa
   BrowserTab* tab = window_->CurrentTab();
   ASSERT_NE(tab, first);
   WaitLoaded(tab, "http://shop.test/page");
-  EXPECT_TRUE(tab->AutofillInstalled);
-  EXPECT_TRUE(WaitUntil([&] { return tab->LoginCapture == "kept hi"; })) << tab->LoginCapture.view();
+  EXPECT_TRUE(tab->Installed(TabScript::Autofill));
+  EXPECT_TRUE(WaitUntil([&] { return tab->LoginCapture() == "kept hi"; })) << tab->LoginCapture().view();
   platform::WebContext::Shared().UseProxy("");
 }
 
@@ -322,9 +321,9 @@ TEST_F(BrowserTabTest, RefusedPopUpsAreKeptForTheMoreMenuNewestTwentyOnly) {
   WaitLoaded(tab, server_.URL("/page"));
   Settings::Current().BlockAds = true;  // and no recent press: every window a page asks for is refused
   for (int i = 1; i <= 21; ++i) EXPECT_EQ(tab->Event_NewWindow("https://ads.test/" + std::to_string(i)), nullptr);
-  ASSERT_EQ(tab->BlockedURLs.size(), 20u);
-  EXPECT_EQ(tab->BlockedURLs.front(), "https://ads.test/2");
-  EXPECT_EQ(tab->BlockedURLs.back(), "https://ads.test/21");
+  ASSERT_EQ(tab->BlockedURLs().size(), 20u);
+  EXPECT_EQ(tab->BlockedURLs().front(), "https://ads.test/2");
+  EXPECT_EQ(tab->BlockedURLs().back(), "https://ads.test/21");
   EXPECT_EQ(window_->Tabs().Count(), 1);
 }
 

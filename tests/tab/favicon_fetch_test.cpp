@@ -52,8 +52,8 @@ class FaviconFetchTest : public testsupport::DisplayTest {
   }
 
   void WaitLoaded(BrowserTab* tab, std::int64_t begins) {
-    ASSERT_TRUE(WaitUntil([&] { return tab->BeginCount == begins && !tab->IsLoading && tab->Progress == 100; }))
-        << "still at " << tab->PageURL << " begins " << tab->BeginCount << " loading " << tab->IsLoading
+    ASSERT_TRUE(WaitUntil([&] { return tab->BeginCount() == begins && !tab->IsLoading && tab->Progress == 100; }))
+        << "still at " << tab->PageURL << " begins " << tab->BeginCount() << " loading " << tab->IsLoading
         << " progress " << tab->Progress;
   }
 

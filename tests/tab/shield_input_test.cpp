@@ -198,7 +198,7 @@ TEST_F(ShieldInputTest, WhatAPageAsksForOverAndOverCountsOncePerInput) {
   EXPECT_EQ(window_->Tabs().Count(), 2);
   EXPECT_EQ(PrivacyLog::WeekFor("shop.test"), 2);
   EXPECT_TRUE(WaitUntil([&] { return LogText() == LogLine(2); })) << LogText();
-  EXPECT_EQ(tab->BlockedURLs.size(), 20u);
+  EXPECT_EQ(tab->BlockedURLs().size(), 20u);
 }
 
 // A tab that a page opens is a web page's tab: never a script, data, a file

@@ -160,19 +160,18 @@ TEST_F(MainWindowCardsWmTest, TheCertificatePageAndItsCardOfAnExpiredAndASelfSig
         // At real time: the load's watchdog must not judge a handshake a loaded machine still makes.
         WaitUntil([&] {
           clock_.CatchUp();
-          refused = tab->FailedCertificate && tab->FailedCertificateURL == c.url;
+          refused = tab->FailedCertificate() && tab->FailedCertificateURL() == c.url;
           return refused || (tab->PageURL.find("rezuvid_erreur.html") != std::string::npos && !tab->IsLoading);
         }, 20000);
       }
-      ASSERT_TRUE(refused) << tab->FailedCertificateURL << " " << tab->PageURL;
+      ASSERT_TRUE(refused) << tab->FailedCertificateURL() << " " << tab->PageURL;
     } else {
       // No server here presents an expired certificate: it stands in for what the TLS layer refused.
       std::optional<platform::CertificateInfo> cert = platform::CertificateFromDer(ca.Issue(
           {.common_name = "expired.example", .not_before = now - 90 * day, .not_after = now - day}));
       ASSERT_TRUE(cert);
       cert->faults = platform::kExpired;
-      tab->FailedCertificate = cert;
-      tab->FailedCertificateURL = c.url;
+      tab->Event_TlsFailure(c.url, *cert);
     }
     tab->Navigation().Failed(c.url);
     ASSERT_TRUE(WaitUntil([&] {

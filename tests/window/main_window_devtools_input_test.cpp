@@ -71,10 +71,10 @@ TEST_F(DevtoolsKeysTest, ResponsiveModeShowsAPhoneOnAGreySurround) {
   ASSERT_EQ(window->ContentSize().width, 1000);
   ASSERT_TRUE(Active(*window));
   BrowserTab* tab = window->CurrentTab();
-  const std::int64_t loads = tab->BeginCount;
+  const std::int64_t loads = tab->BeginCount();
   ASSERT_TRUE(Keys("ctrl+shift+m"));
   ASSERT_TRUE(WaitUntil([&] {
-    return MainWindowProbe::ResponsiveW(*window) == 393 && tab->BeginCount > loads && !tab->IsLoading;
+    return MainWindowProbe::ResponsiveW(*window) == 393 && tab->BeginCount() > loads && !tab->IsLoading;
   }));
   EXPECT_EQ(MainWindowProbe::ResponsiveKey(*window), "iphone15");
   EXPECT_EQ(tab->Web().Frame().x, 303);

@@ -81,24 +81,24 @@ TEST_F(MainWindowDevtoolsTest, ReaderViewShowsTheArticleAloneAndSwitchesBack) {
                  ".join()"),
             "," + server_.URL("/next"));
   EXPECT_EQ(Page("document.documentElement.style.overflow"), "hidden");
-  EXPECT_FALSE(tab->ReaderActive);
+  EXPECT_FALSE(tab->ReaderActive());
   clock_.Advance(250);
-  EXPECT_TRUE(WaitUntil([&] { return tab->ReaderActive; }));
+  EXPECT_TRUE(WaitUntil([&] { return tab->ReaderActive(); }));
 
   window_->HandleMenu("reader");
   ASSERT_TRUE(WaitUntil([&] { return Page("!!document.getElementById('dorv-reader')") == "false"; }));
   EXPECT_EQ(Page("document.documentElement.style.overflow + document.adoptedStyleSheets.length"), "scroll0");
   clock_.Advance(250);
-  EXPECT_TRUE(WaitUntil([&] { return !tab->ReaderActive; }));
+  EXPECT_TRUE(WaitUntil([&] { return !tab->ReaderActive(); }));
 
   // Closed from inside the page, the view is seen closed at the next probe.
   window_->HandleMenu("reader");
   clock_.Advance(250);
-  ASSERT_TRUE(WaitUntil([&] { return tab->ReaderActive; }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->ReaderActive(); }));
   Page("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape'})); 1");
   EXPECT_EQ(Page("String(window.__dorvReader)"), "null");
   window_->SyncReaderState();
-  EXPECT_TRUE(WaitUntil([&] { return !tab->ReaderActive; }));
+  EXPECT_TRUE(WaitUntil([&] { return !tab->ReaderActive(); }));
 }
 
 TEST_F(MainWindowDevtoolsTest, ReaderOnTheNewTabPageDoesNothing) {

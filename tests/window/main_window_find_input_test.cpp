@@ -258,7 +258,7 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
   };
   auto scale = [&] { return Numbers::Val(viewer().substr(6)); };
   window->NavigateTo(server_.URL("/doc.pdf"));
-  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading; }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF() && !tab->IsLoading; }));
   ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).PdfBar.IsVisible(); }));
   EXPECT_EQ(MainWindowProbe::Controls(*window).PdfBar.Frame().y, 78);  // no favorites bar here
 
@@ -302,12 +302,12 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
   const int width = std::stoi(RunScriptText(tab->Web(), "innerWidth"));
   const double fit = scale();
   ASSERT_TRUE(click(5));  // zoom in, twice
-  ASSERT_TRUE(WaitUntil([&] { return tab->ZoomLevel > 1.05; }));
-  EXPECT_DOUBLE_EQ(tab->ZoomLevel, 1.1);
+  ASSERT_TRUE(WaitUntil([&] { return tab->ZoomLevel() > 1.05; }));
+  EXPECT_DOUBLE_EQ(tab->ZoomLevel(), 1.1);
   EXPECT_TRUE(reads("110 %"));
   ASSERT_TRUE(click(5));
-  ASSERT_TRUE(WaitUntil([&] { return tab->ZoomLevel > 1.15; }));
-  EXPECT_DOUBLE_EQ(tab->ZoomLevel, 1.2);
+  ASSERT_TRUE(WaitUntil([&] { return tab->ZoomLevel() > 1.15; }));
+  EXPECT_DOUBLE_EQ(tab->ZoomLevel(), 1.2);
   EXPECT_TRUE(reads("120 %"));
   // The document grows from its page-width fit; the viewer's frame stays unzoomed.
   ASSERT_TRUE(WaitUntil([&] { return std::abs(scale() - fit * 1.2) < 0.01; })) << viewer() << " fit " << fit;
@@ -336,24 +336,24 @@ TEST_F(MainWindowFindInputTest, APdfsZoomStaysWithThePdf) {
   MainWindow* window = OpenFocused("find");
   BrowserTab* tab = window->CurrentTab();
   window->NavigateTo(server_.URL("/doc.pdf"));
-  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading; }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF() && !tab->IsLoading; }));
   window->HandleMenu("zoomin");
   window->HandleMenu("zoomin");
-  EXPECT_DOUBLE_EQ(tab->ZoomLevel, 1.2);
+  EXPECT_DOUBLE_EQ(tab->ZoomLevel(), 1.2);
   EXPECT_DOUBLE_EQ(tab->Web().Zoom(), 1.0);  // the viewer scales the document, not its frame
   EXPECT_DOUBLE_EQ(Settings::ZoomForURL(server_.URL("/find")), 1.0);  // not the site's
 
   // The next page of the site shows at the site's zoom, and so after "Taille réelle" and a reload.
   window->NavigateTo(server_.URL("/find"));
-  ASSERT_TRUE(WaitUntil([&] { return !tab->IsPDF && !tab->IsLoading && tab->PageTitle == "find"; }));
-  EXPECT_DOUBLE_EQ(tab->ZoomLevel, 1.0);
+  ASSERT_TRUE(WaitUntil([&] { return !tab->IsPDF() && !tab->IsLoading && tab->PageTitle == "find"; }));
+  EXPECT_DOUBLE_EQ(tab->ZoomLevel(), 1.0);
   EXPECT_DOUBLE_EQ(tab->Web().Zoom(), 1.0);
   EXPECT_EQ(RunScriptText(tab->Web(), "document.body.style.zoom"), "");
 
   // Back on the PDF, the bar reads what the viewer shows.
   window->NavigateTo(server_.URL("/doc.pdf"));
-  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading; }));
-  EXPECT_DOUBLE_EQ(tab->ZoomLevel, 1.0);
+  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF() && !tab->IsLoading; }));
+  EXPECT_DOUBLE_EQ(tab->ZoomLevel(), 1.0);
   EXPECT_DOUBLE_EQ(tab->Web().Zoom(), 1.0);
 }
 
@@ -363,7 +363,7 @@ TEST_F(MainWindowFindInputTest, AWebAppWindowShowsNoPdfBar) {
   MainWindow* window = MainWindow::Open(testsupport::TestProfile(), {.app = "papiers"});
   ASSERT_EQ(window->WebAppID(), "papiers");
   BrowserTab* tab = window->CurrentTab();
-  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading && window->IsVisible(); }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF() && !tab->IsLoading && window->IsVisible(); }));
   platform::DrainPendingEvents();
   EXPECT_TRUE(Bars(window).PdfShown());  // the window knows it shows a PDF
   EXPECT_FALSE(MainWindowProbe::Controls(*window).PdfBar.IsVisible());

@@ -512,7 +512,7 @@ TEST_F(MainWindowMenusTest, TheRefreshMakesTheChangingEntriesAnewAndSetsEveryIte
   EXPECT_FALSE(window->Menus().Held().DevMenu->Visible);
   EXPECT_TRUE(window->Menus().Held().UABarMenu->At(0)->Checked);
   EXPECT_TRUE(window->Menus().Held().RwdBarMenu->At(0)->Checked);
-  window->CurrentTab()->UAOverride = "iphone";
+  window->CurrentTab()->UseUserAgent("iphone");
   MainWindowProbe::SetResponsiveKey(*window, "ipad");
   window->Menus().RefreshDevMenu();
   EXPECT_FALSE(window->Menus().Held().UABarMenu->At(0)->Checked);

@@ -51,8 +51,8 @@ TEST_F(MainWindowMoreInputTest, TheMoreToolOpensItsPopupAndThePickedZoomRuns) {
   EXPECT_EQ(shown[20].caption, "À propos");
 
   ASSERT_TRUE(platform::popup::testing::PickShownIn(5, 0));
-  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab()->ZoomLevel > 1.05; }));
-  EXPECT_DOUBLE_EQ(window->CurrentTab()->ZoomLevel, 1.1);
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab()->ZoomLevel() > 1.05; }));
+  EXPECT_DOUBLE_EQ(window->CurrentTab()->ZoomLevel(), 1.1);
   EXPECT_DOUBLE_EQ(Settings::ZoomForURL(url), 1.1);
 }
 

@@ -63,7 +63,7 @@ TEST_F(MainWindowMoreTest, ZoomStepsChangeThePageAndAreRememberedForTheSite) {
       {"zoomin", 1.1, "1.1"}, {"ZoomIn", 1.2, "1.2"}, {"zoomout", 1.1, "1.1"}, {"zoomreset", 1.0, "1"}};
   for (const auto& [tag, zoom, style] : steps) {
     window->HandleMenu(tag);
-    EXPECT_DOUBLE_EQ(tab->ZoomLevel, zoom) << tag;
+    EXPECT_DOUBLE_EQ(tab->ZoomLevel(), zoom) << tag;
     EXPECT_EQ(PageZoom(tab), style) << tag;
     EXPECT_DOUBLE_EQ(Settings::ZoomForURL(url), zoom) << tag;
   }
@@ -73,7 +73,7 @@ TEST_F(MainWindowMoreTest, ZoomStepsChangeThePageAndAreRememberedForTheSite) {
   // A new load of the site starts at its remembered zoom.
   window->HandleMenu("newtabgo:" + url);
   ASSERT_TRUE(WaitUntil([&] { return Loaded(window->CurrentTab(), url) && window->CurrentTab() != tab; }));
-  EXPECT_DOUBLE_EQ(window->CurrentTab()->ZoomLevel, 1.1);
+  EXPECT_DOUBLE_EQ(window->CurrentTab()->ZoomLevel(), 1.1);
 }
 
 TEST_F(MainWindowMoreTest, APrivateWindowZoomsWithoutRemembering) {
@@ -81,7 +81,7 @@ TEST_F(MainWindowMoreTest, APrivateWindowZoomsWithoutRemembering) {
   MainWindow* window = OpenWith({.is_private = true, .first_url = url});
   WaitLoaded(window, url);
   window->HandleMenu("zoomin");
-  EXPECT_DOUBLE_EQ(window->CurrentTab()->ZoomLevel, 1.1);
+  EXPECT_DOUBLE_EQ(window->CurrentTab()->ZoomLevel(), 1.1);
   EXPECT_TRUE(Settings::Sites().ZoomHosts.empty());
 }
 
@@ -148,10 +148,10 @@ TEST_F(MainWindowMoreTest, TheMorePopupRunsItsChoiceAndRunsNothingWhenDismissed)
   });
   window->ShowMoreMenu();
   EXPECT_FALSE(seen.empty());
-  EXPECT_DOUBLE_EQ(window->CurrentTab()->ZoomLevel, 1.1);
+  EXPECT_DOUBLE_EQ(window->CurrentTab()->ZoomLevel(), 1.1);
   pick.reset();
   window->ShowMoreMenu();
-  EXPECT_DOUBLE_EQ(window->CurrentTab()->ZoomLevel, 1.1);
+  EXPECT_DOUBLE_EQ(window->CurrentTab()->ZoomLevel(), 1.1);
 }
 
 TEST_F(MainWindowMoreTest, FindShowsTheBarAndPdfPrintsTheTitleNamedFile) {
@@ -283,7 +283,7 @@ TEST_F(MainWindowMoreTest, DeveloperCommandsOnTheWindowAndItsTab) {
   std::vector<std::string> alerts;
   platform::dialogs::testing::SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
   window->HandleMenu("devua:firefox");
-  EXPECT_EQ(tab->UAOverride, "firefox");
+  EXPECT_EQ(tab->UAOverride(), "firefox");
   EXPECT_EQ(tab->Web().UserAgent(), Settings::UserAgentFor("firefox"));
   WaitLoaded(window, url);  // reloaded with it
   window->HandleMenu("uainfo");
@@ -291,7 +291,7 @@ TEST_F(MainWindowMoreTest, DeveloperCommandsOnTheWindowAndItsTab) {
   EXPECT_NE(alerts[0].find("Réellement utilisée : " + Settings::UserAgentFor("firefox")), std::string::npos);
   EXPECT_NE(alerts[0].find("Demandée : " + Settings::CurrentUserAgent()), std::string::npos);
   window->HandleMenu("devua:default");
-  EXPECT_EQ(tab->UAOverride, "");
+  EXPECT_EQ(tab->UAOverride(), "");
 
   // The service workers are read half a second later.
   WaitLoaded(window, url);

@@ -188,7 +188,7 @@ TEST_F(MainWindowNotifInputTest, RefusingBlocksTheSiteAndItsNextRequestIsDeniedU
   AnswerQuietly(0);
   window->NavigateTo(url);  // a new page of the same site
   clock_.Advance(10);
-  ASSERT_TRUE(WaitUntil([&] { return tab->BeginCount >= 2 && Loaded(tab, url); }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->BeginCount() >= 2 && Loaded(tab, url); }));
   EXPECT_EQ(PageAfter(tab, kAskAndNotify, "window.__p", "denied denied"), "denied denied");
   EXPECT_TRUE(questions_.empty());
   EXPECT_TRUE(sent_.empty());
@@ -340,10 +340,10 @@ TEST_F(MainWindowNotifInputTest, ARuleChangedInThePreferencesIsWhatThePageReadsF
     }));
   };
   auto next_load = [&](const std::function<void()>& load, const std::string& to) {
-    const std::int64_t loads = tab->BeginCount;
+    const std::int64_t loads = tab->BeginCount();
     load();
     clock_.Advance(10);
-    return WaitUntil([&] { return tab->BeginCount > loads && Loaded(tab, to); });
+    return WaitUntil([&] { return tab->BeginCount() > loads && Loaded(tab, to); });
   };
 
   // The rule deleted: the page's own next page reads that nothing is decided, and may ask again.

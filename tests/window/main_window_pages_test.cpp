@@ -180,7 +180,7 @@ TEST_F(MainWindowPagesTest, ARedirectOrATypedCommandAddressRunsNoneOfTheOwnPages
   enum class Own { Start, History, HttpsOnly };
   // Shows the page anew and waits until its document is in whole.
   auto show = [&](Own page) {
-    const std::int64_t begun = tab->BeginCount;
+    const std::int64_t begun = tab->BeginCount();
     std::string url;
     if (page == Own::Start) {
       tab->LoadURL(url = window->Pages().NewTabURL());
@@ -194,7 +194,7 @@ TEST_F(MainWindowPagesTest, ARedirectOrATypedCommandAddressRunsNoneOfTheOwnPages
       url = OwnPage::FileURL("rezuvid_erreur.html");
       ASSERT_EQ(tab->Navigation().ErrorFor(), "https://www.bank.test/");
     }
-    ASSERT_TRUE(WaitUntil([&] { return tab->BeginCount > begun && tab->PageURL == url && !tab->IsLoading; }));
+    ASSERT_TRUE(WaitUntil([&] { return tab->BeginCount() > begun && tab->PageURL == url && !tab->IsLoading; }));
   };
   struct Case {
     Own page;

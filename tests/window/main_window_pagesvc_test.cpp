@@ -23,6 +23,7 @@
 #include "platform/popup_menu.h"
 #include "platform/print_job.h"
 #include "platform/webview.h"
+#include "support/browser_tab_probe.h"
 #include "window/main_window_fixture.h"
 
 namespace {
@@ -107,7 +108,7 @@ TEST_F(MainWindowPageServicesTest, APdfGoesToTheViewerAndToDorvZeltoOnlyWhenInst
   window->HandleMenu("openpreview");  // not a PDF: nothing
   window->HandleMenu("openzelto");
   EXPECT_EQ(served, 1);
-  window->CurrentTab()->IsPDF = true;
+  BrowserTabProbe::ShowsPDF(*window->CurrentTab());
   const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", home_.Root().c_str(), 1);  // no dorv-zelto anywhere
   window->HandleMenu("openzelto");
@@ -136,7 +137,7 @@ TEST_F(MainWindowPageServicesTest, ThePrintCommandPrintsAPdfTabsOwnPages) {
   const std::string url = server_.URL("/deux.pdf");
   BrowserTab* tab = window->CurrentTab();
   tab->LoadURL(url);
-  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading; }))
+  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF() && !tab->IsLoading; }))
       << tab->PageURL << " loading " << tab->IsLoading << " title " << tab->PageTitle << " tabs "
       << window->Tabs().Count();
 
@@ -181,7 +182,7 @@ TEST_F(MainWindowPageServicesTest, ASavedPdfCarriesThePagesSessionCookie) {
   BrowserTab* tab = window->CurrentTab();
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == pdf && !tab->IsLoading; }));
   ASSERT_TRUE(WaitUntil([&] { return CookieJar::HeaderFor(pdf) == "session=abc"; }));
-  tab->IsPDF = true;
+  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF(); }));  // its address says so
 
   window->HandleMenu("savepdfdl");
   ASSERT_TRUE(WaitUntil([&] {

@@ -80,10 +80,10 @@ class MainWindowReadyPagesTest : public testsupport::NotesWindowFixture {
   // Whether the tab's page has finished loading with the text in it. The script's wait turns the
   // loop, where a load may begin: its answer then speaks of a page gone or still loading.
   bool Has(BrowserTab* tab, const std::string& text) {
-    const std::int64_t begun = tab->BeginCount;
+    const std::int64_t begun = tab->BeginCount();
     if (tab->IsLoading) return false;
     const bool has = Eval(tab, "String(document.body.textContent.indexOf('" + text + "')>=0)") == "true";
-    return has && !tab->IsLoading && tab->BeginCount == begun;
+    return has && !tab->IsLoading && tab->BeginCount() == begun;
   }
   void OpenWindow() {
     window_ = Open(server_.URL("/p"));
@@ -229,11 +229,11 @@ TEST_F(MainWindowReadyPagesTest, EveryWindowsReadyPagesFollowAChangeMadeInAnothe
     SCOPED_TRACE(pages[i].tag);
     BrowserTab* ready = ShowOnce(pages[i]);
     ASSERT_TRUE(ready);
-    const std::int64_t loads = ready->BeginCount;
+    const std::int64_t loads = ready->BeginCount();
     changes[i]();
     clock_.Advance(1000);
     ASSERT_TRUE(WaitUntil([&] { return Has(ready, marks[i]); }));
-    EXPECT_EQ(ready->BeginCount, loads + 1);
+    EXPECT_EQ(ready->BeginCount(), loads + 1);
     window_->HandleMenu(pages[i].tag);
     EXPECT_EQ(window_->CurrentTab(), ready);
     window_->CloseTab(window_->Tabs().CurrentIndex());
@@ -258,7 +258,7 @@ TEST_F(MainWindowReadyPagesTest, ANewTabRightAfterAVisitTakesTheReadyStartPageWh
   BrowserTab* start = MainWindowProbe::ReadyStartPage(*window_);
   ASSERT_TRUE(start);
   ASSERT_TRUE(WaitUntil([&] { return !start->IsLoading && Text::ContainsNoCase(start->PageURL, "rezuvid_newtab"); }));
-  const std::int64_t loads = start->BeginCount;
+  const std::int64_t loads = start->BeginCount();
   BrowserTab* web = window_->Tabs().At(0);
   web->LoadURL(server_.URL("/neuve"));
   ASSERT_TRUE(WaitUntil([&] { return !web->IsLoading && web->PageTitle == "Visite neuve"; }));
@@ -266,7 +266,7 @@ TEST_F(MainWindowReadyPagesTest, ANewTabRightAfterAVisitTakesTheReadyStartPageWh
   window_->NewTab("");
   EXPECT_EQ(window_->CurrentTab(), start);
   EXPECT_TRUE(WaitUntil([&] { return Has(start, "Visite neuve"); }));
-  EXPECT_EQ(start->BeginCount, loads);
+  EXPECT_EQ(start->BeginCount(), loads);
 }
 
 // The history a sync merged in is written with no window's doing: it is followed as well.

@@ -177,16 +177,16 @@ TEST_F(MainWindowSiteInfoTest, TheErrorPageOfARefusedCertificateDescribesThatCer
   BrowserTab* tab = window->CurrentTab();
   // A connection the machine lost before any certificate came (seen once on a loaded CI
   // machine) ends on the plain error page: said, and asked once more.
-  auto refused_or_failed = [&] { return tab->FailedCertificate.has_value() || !tab->Navigation().ErrorFor().empty(); };
+  auto refused_or_failed = [&] { return tab->FailedCertificate().has_value() || !tab->Navigation().ErrorFor().empty(); };
   ASSERT_TRUE(WaitUntil(refused_or_failed)) << "no certificate and no failure for " << url;
-  if (!tab->FailedCertificate) {
+  if (!tab->FailedCertificate()) {
     std::cerr << "the first load failed before its certificate: " << tab->PageTitle << "\n";
     tab->Navigation().TakeFailed();
     tab->LoadURL(url);
     ASSERT_TRUE(WaitUntil(refused_or_failed)) << "no certificate and no failure for " << url;
   }
-  ASSERT_TRUE(tab->FailedCertificate.has_value()) << tab->PageTitle;
-  EXPECT_EQ(tab->FailedCertificateURL, url);
+  ASSERT_TRUE(tab->FailedCertificate().has_value()) << tab->PageTitle;
+  EXPECT_EQ(tab->FailedCertificateURL(), url);
   tab->Navigation().Failed(url);  // as the window's watch does for a load that brought nothing
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
   EXPECT_EQ(tab->Navigation().ErrorFor(), url);

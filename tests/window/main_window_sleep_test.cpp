@@ -96,12 +96,12 @@ TEST_F(MainWindowSleepTest, AnIdleBackgroundTabSleepsAndSelectingItLoadsItsPageA
 
   // Selecting it wakes it: its page comes from the server again and its events count again.
   const std::size_t loads = server_.RequestCount("/b");
-  const std::int64_t begun = b->BeginCount;
+  const std::int64_t begun = b->BeginCount();
   window->SelectTab(1);
   EXPECT_FALSE(b->Sleeping);
   EXPECT_EQ(window->SleepingCount(), 0);
   ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/b") == loads + 1; }));
-  ASSERT_TRUE(WaitUntil([&] { return b->BeginCount == begun + 1 && Loaded(b, Url("b")); }));
+  ASSERT_TRUE(WaitUntil([&] { return b->BeginCount() == begun + 1 && Loaded(b, Url("b")); }));
   EXPECT_EQ(b->Web().URL(), Url("b"));
 
   // Waking a tab that is awake does nothing.
@@ -142,9 +142,9 @@ TEST_F(MainWindowSleepTest, ThePageVetoesWhilePlayingOrHoldingTypedTextButNotAFo
   ASSERT_TRUE(WaitUntil([&] { return Unloaded(typed) && Unloaded(media); }));
 
   // A forced sleep asks the page nothing.
-  const std::int64_t begun = typed->BeginCount;
+  const std::int64_t begun = typed->BeginCount();
   window->SelectTab(1);
-  ASSERT_TRUE(WaitUntil([&] { return typed->BeginCount > begun && Loaded(typed, Url("typed")); }));
+  ASSERT_TRUE(WaitUntil([&] { return typed->BeginCount() > begun && Loaded(typed, Url("typed")); }));
   ASSERT_TRUE(WaitUntil([&] {
     return RunScriptText(typed->Web(), "document.getElementById('t').value='Encore';'ok'") == "ok";
   }));

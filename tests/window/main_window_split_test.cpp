@@ -295,13 +295,13 @@ TEST_F(MainWindowSplitTest, ASleepingTabTakenIntoTheSplitWakesAndResponsiveModeO
   ASSERT_TRUE(window->SleepTab(b, true));
   ASSERT_TRUE(WaitUntil([&] { return b->Web().URL() == "about:blank" && !b->Web().IsLoading(); }));
   const std::size_t loads = server_.RequestCount("/b");
-  const std::int64_t begun = b->BeginCount;
+  const std::int64_t begun = b->BeginCount();
 
   MainWindowProbe::Split(*window).With(1);
   EXPECT_FALSE(b->Sleeping);
   // Its page loads again from the server, and its events count again.
   ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/b") == loads + 1; }));
-  ASSERT_TRUE(WaitUntil([&] { return b->BeginCount == begun + 1 && Loaded(b, Url("b")); }));
+  ASSERT_TRUE(WaitUntil([&] { return b->BeginCount() == begun + 1 && Loaded(b, Url("b")); }));
   Finish();
 
   // Responsive mode: neither command opens a split, but "split" still closes one.

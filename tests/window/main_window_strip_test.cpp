@@ -141,27 +141,27 @@ TEST_F(MainWindowStripTest, TheLoadingRingTicksEvery80msWhileATabLoadsAndStopsBy
   clock_.Advance(40);
   strip.UpdateSpinner();  // a second call within 80 ms schedules no second tick
   clock_.Advance(40);
-  EXPECT_DOUBLE_EQ(first->ShownProgress, 15);
+  EXPECT_DOUBLE_EQ(first->ShownProgress(), 15);
   clock_.Advance(80);
-  EXPECT_DOUBLE_EQ(first->ShownProgress, 25.5);
+  EXPECT_DOUBLE_EQ(first->ShownProgress(), 25.5);
   EXPECT_TRUE(strip.SpinRunning());
 
   second->IsLoading = true;
   second->Progress = 10;
   clock_.Advance(80);
-  EXPECT_DOUBLE_EQ(second->ShownProgress, 3);
-  EXPECT_NEAR(first->ShownProgress, 32.85, 1e-9);
+  EXPECT_DOUBLE_EQ(second->ShownProgress(), 3);
+  EXPECT_NEAR(first->ShownProgress(), 32.85, 1e-9);
 
   // One of two finishes: it goes back to 0 at the next tick, the other goes on.
   first->IsLoading = false;
   clock_.Advance(80);
-  EXPECT_EQ(first->ShownProgress, 0);
-  EXPECT_DOUBLE_EQ(second->ShownProgress, 5.1);
+  EXPECT_EQ(first->ShownProgress(), 0);
+  EXPECT_DOUBLE_EQ(second->ShownProgress(), 5.1);
 
   // The last one finishes: one more tick resets it and the chain stops.
   second->IsLoading = false;
   clock_.Advance(80);
-  EXPECT_EQ(second->ShownProgress, 0);
+  EXPECT_EQ(second->ShownProgress(), 0);
   EXPECT_FALSE(strip.SpinRunning());
   clock_.Advance(400);
   EXPECT_FALSE(strip.SpinRunning());
@@ -170,13 +170,13 @@ TEST_F(MainWindowStripTest, TheLoadingRingTicksEvery80msWhileATabLoadsAndStopsBy
   second->IsLoading = true;
   strip.UpdateSpinner();
   clock_.Advance(80);
-  EXPECT_DOUBLE_EQ(second->ShownProgress, 3);
+  EXPECT_DOUBLE_EQ(second->ShownProgress(), 3);
 
   // A window that begins closing ends its chain at the next tick without a step.
   MainWindowProbe::SetClosed(*window, true);
   clock_.Advance(80);
   EXPECT_FALSE(strip.SpinRunning());
-  EXPECT_DOUBLE_EQ(second->ShownProgress, 3);
+  EXPECT_DOUBLE_EQ(second->ShownProgress(), 3);
   strip.UpdateSpinner();
   EXPECT_FALSE(strip.SpinRunning());
 }

@@ -234,13 +234,13 @@ TEST_F(MainWindowTabsTest, ThePreferencesOpenOnceAndTheirClosingRewritesOnlyASta
   ASSERT_TRUE(platform::files::Delete(newtab));
   BrowserTab* start = first->CurrentTab();
   BrowserTab* kept = second->CurrentTab();
-  const std::int64_t start_loads = start->BeginCount, kept_loads = kept->BeginCount;
+  const std::int64_t start_loads = start->BeginCount(), kept_loads = kept->BeginCount();
   prefs->Close();
   EXPECT_EQ(PrefsPage::Current, nullptr);
   // The start page is written anew and loaded again; the history page stays as it was.
   EXPECT_TRUE(platform::files::Exists(newtab));
-  ASSERT_TRUE(WaitUntil([&] { return start->BeginCount > start_loads && !start->IsLoading; }));
-  EXPECT_EQ(kept->BeginCount, kept_loads);
+  ASSERT_TRUE(WaitUntil([&] { return start->BeginCount() > start_loads && !start->IsLoading; }));
+  EXPECT_EQ(kept->BeginCount(), kept_loads);
   EXPECT_EQ(kept->PageURL, history_url);
 
   // A new request after the closing makes a new window with the address of its own page.

@@ -109,7 +109,7 @@ class NavigationTest : public testsupport::DisplayTest {
   void WaitLoaded(BrowserTab* tab, const std::string& url) {
     ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == url && !tab->IsLoading && tab->Progress == 100; }))
         << "still at " << tab->PageURL << " (web view at " << tab->Web().URL() << ", loading "
-        << tab->IsLoading << ", documents " << tab->BeginCount << ", www. tried " << tab->WwwTried << ")";
+        << tab->IsLoading << ", documents " << tab->BeginCount() << ", www. tried " << tab->WwwTried << ")";
   }
 
   // Types a text, as Return in the address field does, and lets its deferred load start.
@@ -611,8 +611,7 @@ TEST_F(NavigationTest, ARefusedCertificateIsNeverTriedUnderAnotherNameNorOverHtt
     std::optional<platform::CertificateInfo> cert = platform::CertificateFromDer(ca.Issue(c.leaf));
     ASSERT_TRUE(cert);
     cert->faults = c.faults;
-    tab->FailedCertificate = cert;  // the TLS layer refused it for this address
-    tab->FailedCertificateURL = url;
+    tab->Event_TlsFailure(url, *cert);  // the TLS layer refused it for this address
     tab->Navigation().Failed(url);
     EXPECT_EQ(tab->WwwTried, "") << c.host;
     EXPECT_EQ(tab->Navigation().ErrorFor(), url);
