@@ -61,7 +61,7 @@ bool PermissionQuestions::Decide(const Pending& ask) {
   const std::string& host = ask.host;
   for (const std::string& kind : SitePerms::KindsOf(ask.request->Kind())) {
     if (!StillOnPage(ask)) return false;
-    const SitePerms::Decision d = SitePerms::DecideFor(tab, host, kind);
+    const SitePerms::Decision d = SitePerms::DecideFor(tab.Permissions(), host, kind);
     if (d == SitePerms::Decision::Deny) return false;
     if (d == SitePerms::Decision::Allow) continue;
     platform::dialogs::Question question{SitePerms::QuestionFor(kind, host_.SiteName(host)), "",
@@ -87,11 +87,11 @@ bool PermissionQuestions::Decide(const Pending& ask) {
     if (kind == "x") {
       SitePerms::SetPerm(host, "x", yes ? "g" : "n");
       // The engine tells the page the answer itself; only other pages need a new process.
-      if (StillOnPage(ask)) SitePerms::NoteNotificationsKnown(tab, host);
+      if (StillOnPage(ask)) SitePerms::NoteNotificationsKnown(tab.Permissions(), host);
       if (yes) Notifier::RequestPermission();
       host_.SitePermsChanged();
     } else if (StillOnPage(ask)) {
-      tab.PageAnswers()[kind] = yes;
+      tab.Permissions().PageAnswers()[kind] = yes;
     }
     if (!yes || !StillOnPage(ask)) return false;
   }

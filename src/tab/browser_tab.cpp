@@ -134,6 +134,32 @@ class BrowserTab::CaptureTab : public PageCapture::Tab {
   BrowserTab& tab_;
 };
 
+// The tab as the site rules reach it: its view, its page and its window; it
+// keeps what the rules keep of the page shown.
+class BrowserTab::PermsTab : public SitePerms::Tab {
+ public:
+  explicit PermsTab(BrowserTab& tab) : tab_(tab) {}
+  platform::WebView& Web() override { return tab_.Web(); }
+  const std::string& ShownURL() const override { return tab_.PageURL; }
+  bool InPrivateWindow() const override { return tab_.PrivateWindow(); }
+  bool ShownToUser() override { return tab_.ShownToUser(); }
+  std::map<std::string, bool>& PageAnswers() override { return page_answers_; }
+  NotificationsKnown& KnownNotifications() override { return known_notifications_; }
+  void AskUser(const std::string& host, std::shared_ptr<platform::PermissionRequest> request) override {
+    if (tab_.owner_) tab_.owner_->NotifAsk(&tab_, host, std::move(request));
+  }
+  void PostNotification(const std::string& host, const platform::PageNotification& shown) override {
+    if (tab_.owner_) tab_.owner_->NotifShow(&tab_, host, shown);
+  }
+  // A new page: the answers were the last one's.
+  void ForgetAnswers() { page_answers_.clear(); }
+
+ private:
+  BrowserTab& tab_;
+  std::map<std::string, bool> page_answers_;
+  NotificationsKnown known_notifications_;
+};
+
 BrowserTab::BrowserTab(TabOwner* owner, PageNotes::Store& notes, const platform::WebViewOptions& options,
                        bool view_later)
     : owner_(owner),
@@ -142,6 +168,7 @@ BrowserTab::BrowserTab(TabOwner* owner, PageNotes::Store& notes, const platform:
       print_(std::make_unique<PrintTab>(*this)),
       file_pick_(std::make_unique<FilePickTab>(*this)),
       capture_(std::make_unique<CaptureTab>(*this)),
+      perms_(std::make_unique<PermsTab>(*this)),
       nav_tab_(std::make_unique<NavigationTab>(*this)),
       nav_(*nav_tab_, WwwTried) {
   if (!view_later) MakeView();
@@ -270,6 +297,8 @@ PrintSupport::Tab& BrowserTab::Printing() { return *print_; }
 
 PageCapture::Tab& BrowserTab::Capturing() { return *capture_; }
 
+SitePerms::Tab& BrowserTab::Permissions() { return *perms_; }
+
 void BrowserTab::LoadURL(const std::string& url) {
   // A new web load's failure is its own; the program's pages keep the last one's.
   if (Text::StartsWithNoCase(url, "http")) failed_certificate_.reset();
@@ -343,14 +372,6 @@ bool BrowserTab::UserGesture(double seconds) const {
 bool BrowserTab::PrivateWindow() const { return owner_ && owner_->PrivateWindow(); }
 
 bool BrowserTab::ShownToUser() { return owner_ && owner_->NotifTabVisible(this); }
-
-void BrowserTab::AskUser(const std::string& host, std::shared_ptr<platform::PermissionRequest> request) {
-  if (owner_) owner_->NotifAsk(this, host, std::move(request));
-}
-
-void BrowserTab::PostNotification(const std::string& host, const platform::PageNotification& shown) {
-  if (owner_) owner_->NotifShow(this, host, shown);
-}
 
 platform::Window* BrowserTab::DialogParent() { return owner_ ? owner_->DialogParent() : nullptr; }
 
@@ -532,8 +553,8 @@ void BrowserTab::Event_DocumentBegin(const std::string& url) {
   Progress = std::lround(std::clamp(web_->Progress(), 0.0, 1.0) * 100);
   IsLoading = true;
   PageURL = url;
-  page_answers_.clear();
-  SitePerms::Apply(*this, url);
+  perms_->ForgetAnswers();
+  SitePerms::Apply(*perms_, url);
   if (owner_) owner_->TabStateChanged(this);
 }
 
@@ -559,7 +580,7 @@ void BrowserTab::Event_DocumentComplete(const std::string& url) {
   IsLoading = false;
   Progress = 100;
   PageURL = url;
-  SitePerms::Apply(*this, url);
+  SitePerms::Apply(*perms_, url);
   bool web_page = Text::StartsWithNoCase(url, "http");
   if (web_page) nav_.WebPageComplete();
   notes_.Apply(Web(), url);

@@ -30,9 +30,7 @@ class Store;
 // The user scripts laid in a tab's view, each once.
 enum class TabScript { Shield, Perms, Autofill };
 
-class BrowserTab : public LinkProbeOwner,
-                   public TabState,
-                   public SitePerms::Tab {
+class BrowserTab : public TabState, private LinkProbeOwner {
  public:
   // owner may be null (a tab of no window); every call on the window is then skipped.
   // With view_later the web view is made on first need (a tab restored asleep).
@@ -44,19 +42,13 @@ class BrowserTab : public LinkProbeOwner,
   BrowserTab& operator=(const BrowserTab&) = delete;
 
   // The tab's web view, made now if the tab has none yet.
-  platform::WebView& Web() override;
+  platform::WebView& Web();
   // False while a tab restored asleep has not needed its view: sweeps over
   // every tab pass it over rather than make thousands of views.
   bool HasView() const { return web_ != nullptr; }
 
-  // What the site rules and the capture ask of the tab.
-  const std::string& ShownURL() const override { return PageURL; }
-  bool InPrivateWindow() const override { return PrivateWindow(); }
-  bool ShownToUser() override;
-  std::map<std::string, bool>& PageAnswers() override { return page_answers_; }
-  NotificationsKnown& KnownNotifications() override { return known_notifications_; }
-  void AskUser(const std::string& host, std::shared_ptr<platform::PermissionRequest> request) override;
-  void PostNotification(const std::string& host, const platform::PageNotification& shown) override;
+  // Whether the user sees the tab's page now.
+  bool ShownToUser();
   platform::Window* DialogParent();
 
   // Loads an address as it is, through the load policy like any navigation.
@@ -65,6 +57,8 @@ class BrowserTab : public LinkProbeOwner,
   PrintSupport::Tab& Printing();
   // The tab as a capture of its page reaches it.
   PageCapture::Tab& Capturing();
+  // The tab as the site rules reach it: its page's answers and requests.
+  SitePerms::Tab& Permissions();
   // The tab's load: what it was asked, how it is tried, its error page.
   TabNavigation& Navigation() { return nav_; }
   const TabNavigation& Navigation() const { return nav_; }
@@ -132,9 +126,6 @@ class BrowserTab : public LinkProbeOwner,
   // Asks the server whether url is a download before loading it: a download
   // goes to the download manager, a page loads, no answer shows the error page.
   void StartProbe(const std::string& url, bool from_watchdog);
-  void PreflightFinished(LinkProbe* probe, const std::string& final_url, bool answered) override;
-  void ProbeFinished(LinkProbe* probe, bool is_download, const std::string& suggested_name,
-                     bool answered) override;
   // The Cookie header that may go with a request for the PDF shown.
   std::string PDFCookies();
   // Downloads the PDF shown from the web through the tab's guarded start, so
@@ -176,6 +167,12 @@ class BrowserTab : public LinkProbeOwner,
   class PrintTab;
   class FilePickTab;
   class CaptureTab;
+  class PermsTab;
+
+  // What the probes it starts answer.
+  void PreflightFinished(LinkProbe* probe, const std::string& final_url, bool answered) override;
+  void ProbeFinished(LinkProbe* probe, bool is_download, const std::string& suggested_name,
+                     bool answered) override;
 
   bool UserGesture(double seconds) const;
   void LogTab(const std::string& text);
@@ -237,8 +234,6 @@ class BrowserTab : public LinkProbeOwner,
   platform::WebViewOptions options_;
   std::unique_ptr<platform::WebView> web_;
   std::shared_ptr<const void> life_ = std::make_shared<int>(0);
-  std::map<std::string, bool> page_answers_;
-  NotificationsKnown known_notifications_;
   bool committed_ = false;  // the current load has begun its document
   bool own_document_ = false;  // the document the view committed last is one of the program's own pages
   std::uint64_t refused_press_ = ~std::uint64_t{0};  // the input the last refusal counted for
@@ -252,6 +247,7 @@ class BrowserTab : public LinkProbeOwner,
   std::unique_ptr<PrintTab> print_;
   std::unique_ptr<FilePickTab> file_pick_;  // what a file input of the page reaches
   std::unique_ptr<CaptureTab> capture_;
+  std::unique_ptr<PermsTab> perms_;
   std::unique_ptr<NavigationTab> nav_tab_;
   TabNavigation nav_;
 };

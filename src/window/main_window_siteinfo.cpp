@@ -76,5 +76,5 @@ void MainWindow::ShowSitePerms(const std::string& host) {
 void MainWindow::RefreshSitePerms() {
   if (WindowClosed) return;
   for (const auto& tab : tabs_)
-    if (tab->HasView()) SitePerms::Apply(*tab, tab->PageURL);
+    if (tab->HasView()) SitePerms::Apply(tab->Permissions(), tab->PageURL);
 }
