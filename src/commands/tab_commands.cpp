@@ -36,7 +36,7 @@ void Reopen(TabHost& window) {
 void Duplicate(TabHost& window) {
   TabState* tab = window.CurrentTabState();
   if (!tab) return;
-  const std::string url = tab->PageURL;
+  const std::string url = tab->PageURL();
   TabList::NewTab(window, url.empty() || OwnPage::IsNewTab(url) ? std::string() : url);
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/loop.h"
 #include "tab/error_page.h"
+#include "tab/tab_state.h"
 #include "tab/www_race.h"
 
 namespace platform {
@@ -57,9 +58,9 @@ class TabNavigation : private WwwRace::Host {
   static constexpr int kWatchMs = 8000;
   static constexpr std::size_t kMaxUpgrades = 16;
 
-  // www_tried: the tab list's record of the bare address whose www. form was
-  // loaded instead, which it learns from when the load ends.
-  TabNavigation(Tab& tab, std::string& www_tried);
+  // record: the tab list's record of the tab, where the bare address whose
+  // www. form was loaded instead is kept for the list to learn from when the load ends.
+  TabNavigation(Tab& tab, ::TabState& record);
   TabNavigation(const TabNavigation&) = delete;
   TabNavigation& operator=(const TabNavigation&) = delete;
 
@@ -117,7 +118,7 @@ class TabNavigation : private WwwRace::Host {
   const std::string& ExplicitHost() const { return explicit_host_; }  // host key of the address the user asked for
   const std::string& UpgradedFrom() const { return upgraded_from_; }  // the plain address the upgrade replaced
   const std::string& Fallback() const { return fallback_; }  // a guessed https's plain form, tried once
-  const std::string& WwwTried() const { return www_tried_; }
+  const std::string& WwwTried() const { return record_.WwwTried(); }
   WwwRace& Race() { return race_; }
   const WwwRace& Race() const { return race_; }
 
@@ -132,7 +133,7 @@ class TabNavigation : private WwwRace::Host {
   std::optional<std::pair<std::string, std::string>> TakeUpgradeOf(const std::string& url, bool https);
 
   Tab& tab_;
-  std::string& www_tried_;
+  ::TabState& record_;
   std::string typed_;  // the typed address under way, until a document begins or another load starts
   std::string error_for_;
   std::string target_;

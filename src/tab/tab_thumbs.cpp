@@ -70,7 +70,7 @@ void SnapDone(std::uint64_t token, std::optional<platform::Picture> picture) {
   GiveUp();
   if (tab && picture) {
     std::string uri = ToDataURI(*picture);
-    if (!uri.empty()) tab->Thumb = std::move(uri);
+    if (!uri.empty()) tab->KeepThumb(std::move(uri));
   }
   Next();
   TellWaiters();
@@ -101,7 +101,7 @@ void Next() {
   while (!mBusy && !mQueue.empty()) {
     TabState* tab = mQueue.front();
     mQueue.pop_front();
-    if (tab && !tab->IsLoading && TheCamera().Shown(*tab)) StartSnapshot(*tab);
+    if (tab && !tab->IsLoading() && TheCamera().Shown(*tab)) StartSnapshot(*tab);
   }
 }
 

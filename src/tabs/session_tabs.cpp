@@ -32,7 +32,7 @@ void AddSessionTo(TabHost& window, std::vector<std::string>& list) {
   for (int i = 0; i < window.Tabs().Count(); ++i) {
     const TabState& tab = *window.Tabs().StateAt(i);
     // A sleeping tab keeps the address of its page, which it reloads on waking.
-    if (!tab.PageURL.empty() && !OwnPage::IsNewTab(tab.PageURL) && !tab.Pinned) list.push_back(tab.PageURL);
+    if (!tab.PageURL().empty() && !OwnPage::IsNewTab(tab.PageURL()) && !tab.Pinned()) list.push_back(tab.PageURL());
   }
 }
 
@@ -55,16 +55,13 @@ void TogglePin(TabHost& window, int index) {
   TabState* tab = window.Tabs().StateAt(index);
   if (!tab || window.PrivateWindow()) return;
   TabState* current = window.CurrentTabState();
-  if (!tab->Pinned) {
-    if (tab->PageURL.empty() || OwnPage::IsNewTab(tab->PageURL)) return;
-    tab->Pinned = true;
-    tab->PinnedURL = tab->PageURL;
-    tab->GroupName.clear();
-    tab->GroupColor = 0;
+  if (!tab->Pinned()) {
+    if (tab->PageURL().empty() || OwnPage::IsNewTab(tab->PageURL())) return;
+    tab->Pin(tab->PageURL());
+    tab->LeaveGroup();
     window.Tabs().Move(index, window.PinnedTabCount() - 1);
   } else {
-    tab->Pinned = false;
-    tab->PinnedURL.clear();
+    tab->Unpin();
     window.Tabs().Move(index, window.PinnedTabCount());
   }
   window.Tabs().SetCurrent(window.IndexOfTab(current));
@@ -87,7 +84,7 @@ void SyncPinned(TabHost& window) {
 void AddPinnedTo(TabHost& window, std::vector<std::string>& list) {
   for (int i = 0; i < window.Tabs().Count(); ++i) {
     const TabState& tab = *window.Tabs().StateAt(i);
-    if (tab.Pinned && !tab.PinnedURL.empty()) list.push_back(tab.PinnedURL);
+    if (tab.Pinned() && !tab.PinnedURL().empty()) list.push_back(tab.PinnedURL());
   }
 }
 

@@ -25,7 +25,7 @@ void SplitView::With(int index) {
 
 void SplitView::Begin(BrowserTab* a, BrowserTab* b) {
   if (window_.IsClosing() || !a || !b) return;
-  if (b->Sleeping) host_.WakeTab(*b);
+  if (b->Sleeping()) host_.WakeTab(*b);
   a_ = a;
   b_ = b;
   anim_.keep = 0;

@@ -27,7 +27,7 @@ bool TabHost::SessionSaveDue(std::int64_t now, std::int64_t every) {
 
 int TabHost::PinnedTabCount() {
   int count = 0;
-  for (int i = 0; i < Tabs().Count(); ++i) count += Tabs().StateAt(i)->Pinned ? 1 : 0;
+  for (int i = 0; i < Tabs().Count(); ++i) count += Tabs().StateAt(i)->Pinned() ? 1 : 0;
   return count;
 }
 
@@ -39,14 +39,14 @@ double NowSeconds() { return static_cast<double>(platform::MonotonicMicros()) / 
 // Whether the tab was opened from the opener's links, or from those of a tab
 // opened so, and so on up the tabs still open.
 bool OpenedFrom(TabSequence& tabs, const TabState& tab, std::uint64_t opener) {
-  std::uint64_t id = tab.OpenerId;
+  std::uint64_t id = tab.OpenerId();
   for (int hops = 0; id != 0 && hops < tabs.Count(); ++hops) {
     if (id == opener) return true;
     const TabState* up = nullptr;
     for (int i = 0; i < tabs.Count() && !up; ++i)
       if (tabs.StateAt(i)->Id == id) up = tabs.StateAt(i);
     if (!up) return false;
-    id = up->OpenerId;
+    id = up->OpenerId();
   }
   return false;
 }
@@ -64,9 +64,7 @@ TabState* OpenAt(TabHost& window, const std::string& url, int at, bool select, c
   TabState* tab = window.MakeTab(url, false);
   if (!tab) return nullptr;
   if (opener) {
-    tab->OpenerId = opener->Id;
-    tab->GroupName = opener->GroupName;
-    tab->GroupColor = opener->GroupColor;
+    tab->OpenedBy(*opener);
   }
   const int last = window.Tabs().Count() - 1;
   at = std::clamp(at, window.PinnedTabCount(), last);
@@ -111,8 +109,8 @@ TabState* AddAsleep(TabHost& window, const std::string& url) {
   if (window.IsClosing() || !window.WebAppID().empty()) return nullptr;
   TabState* tab = window.MakeTab(url, true);
   if (!tab) return nullptr;
-  tab->PageURL = url;
-  tab->Sleeping = true;
+  tab->ShowAddress(url);
+  tab->Sleep();
   window.ShowTabView(window.Tabs().Count() - 1, false);
   return tab;
 }
@@ -123,9 +121,9 @@ void SelectTab(TabHost& window, int index) {
   if (!tab) return;
   const double now = NowSeconds();
   TabState* left = window.CurrentTabState();
-  if (left) left->LastActive = now;
-  tab->LastActive = now;
-  if (tab->Sleeping) window.WakeTab(*tab);
+  if (left) left->MarkActive(now);
+  tab->MarkActive(now);
+  if (tab->Sleeping()) window.WakeTab(*tab);
   if (left && left != tab) window.RequestThumb(*left);
   window.Tabs().SetCurrent(index);
   window.Strip().Reveal(index);
@@ -153,11 +151,11 @@ void CloseTabAt(TabHost& window, int index) {
 void CloseTab(TabHost& window, int index, bool remember) {
   TabState* tab = window.Tabs().StateAt(index);
   if (!tab) return;
-  if (remember && !tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL))
-    window.Tabs().KeepClosed(tab->PageURL, index);
+  if (remember && !tab->PageURL().empty() && !OwnPage::IsNewTab(tab->PageURL()))
+    window.Tabs().KeepClosed(tab->PageURL(), index);
   if (window.Split().IsPane(*tab)) window.Split().Reset();
   window.StopReadingFor(*tab);
-  const bool pinned = tab->Pinned;
+  const bool pinned = tab->Pinned();
   window.RemoveTab(index);
   if (pinned) SessionTabs::SyncPinned(window);
   if (window.Tabs().Count() == 0) {

@@ -27,10 +27,10 @@ Item GroupMenu(TabHost& window, const TabState& tab) {
     Item group;
     group.caption = name;  // the user's own text: not translated
     group.tag = "tabgrp:" + name;
-    group.checked = Text::EqualsNoCase(name, tab.GroupName);
+    group.checked = Text::EqualsNoCase(name, tab.GroupName());
     menu.submenu.push_back(std::move(group));
   }
-  if (!tab.GroupName.empty()) {
+  if (!tab.GroupName().empty()) {
     menu.submenu.push_back(Item::Separator());
     menu.submenu.push_back(Entry("Retirer du groupe", "tabgrpout"));
     menu.submenu.push_back(Entry("Fermer le groupe", "tabgrpclose"));
@@ -40,7 +40,7 @@ Item GroupMenu(TabHost& window, const TabState& tab) {
 
 }  // namespace
 
-bool IsWebPage(const TabState& tab) { return !tab.PageURL.empty() && !OwnPage::IsNewTab(tab.PageURL); }
+bool IsWebPage(const TabState& tab) { return !tab.PageURL().empty() && !OwnPage::IsNewTab(tab.PageURL()); }
 
 std::vector<Item> Items(TabHost& window, int index) {
   std::vector<Item> items;
@@ -50,17 +50,17 @@ std::vector<Item> Items(TabHost& window, int index) {
   const bool current = index == window.Tabs().CurrentIndex();
   const int count = window.Tabs().Count();
 
-  if (!window.PrivateWindow() && (web_page || tab->Pinned)) {
-    items.push_back(tab->Pinned ? Entry("Désépingler l'onglet", "tabpin")
+  if (!window.PrivateWindow() && (web_page || tab->Pinned())) {
+    items.push_back(tab->Pinned() ? Entry("Désépingler l'onglet", "tabpin")
                                 : Entry("Épingler l'onglet", "tabpin"));
     items.push_back(Item::Separator());
   }
   items.push_back(Entry("Nouvel onglet", "tabnew"));
-  if (!tab->Pinned) items.push_back(GroupMenu(window, *tab));
+  if (!tab->Pinned()) items.push_back(GroupMenu(window, *tab));
   if (!current && !window.Split().Active() && !window.ResponsiveView() && count >= 2)
     items.push_back(Entry("Afficher en vue scindée avec l'onglet actif", "tabsplit"));
   if (Settings::Current().TabSleep && !current && web_page)
-    items.push_back(tab->Sleeping ? Entry("Réveiller l'onglet", "tabwake")
+    items.push_back(tab->Sleeping() ? Entry("Réveiller l'onglet", "tabwake")
                                   : Entry("Mettre l'onglet en veille", "tabsleep"));
   items.push_back(Entry("Actualiser l'onglet", "tabreload"));
   items.push_back(Entry("Dupliquer l'onglet", "tabdup"));
@@ -83,11 +83,11 @@ std::optional<std::string> GroupNameFrom(const std::optional<std::string>& typed
 std::vector<int> GroupToClose(TabHost& window, int index) {
   std::vector<int> out;
   const TabState* tab = window.Tabs().StateAt(index);
-  if (!tab || tab->GroupName.empty()) return out;
-  const std::string group = tab->GroupName;
+  if (!tab || tab->GroupName().empty()) return out;
+  const std::string group = tab->GroupName();
   for (int i = window.Tabs().Count() - 1; i >= 0; --i) {
     const TabState& other = *window.Tabs().StateAt(i);
-    if (!other.Pinned && Text::EqualsNoCase(other.GroupName, group)) out.push_back(i);
+    if (!other.Pinned() && Text::EqualsNoCase(other.GroupName(), group)) out.push_back(i);
   }
   return out;
 }
@@ -96,7 +96,7 @@ std::vector<int> OthersToClose(TabHost& window, int index) {
   std::vector<int> out;
   if (!window.Tabs().StateAt(index)) return out;
   for (int i = window.Tabs().Count() - 1; i >= 0; --i)
-    if (i != index && !window.Tabs().StateAt(i)->Pinned) out.push_back(i);
+    if (i != index && !window.Tabs().StateAt(i)->Pinned()) out.push_back(i);
   return out;
 }
 

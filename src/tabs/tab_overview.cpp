@@ -89,7 +89,7 @@ bool TabOverview::InShare(const TabOverviewView& view) {
 void TabOverview::MakeWhenStill() {
   if (ready_ || window_.IsClosing() || shown_ || fading_ || waiting_) return;
   const BrowserTab* tab = tabs_.Current();
-  if (!host_.OverviewShare() || (tab && tab->IsLoading)) {
+  if (!host_.OverviewShare() || (tab && tab->IsLoading())) {
     if (++still_tries_ < kStillTries) still_timer_.Start(kStillRetryMs, [this] { MakeWhenStill(); });
     return;
   }

@@ -34,20 +34,20 @@ void Later(TabHost& window, int delay_ms, std::function<void(TabHost&)> work) {
 void TabLoaded(TabHost& window, TabState& tab) {
   if (window.IsClosing()) return;
   if (!window.PrivateWindow()) {
-    if (!tab.WwwTried.empty()) {
-      const std::string bare = WebAddress::RawHost(tab.WwwTried);
-      if (!bare.empty() && Text::EqualsNoCase(WebAddress::RawHost(tab.PageURL), "www." + bare))
+    if (!tab.WwwTried().empty()) {
+      const std::string bare = WebAddress::RawHost(tab.WwwTried());
+      if (!bare.empty() && Text::EqualsNoCase(WebAddress::RawHost(tab.PageURL()), "www." + bare))
         Settings::WwwOnlyAdd(bare);
     }
-    tab.WwwTried.clear();
+    tab.ForgetWww();
   }
   window.Strip().UpdateSpinner();
-  window.AddHistory(tab.PageTitle, tab.PageURL);
+  window.AddHistory(tab.PageTitle(), tab.PageURL());
   SessionTabs::SaveSessionPeriodic(window);
   SessionTabs::SaveSessionSoon(window);
   if (!window.PrivateWindow()) {
-    Habits::Learn(tab.PageURL, false);
-    PageIndex::Learn(tab.PageURL, tab.PageTitle);
+    Habits::Learn(tab.PageURL(), false);
+    PageIndex::Learn(tab.PageURL(), tab.PageTitle());
   }
   Later(window, kThumbMs, [](TabHost& w) { w.LoadSettled(); });
   window.Loads().PageLoaded(tab);
@@ -57,13 +57,13 @@ void TabLoaded(TabHost& window, TabState& tab) {
 
 void TabProgress(TabHost& window, TabState& tab, std::int64_t percent) {
   if (window.IsClosing()) return;
-  if (percent >= 0 && percent <= 100) tab.Progress = percent;
+  if (percent >= 0 && percent <= 100) tab.Progressed(percent);
 }
 
 void TabURLChanged(TabHost& window, TabState& tab) {
   if (window.IsClosing()) return;
-  if (!window.PrivateWindow()) Habits::Learn(tab.PageURL, false);
-  window.AddHistory(tab.PageTitle, tab.PageURL);
+  if (!window.PrivateWindow()) Habits::Learn(tab.PageURL(), false);
+  window.AddHistory(tab.PageTitle(), tab.PageURL());
   SessionTabs::SaveSessionSoon(window);
   // A change inside the page never overwrites the user's typing.
   if (&tab != window.CurrentTabState() || !window.Address().Editing()) window.RefreshTab(tab);
@@ -78,12 +78,12 @@ void TabStateChanged(TabHost& window, TabState& tab) {
 }
 
 void TabTitleChanged(TabHost& window, TabState& tab) {
-  if (window.IsClosing() || Text::EqualsNoCase(tab.LastShownTitle, tab.PageTitle)) return;
-  tab.LastShownTitle = tab.PageTitle;
+  if (window.IsClosing() || Text::EqualsNoCase(tab.LastShownTitle(), tab.PageTitle())) return;
+  tab.TitleHandled();
   // A private window's titles stay out of the history, like its visits.
-  if (!window.PrivateWindow() && !tab.PageTitle.empty() && !Settings::History().URLs().empty() &&
-      !Settings::History().Titles().empty() && Text::EqualsNoCase(Settings::History().URLs().front(), tab.PageURL)) {
-    Settings::History().EditTitles().front() = tab.PageTitle;
+  if (!window.PrivateWindow() && !tab.PageTitle().empty() && !Settings::History().URLs().empty() &&
+      !Settings::History().Titles().empty() && Text::EqualsNoCase(Settings::History().URLs().front(), tab.PageURL())) {
+    Settings::History().EditTitles().front() = tab.PageTitle();
     Settings::History().SaveLater();
   }
   window.RefreshTab(tab);

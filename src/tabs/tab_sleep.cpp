@@ -8,12 +8,12 @@
 namespace TabSleep {
 
 bool MaySleep(TabHost& window, const TabState& tab) {
-  if (tab.Sleeping) return false;
+  if (tab.Sleeping()) return false;
   if (&tab == window.CurrentTabState()) return false;
   if (window.Split().Active() && window.Split().IsPane(tab)) return false;
-  if (tab.PageURL.empty() || OwnPage::IsNewTab(tab.PageURL)) return false;
-  if (!Text::StartsWithNoCase(tab.PageURL, "http")) return false;
-  return !tab.IsLoading;
+  if (tab.PageURL().empty() || OwnPage::IsNewTab(tab.PageURL())) return false;
+  if (!Text::StartsWithNoCase(tab.PageURL(), "http")) return false;
+  return !tab.IsLoading();
 }
 
 std::vector<int> Sweep(TabHost& window, double now, int minutes) {
@@ -22,10 +22,10 @@ std::vector<int> Sweep(TabHost& window, double now, int minutes) {
   const TabState* current = window.CurrentTabState();
   for (int i = 0; i < window.Tabs().Count(); ++i) {
     TabState& tab = *window.Tabs().StateAt(i);
-    if (&tab == current || tab.Sleeping || tab.Pinned) continue;
-    if (tab.LastActive == 0)
-      tab.LastActive = now;
-    else if (now - tab.LastActive >= limit)
+    if (&tab == current || tab.Sleeping() || tab.Pinned()) continue;
+    if (tab.LastActive() == 0)
+      tab.MarkActive(now);
+    else if (now - tab.LastActive() >= limit)
       idle.push_back(i);
   }
   return idle;
@@ -49,7 +49,7 @@ bool VetoLets(const platform::ScriptResult& answer) { return answer.ok && answer
 
 int SleepingCount(TabHost& window) {
   int count = 0;
-  for (int i = 0; i < window.Tabs().Count(); ++i) count += window.Tabs().StateAt(i)->Sleeping ? 1 : 0;
+  for (int i = 0; i < window.Tabs().Count(); ++i) count += window.Tabs().StateAt(i)->Sleeping() ? 1 : 0;
   return count;
 }
 

@@ -165,8 +165,7 @@ void MainWindow::OpenFirstTabs(int webapp_index) {
       if (start.handed && CurrentTab()) CurrentTab()->HandedOver(start.url);
     }
     if (tab && start.pinned) {
-      tab->Pinned = true;
-      tab->PinnedURL = start.url;
+      tab->Pin(start.url);
     }
   }
   if (plan.is_private) veil_timer_.Start(kVeilOnDelayMs, [this] { PrivateVeilOn(); });
@@ -238,7 +237,7 @@ void MainWindow::Event_Closed() {
   parts_->Login().StopPolling();
   std::vector<ClosingSession::TabAddress> tabs;
   for (const auto& tab : tabs_) {
-    tabs.push_back({tab->PageURL, tab->Pinned});
+    tabs.push_back({tab->PageURL(), tab->Pinned()});
     DropBookmarksFiles(tab.get());
   }
   if (!IsPrivate && AppModeID.empty())
@@ -265,7 +264,7 @@ BrowserTab* MainWindow::CurrentTab() {
 
 int MainWindow::PinnedCount() const {
   int count = 0;
-  for (const auto& tab : tabs_) count += tab->Pinned ? 1 : 0;
+  for (const auto& tab : tabs_) count += tab->Pinned() ? 1 : 0;
   return count;
 }
 
@@ -335,14 +334,14 @@ void MainWindow::AddHistory(const std::string& title, const std::string& url) {
 
 void MainWindow::ReloadTab(BrowserTab* tab) {
   if (!tab) return;
-  if (!tab->Navigation().ErrorFor().empty() && Text::ContainsNoCase(tab->PageURL, "rezuvid_erreur.html")) {
+  if (!tab->Navigation().ErrorFor().empty() && Text::ContainsNoCase(tab->PageURL(), "rezuvid_erreur.html")) {
     tab->LoadURL(tab->Navigation().TakeFailed());
-  } else if (IsStartPage(tab->PageURL)) {
+  } else if (IsStartPage(tab->PageURL())) {
     ShowNewTabPage(tab);
-  } else if (OwnPage::IsOwn(tab->PageURL) && Text::ContainsNoCase(tab->PageURL, "rezuvid_signets")) {
+  } else if (OwnPage::IsOwn(tab->PageURL()) && Text::ContainsNoCase(tab->PageURL(), "rezuvid_signets")) {
     ShowBookmarksPage(tab);
-  } else if (!tab->PageURL.empty()) {
-    tab->LoadURL(tab->PageURL);
+  } else if (!tab->PageURL().empty()) {
+    tab->LoadURL(tab->PageURL());
   }
 }
 
@@ -351,13 +350,13 @@ void MainWindow::RecoverAfterWake() {
   for (const auto& t : tabs_) {
     BrowserTab* tab = t.get();
     if (!tab->HasView()) continue;  // a tab restored asleep has no page to recover
-    bool web_page = Text::StartsWithNoCase(tab->PageURL, "http");
-    if (!tab->Navigation().ErrorFor().empty() && Text::ContainsNoCase(tab->PageURL, "rezuvid_erreur.html")) {
+    bool web_page = Text::StartsWithNoCase(tab->PageURL(), "http");
+    if (!tab->Navigation().ErrorFor().empty() && Text::ContainsNoCase(tab->PageURL(), "rezuvid_erreur.html")) {
       ReloadTab(tab);
-    } else if (tab->IsLoading && web_page) {
+    } else if (tab->IsLoading() && web_page) {
       tab->Web().Stop();
-      tab->IsLoading = false;
-      tab->LoadURL(tab->PageURL);
+      tab->EndLoad();
+      tab->LoadURL(tab->PageURL());
     } else if (web_page) {
       tab->Web().RunScript("try{window.dispatchEvent(new Event('online'));}catch(e){}");
     }

@@ -52,9 +52,9 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   BrowserTab* Tab() { return w_.CurrentTab(); }
   const FavoritesStore& Favorites() override { return w_.profile_.Favorites(); }
   bool HasTab() override { return Tab() != nullptr; }
-  std::string PageURL() override { return Tab() ? Tab()->PageURL : ""; }
+  std::string PageURL() override { return Tab() ? Tab()->PageURL() : ""; }
   std::string TabTitle() override { return Tab() ? w_.TabTitle(Tab()) : ""; }
-  bool IsWebPage() override { return Tab() && !Tab()->PageURL.empty() && !OwnPage::IsNewTab(Tab()->PageURL); }
+  bool IsWebPage() override { return Tab() && !Tab()->PageURL().empty() && !OwnPage::IsNewTab(Tab()->PageURL()); }
   int Ask(const DevCommands::Question& q) override {
     return platform::dialogs::Ask({q.message, q.explanation, q.buttons}, &w_);
   }
@@ -68,7 +68,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   // ---- favorites, history, downloads, files, windows ----
   std::optional<std::string> CurrentPage() override {
     if (!Tab()) return std::nullopt;
-    return Tab()->PageURL;
+    return Tab()->PageURL();
   }
   void ToggleFavorite() override { w_.parts_->Favorites().ToggleFavorite(); }
   void EditFavorite(int row) override { w_.parts_->Favorites().EditFavorite(row); }
@@ -258,7 +258,7 @@ void MainWindow::SetZoom(double factor) {
   if (!tab) return;
   const double zoom = std::round(std::clamp(factor, 0.3, 3.0) * 10) / 10;
   tab->ZoomTo(zoom);
-  if (!IsPrivate && !tab->IsPDF()) Settings::SetSiteZoom(tab->PageURL, zoom);
+  if (!IsPrivate && !tab->IsPDF()) Settings::SetSiteZoom(tab->PageURL(), zoom);
   RefreshUI();
 }
 
@@ -283,7 +283,7 @@ void MainWindow::SetResponsive(const std::string& kind) {
 void MainWindow::ApplyUA(BrowserTab* tab, const std::string& kind) {
   if (!tab) return;
   tab->UseUserAgent(kind);
-  if (!tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL)) ReloadTab(tab);
+  if (!tab->PageURL().empty() && !OwnPage::IsNewTab(tab->PageURL())) ReloadTab(tab);
   ShowStatus(Loc::T("Agent d'utilisateur modifié pour cet onglet"));
 }
 
@@ -300,7 +300,7 @@ void MainWindow::ShowServiceWorkers() {
 void MainWindow::ShowFeedback(const std::string& mode) {
   BrowserTab* tab = CurrentTab();
   // Only a web page's address is offered, and never from a private window.
-  const bool offer = !IsPrivate && tab && !tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL) &&
-                     Text::StartsWithNoCase(tab->PageURL, "http");
-  FeedbackWindow::ShowFor(mode, offer ? tab->PageURL : "", Frame(), IsPrivate);
+  const bool offer = !IsPrivate && tab && !tab->PageURL().empty() && !OwnPage::IsNewTab(tab->PageURL()) &&
+                     Text::StartsWithNoCase(tab->PageURL(), "http");
+  FeedbackWindow::ShowFor(mode, offer ? tab->PageURL() : "", Frame(), IsPrivate);
 }

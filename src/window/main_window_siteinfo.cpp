@@ -30,8 +30,8 @@ void MainWindow::ShowSiteInfo() {
   if (!tab || parts_->Address().SecurityState() == 0) return;
   // The error page stands for the address that failed.
   const bool error_page =
-      !tab->Navigation().ErrorFor().empty() && Text::ContainsNoCase(tab->PageURL, "rezuvid_erreur.html");
-  const std::string url = error_page ? tab->Navigation().ErrorFor() : tab->PageURL;
+      !tab->Navigation().ErrorFor().empty() && Text::ContainsNoCase(tab->PageURL(), "rezuvid_erreur.html");
+  const std::string url = error_page ? tab->Navigation().ErrorFor() : tab->PageURL();
   // The certificate the page was loaded with, read when the card asks; the
   // tab or its window may have gone by then.
   auto certificate = [window_id = MainWindows::IdOf(this), tab_id = tab->Id,
@@ -76,5 +76,5 @@ void MainWindow::ShowSitePerms(const std::string& host) {
 void MainWindow::RefreshSitePerms() {
   if (WindowClosed) return;
   for (const auto& tab : tabs_)
-    if (tab->HasView()) SitePerms::Apply(tab->Permissions(), tab->PageURL);
+    if (tab->HasView()) SitePerms::Apply(tab->Permissions(), tab->PageURL());
 }

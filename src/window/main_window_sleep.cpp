@@ -45,18 +45,17 @@ bool MainWindow::SleepTab(BrowserTab* tab, bool force) {
 }
 
 void MainWindow::PutToSleep(BrowserTab& tab) {
-  tab.Sleeping = true;
+  tab.Sleep();
   tab.LoadURL("about:blank");
   RepaintStrip();
 }
 
 void MainWindow::WakeTab(TabState& state) {
-  if (!state.Sleeping) return;
+  if (!state.Sleeping()) return;
   auto& tab = static_cast<BrowserTab&>(state);
-  tab.Sleeping = false;
-  tab.LastActive = NowSeconds();
+  tab.Wake(NowSeconds());
   // Straight into the view: no normalising, no watchdog, no www. race.
-  if (!tab.PageURL.empty()) tab.LoadURL(tab.PageURL);
+  if (!tab.PageURL().empty()) tab.LoadURL(tab.PageURL());
   RepaintStrip();
 }
 

@@ -30,7 +30,7 @@ void MainWindow::ShowTabMenu(int index) {
 void MainWindow::RunTabMenu(const std::string& tag, int index) {
   if (index < 0 || index >= tabs_.Count()) return;
   BrowserTab* tab = tabs_.At(index);
-  const std::string url = tab->PageURL;
+  const std::string url = tab->PageURL();
   const bool web_page = TabMenu::IsWebPage(*tab);
   auto is = [&](const char* name) { return Text::EqualsNoCase(tag, name); };
 
@@ -42,8 +42,7 @@ void MainWindow::RunTabMenu(const std::string& tag, int index) {
     // The prompt was modal: the tab may have gone meanwhile.
     if (name && !WindowClosed && HasTab(tab)) TabGroups::AssignGroup(*this, tab, *name);
   } else if (is("tabgrpout")) {
-    tab->GroupName.clear();
-    tab->GroupColor = 0;
+    tab->LeaveGroup();
     RepaintStrip();
   } else if (is("tabgrpclose")) {
     for (int i : TabMenu::GroupToClose(*this, index)) CloseTab(i);
@@ -59,7 +58,7 @@ void MainWindow::RunTabMenu(const std::string& tag, int index) {
     NewTab("");
   } else if (is("tabreload")) {
     // A sleeping tab ignores its own loads: it is woken, which loads its page.
-    if (tab->Sleeping)
+    if (tab->Sleeping())
       WakeTab(*tab);
     else
       ReloadTab(tab);
@@ -82,7 +81,7 @@ void MainWindow::RunTabMenu(const std::string& tag, int index) {
 
 void MainWindow::DetachTab(int index) {
   if (tabs_.Count() < 2 || index < 0 || index >= tabs_.Count()) return;
-  const std::string url = tabs_.At(index)->PageURL;
+  const std::string url = tabs_.At(index)->PageURL();
   if (url.empty()) return;
   const platform::Rect frame = Frame();
   auto* made = new MainWindow(profile_, {.is_private = IsPrivate, .first_url = url});

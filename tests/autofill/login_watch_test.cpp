@@ -29,7 +29,7 @@ class StandInLoginHost final : public LoginHost, public testsupport::StandInBasi
 
   BrowserTab* CurrentTab() override { return current; }
   bool HasTab(const BrowserTab* tab) override {
-    effects.push_back("has " + tab->PageURL);  // only the late check asks
+    effects.push_back("has " + tab->PageURL());  // only the late check asks
     for (BrowserTab* t : tabs)
       if (t == tab) return true;
     return false;
@@ -90,7 +90,7 @@ class LoginWatchTest : public testsupport::DisplayTest {
   BrowserTab& Tab(const std::string& url) {
     tabs_.push_back(std::make_unique<BrowserTab>(nullptr, testsupport::Notes(), platform::WebViewOptions{}, true));
     BrowserTab& tab = *tabs_.back();
-    tab.PageURL = url;
+    tab.ShowAddress(url);
     parts_->host.tabs.push_back(&tab);
     return tab;
   }

@@ -83,7 +83,7 @@ TEST_F(TabCommandsTest, ReopenOpensTheClosedTabsFromTheLastClosedBackwardsEachAt
   // A place among the pinned tabs is the first after them.
   TabList::CloseTab(window_, 2, true);  // B, at 2
   TabList::CloseTab(window_, 0, true);  // keep, at 0
-  window_.Tab(0).Pinned = true;
+  window_.Tab(0).Pin(window_.Tab(0).PageURL());
   TabCommands::Reopen(window_);
   TabCommands::Reopen(window_);
   EXPECT_EQ(window_.URLs(), (std::vector<std::string>{"https://a.test/", "https://keep.test/", "https://b.test/"}));

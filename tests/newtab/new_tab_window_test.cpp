@@ -86,7 +86,7 @@ TEST_F(NewTabWindowTest, ANewTabShowsTheStartPageAndATileOpensItsSite) {
   MainWindow* window = Open(server_.URL("/"));
   BrowserTab* tab = NewTabPage(window);
   ASSERT_TRUE(tab);
-  EXPECT_EQ(tab->PageTitle, "Nouvel onglet");
+  EXPECT_EQ(tab->PageTitle(), "Nouvel onglet");
   EXPECT_EQ(Js(tab,
                "[clock.textContent!='',hello.textContent!='',!!q,document.querySelectorAll('a.tile').length,"
                "document.querySelectorAll('.card').length].join()"),
@@ -98,7 +98,7 @@ TEST_F(NewTabWindowTest, ANewTabShowsTheStartPageAndATileOpensItsSite) {
     clock_.Advance(10);
     const std::string& failed = tab->Navigation().ErrorFor();
     return failed.rfind("https://", 0) == 0 && failed.find("example.test/") != std::string::npos;
-  })) << tab->PageURL
+  })) << tab->PageURL()
       << " " << tab->Navigation().ErrorFor();
 }
 

@@ -53,17 +53,16 @@ class StandInTabWindow : public StandInWindow, public TabHost, public AddressTyp
     tabs.push_back(std::make_unique<TabState>());
     shown.push_back(false);
     TabState& tab = *tabs.back();
-    tab.PageURL = url;
-    tab.PageTitle = title;
-    tab.Pinned = pinned;
-    if (pinned) tab.PinnedURL = url;
+    tab.ShowAddress(url);
+    tab.Retitle(title);
+    if (pinned) tab.Pin(url);
     return tab;
   }
   TabState& Tab(int index) { return *tabs[static_cast<std::size_t>(index)]; }
   // The tabs' addresses in strip order.
   std::vector<std::string> URLs() const {
     std::vector<std::string> out;
-    for (const auto& tab : tabs) out.push_back(tab->PageURL);
+    for (const auto& tab : tabs) out.push_back(tab->PageURL());
     return out;
   }
   std::string Effects() const {
@@ -113,7 +112,7 @@ class StandInTabWindow : public StandInWindow, public TabHost, public AddressTyp
     return tabs.back().get();
   }
   void RemoveTab(int index) override {
-    effects.push_back("remove " + Tab(index).PageURL);
+    effects.push_back("remove " + Tab(index).PageURL());
     tabs.erase(tabs.begin() + index);
     shown.erase(shown.begin() + index);
   }
@@ -128,7 +127,7 @@ class StandInTabWindow : public StandInWindow, public TabHost, public AddressTyp
   }
   void ShowTabView(int index, bool visible) override { shown[static_cast<std::size_t>(index)] = visible; }
   void FirstLoad(TabState& tab, const std::string& url) override {
-    tab.PageURL = url.empty() ? OwnPage::FileURL("rezuvid_newtab.html") : url;
+    tab.ShowAddress(url.empty() ? OwnPage::FileURL("rezuvid_newtab.html") : url);
     effects.push_back(url.empty() ? "new-tab page" : "load " + url);
   }
   void LayoutTabs() override { effects.push_back("layout"); }
@@ -151,13 +150,13 @@ class StandInTabWindow : public StandInWindow, public TabHost, public AddressTyp
     if (overview_shown && !overview_keep) Hide();
   }
   void WakeTab(TabState& tab) override {
-    tab.Sleeping = false;
-    effects.push_back("wake " + tab.PageURL);
+    tab.Wake(tab.LastActive());
+    effects.push_back("wake " + tab.PageURL());
   }
-  void RequestThumb(TabState& tab) override { effects.push_back("thumb " + tab.PageURL); }
+  void RequestThumb(TabState& tab) override { effects.push_back("thumb " + tab.PageURL()); }
   void LoadSettled() override {
     TabState* tab = CurrentTabState();
-    effects.push_back("thumb of current " + (tab ? tab->PageURL : ""));
+    effects.push_back("thumb of current " + (tab ? tab->PageURL() : ""));
   }
   StripControl& Strip() override { return *this; }
   void Reveal(int index) override { effects.push_back("reveal " + std::to_string(index)); }
@@ -171,13 +170,13 @@ class StandInTabWindow : public StandInWindow, public TabHost, public AddressTyp
   void UpdateSpinner() override { effects.push_back("spinner"); }
   void RepaintTab(int index) override { effects.push_back("cell " + std::to_string(index)); }
   void HandToBrowser(const std::string& url) override { effects.push_back("to browser " + url); }
-  void StopReadingFor(TabState& tab) override { effects.push_back("reading " + tab.PageURL); }
+  void StopReadingFor(TabState& tab) override { effects.push_back("reading " + tab.PageURL()); }
   void AddHistory(const std::string& title, const std::string& url) override {
     effects.push_back("history");
     VisitHistory::Record(title, url, state.IsPrivate);
   }
   LoadFollower& Loads() override { return *this; }
-  void PageLoaded(TabState& tab) override { effects.push_back("loaded " + tab.PageURL); }
+  void PageLoaded(TabState& tab) override { effects.push_back("loaded " + tab.PageURL()); }
 };
 
 }  // namespace testsupport

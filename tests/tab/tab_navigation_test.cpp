@@ -66,8 +66,8 @@ class TabNavigationTest : public ::testing::Test {
   testsupport::TempHome home_;
   testsupport::VirtualClock clock_;
   StandInTab tab_;
-  std::string www_tried_;
-  TabNavigation nav_{tab_, www_tried_};
+  TabState record_;
+  TabNavigation nav_{tab_, record_};
 };
 
 TEST_F(TabNavigationTest, TheWatchdogProbesOnlyALoadThatStillWaitsForItsFirstDocument) {

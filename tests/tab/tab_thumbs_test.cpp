@@ -74,33 +74,33 @@ class ThumbCaptureTest : public ::testing::Test {
 };
 
 TEST_F(ThumbCaptureTest, OneCaptureAtATimeInRequestOrderSkippingHiddenAndLoadingTabs) {
-  a_.Thumb = "old a";
+  a_.KeepThumb("old a");
   ThumbCapture::Request(&a_);
   // An idle module starts at once, before the request returns.
   ASSERT_EQ(Started(), std::vector<TabState*>{&a_});
   EXPECT_TRUE(ThumbCapture::Busy());
 
   // While it runs, requests only queue, each tab once.
-  b_.Thumb = "old b";
-  c_.Thumb = "old c";
+  b_.KeepThumb("old b");
+  c_.KeepThumb("old c");
   for (TabState* t : {&b_, &c_, &b_, &d_, &c_}) ThumbCapture::Request(t);
   ThumbCapture::Request(nullptr);
   EXPECT_EQ(ThumbCapture::Queued(), 3u);
   EXPECT_EQ(Started().size(), 1u);
 
   // By their turn b is loading and c hidden: both are dropped with their old pictures; d is taken.
-  b_.IsLoading = true;
+  b_.BeginLoad(0);
   camera_->hidden[&c_] = true;
   Answer(0, Coloured(platform::Color::Hex(0xFF0000)));
   EXPECT_EQ(Started(), (std::vector<TabState*>{&a_, &d_}));
   EXPECT_EQ(ThumbCapture::Queued(), 0u);
-  EXPECT_EQ(b_.Thumb, "old b");
-  EXPECT_EQ(c_.Thumb, "old c");
+  EXPECT_EQ(b_.Thumb(), "old b");
+  EXPECT_EQ(c_.Thumb(), "old c");
 
   // The picture became a one-line JPEG data address of the picture.
-  ASSERT_EQ(a_.Thumb.rfind(ThumbCapture::kPrefix, 0), 0u) << a_.Thumb.substr(0, 40);
-  EXPECT_EQ(a_.Thumb.find_first_of("\r\n"), std::string::npos);
-  auto jpeg = platform::crypto::Base64Decode(a_.Thumb.substr(ThumbCapture::kPrefix.size()));
+  ASSERT_EQ(a_.Thumb().rfind(ThumbCapture::kPrefix, 0), 0u) << a_.Thumb().substr(0, 40);
+  EXPECT_EQ(a_.Thumb().find_first_of("\r\n"), std::string::npos);
+  auto jpeg = platform::crypto::Base64Decode(a_.Thumb().substr(ThumbCapture::kPrefix.size()));
   ASSERT_TRUE(jpeg);
   std::optional<Picture> back = Picture::Decode(*jpeg);
   ASSERT_TRUE(back);
@@ -109,9 +109,9 @@ TEST_F(ThumbCaptureTest, OneCaptureAtATimeInRequestOrderSkippingHiddenAndLoading
   EXPECT_LT(back->PixelAt(4, 2).Blue(), 25);
 
   // An answer without a picture ends the capture and keeps the tab's old one.
-  d_.Thumb = "old d";
+  d_.KeepThumb("old d");
   Answer(1, std::nullopt);
-  EXPECT_EQ(d_.Thumb, "old d");
+  EXPECT_EQ(d_.Thumb(), "old d");
   EXPECT_FALSE(ThumbCapture::Busy());
 
   // A tab requested again is captured again.
@@ -130,12 +130,12 @@ TEST_F(ThumbCaptureTest, ACaptureWithoutAnswerIsGivenUpAfterFiveSecondsAndItsLat
 
   // a's answer comes now: it must not land on b, nor end b's capture.
   Answer(0, Coloured(platform::Color::Hex(0x00FF00)));
-  EXPECT_EQ(a_.Thumb, "");
-  EXPECT_EQ(b_.Thumb, "");
+  EXPECT_EQ(a_.Thumb(), "");
+  EXPECT_EQ(b_.Thumb(), "");
   EXPECT_TRUE(ThumbCapture::Busy());
   Answer(1, Coloured(platform::Color::Hex(0x0000FF)));
-  EXPECT_NE(b_.Thumb, "");
-  EXPECT_EQ(a_.Thumb, "");
+  EXPECT_NE(b_.Thumb(), "");
+  EXPECT_EQ(a_.Thumb(), "");
 
   // Later captures are never held up: each one that does not answer frees the queue in turn.
   for (int round = 0; round < 3; ++round) {
@@ -167,7 +167,7 @@ TEST_F(ThumbCaptureTest, AGoneTabLeavesTheQueueAndItsCaptureFreesTheModule) {
   ASSERT_EQ(Started(), (std::vector<TabState*>{&a_, &c_}));
   Answer(0, Coloured(platform::Color::Hex(0xFF0000)));  // the gone tab's answer finds nobody
   EXPECT_TRUE(ThumbCapture::Busy());
-  EXPECT_EQ(c_.Thumb, "");
+  EXPECT_EQ(c_.Thumb(), "");
 }
 
 TEST_F(ThumbCaptureTest, ACaptureThatCannotStartMovesOnToTheNextTab) {
@@ -208,7 +208,7 @@ TEST_F(ThumbCaptureTest, AWaiterHearsOnceItsTabWaitsForNoCaptureHoweverItEnds) {
   };
   const Case cases[] = {
       {"taken", [this] { Answer(0, Coloured(platform::Color::Hex(0xFF0000))); Answer(1, std::nullopt); }},
-      {"dropped as loading", [this] { b_.IsLoading = true; Answer(0, std::nullopt); }},
+      {"dropped as loading", [this] { b_.BeginLoad(0); Answer(0, std::nullopt); }},
       {"given up", [this] { Answer(0, std::nullopt); clock_.Advance(ThumbCapture::kWatchdogMs); }},
       {"tab gone", [this] { ThumbCapture::Forget(&b_); }},
   };
@@ -217,7 +217,7 @@ TEST_F(ThumbCaptureTest, AWaiterHearsOnceItsTabWaitsForNoCaptureHoweverItEnds) {
     auto camera = std::make_unique<StandInCamera>();
     camera_ = camera.get();
     ThumbCapture::UseCamera(std::move(camera));
-    b_.IsLoading = false;
+    b_.EndLoad();
     ThumbCapture::Request(&a_);
     ThumbCapture::Request(&b_);
     int heard = 0;

@@ -32,7 +32,7 @@ TEST_F(SessionTabsTest, AWindowKeepsItsUnpinnedTabsOnRealPagesSleepingOnesInclud
   window.Add("https://a.test/");
   window.Add(OwnPage::FileURL("rezuvid_newtab.html"));
   window.Add("");
-  window.Add("https://b.test/").Sleeping = true;
+  window.Add("https://b.test/").Sleep();
   std::vector<std::string> list{"https://before.test/"};
   SessionTabs::AddSessionTo(window, list);
   EXPECT_EQ(list, (std::vector<std::string>{"https://before.test/", "https://a.test/", "https://b.test/"}));
@@ -127,29 +127,28 @@ TEST_F(SessionTabsTest, OnlyRealPagesArePinnedAndAPinnedTabLeavesItsGroup) {
   TabState& newtab = window.Add(OwnPage::FileURL("rezuvid_newtab.html"));
   TabState& blank = window.Add("");
   TabState& grouped = window.Add("https://a.test/");
-  grouped.GroupName = "Travail";
-  grouped.GroupColor = 3;
+  grouped.JoinGroup("Travail", 3);
   SessionTabs::TogglePin(window, 0);
   SessionTabs::TogglePin(window, 1);
-  EXPECT_FALSE(newtab.Pinned || blank.Pinned);
+  EXPECT_FALSE(newtab.Pinned() || blank.Pinned());
   EXPECT_TRUE(window.effects.empty());
 
   SessionTabs::TogglePin(window, 2);
-  EXPECT_TRUE(grouped.Pinned);
-  EXPECT_EQ(grouped.PinnedURL, "https://a.test/");
-  EXPECT_EQ(grouped.GroupName, "");
-  EXPECT_EQ(grouped.GroupColor, 0);
+  EXPECT_TRUE(grouped.Pinned());
+  EXPECT_EQ(grouped.PinnedURL(), "https://a.test/");
+  EXPECT_EQ(grouped.GroupName(), "");
+  EXPECT_EQ(grouped.GroupColor(), 0);
   EXPECT_EQ(window.StateAt(0), &grouped);
   EXPECT_EQ(testsupport::ReadText(Pinned()), "https://a.test/\n");
 
   // Browsing on keeps the address it was pinned with.
-  grouped.PageURL = "https://a.test/ailleurs";
+  grouped.ShowAddress("https://a.test/ailleurs");
   SessionTabs::SyncPinned(window);
   EXPECT_EQ(Settings::Sites().PinnedURLs, std::vector<std::string>{"https://a.test/"});
   // Unpinning the last pinned tab writes an empty list.
   SessionTabs::TogglePin(window, 0);
-  EXPECT_FALSE(grouped.Pinned);
-  EXPECT_EQ(grouped.PinnedURL, "");
+  EXPECT_FALSE(grouped.Pinned());
+  EXPECT_EQ(grouped.PinnedURL(), "");
   EXPECT_EQ(testsupport::ReadText(Pinned()), "");
 }
 
@@ -169,7 +168,7 @@ TEST_F(SessionTabsTest, ThePinnedListComesFromEveryWindowButPrivateOnesWhichPinN
   private_window.Add("https://p.test/");
   SessionTabs::TogglePin(private_window, 0);
   SessionTabs::SyncPinned(private_window);
-  EXPECT_FALSE(private_window.Tab(0).Pinned);
+  EXPECT_FALSE(private_window.Tab(0).Pinned());
   EXPECT_EQ(Settings::Sites().PinnedURLs, (std::vector<std::string>{"https://first.test/", "https://mine.test/"}));
 }
 

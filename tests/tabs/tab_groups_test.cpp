@@ -34,8 +34,7 @@ class TabGroupsWindowTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) window_.Add("t" + std::to_string(i));
   }
   void Group(int index, const std::string& name, int color) {
-    window_.Tab(index).GroupName = name;
-    window_.Tab(index).GroupColor = color;
+    window_.Tab(index).JoinGroup(name, color);
   }
   StandInTabWindow window_;
 };
@@ -43,34 +42,34 @@ class TabGroupsWindowTest : public ::testing::Test {
 TEST_F(TabGroupsWindowTest, NewGroupsTakeTheFirstFreeColourAndMembersTheirGroupsColour) {
   Tabs(4);
   TabGroups::AssignGroup(window_, &window_.Tab(0), "  Travail ");
-  EXPECT_EQ(window_.Tab(0).GroupName, "Travail");
-  EXPECT_EQ(window_.Tab(0).GroupColor, 1);
+  EXPECT_EQ(window_.Tab(0).GroupName(), "Travail");
+  EXPECT_EQ(window_.Tab(0).GroupColor(), 1);
   TabGroups::AssignGroup(window_, &window_.Tab(1), "Loisirs");
-  EXPECT_EQ(window_.Tab(1).GroupColor, 2);
+  EXPECT_EQ(window_.Tab(1).GroupColor(), 2);
   TabGroups::AssignGroup(window_, &window_.Tab(2), "TRAVAIL");  // the same group
-  EXPECT_EQ(window_.StateAt(1)->GroupColor, 1);
+  EXPECT_EQ(window_.StateAt(1)->GroupColor(), 1);
   // The colour 1 freed: the next new group takes it again.
   for (int i = 0; i < 4; ++i)
-    if (window_.Tab(i).GroupColor == 1) Group(i, "", 0);
+    if (window_.Tab(i).GroupColor() == 1) Group(i, "", 0);
   TabGroups::AssignGroup(window_, &window_.Tab(3), "Courses");
-  EXPECT_EQ(window_.Tab(3).GroupColor, 1);
+  EXPECT_EQ(window_.Tab(3).GroupColor(), 1);
 }
 
 TEST_F(TabGroupsWindowTest, ANinthGroupWrapsToColourOne) {
   Tabs(9);
   for (int i = 0; i < 8; ++i) Group(i, "g" + std::to_string(i), i + 1);
   TabGroups::AssignGroup(window_, &window_.Tab(8), "neuf");
-  EXPECT_EQ(window_.Tab(8).GroupColor, 1);
+  EXPECT_EQ(window_.Tab(8).GroupColor(), 1);
 }
 
 TEST_F(TabGroupsWindowTest, BlankNamesPinnedTabsAndNoTabChangeNothing) {
   Tabs(2);
-  window_.Tab(1).Pinned = true;
+  window_.Tab(1).Pin(window_.Tab(1).PageURL());
   TabGroups::AssignGroup(window_, &window_.Tab(0), "   ");
   TabGroups::AssignGroup(window_, &window_.Tab(1), "Travail");
   TabGroups::AssignGroup(window_, nullptr, "Travail");
-  EXPECT_EQ(window_.Tab(0).GroupName, "");
-  EXPECT_EQ(window_.Tab(1).GroupName, "");
+  EXPECT_EQ(window_.Tab(0).GroupName(), "");
+  EXPECT_EQ(window_.Tab(1).GroupName(), "");
   EXPECT_TRUE(window_.effects.empty());
 }
 
@@ -89,8 +88,7 @@ TEST_F(TabGroupsWindowTest, AJoiningTabGoesRightBehindTheGroupsLastOtherMember) 
     StandInTabWindow window;
     for (int i = 0; i < 6; ++i) window.Add("t" + std::to_string(i));
     for (int m : c.members) {
-      window.Tab(m).GroupName = "Travail";
-      window.Tab(m).GroupColor = 4;
+      window.Tab(m).JoinGroup("Travail", 4);
     }
     window.state.CurrentIndex = 2;
     TabState* current = window.CurrentTabState();
@@ -98,7 +96,7 @@ TEST_F(TabGroupsWindowTest, AJoiningTabGoesRightBehindTheGroupsLastOtherMember) 
     TabGroups::AssignGroup(window, tab, "travail");
     EXPECT_EQ(window.URLs(), c.order) << c.tab;
     EXPECT_EQ(window.CurrentTabState(), current);
-    EXPECT_EQ(tab->GroupColor, c.members.empty() ? 1 : 4);
+    EXPECT_EQ(tab->GroupColor(), c.members.empty() ? 1 : 4);
     EXPECT_EQ(window.effects.back(), "strip");
   }
 }

@@ -30,7 +30,7 @@ TEST_F(TabListTest, ANewTabGoesAtTheFarRightAndBecomesTheOnlyTabShown) {
 
   TabList::NewTab(window_, "https://new.test/");
   ASSERT_EQ(window_.Count(), 3);
-  EXPECT_EQ(window_.Tab(2).PageURL, "https://new.test/");
+  EXPECT_EQ(window_.Tab(2).PageURL(), "https://new.test/");
   EXPECT_EQ(window_.state.CurrentIndex, 2);
   EXPECT_EQ(window_.shown, (std::vector<bool>{false, false, true}));
   // Made, laid out and selected before its page loads.
@@ -46,8 +46,7 @@ TEST_F(TabListTest, ALinksTabOpensBehindAfterItsOpenerAndTheTabsOpenedFromItBefo
   window_.Add("https://pin.test/", "", true);
   TabState& opener = window_.Add("https://toc.test/");
   window_.Add("https://other.test/");
-  opener.GroupName = "Lecture";
-  opener.GroupColor = 3;
+  opener.JoinGroup("Lecture", 3);
   TabList::SelectTab(window_, 1);
   struct Step {
     const char* from;  // the opener's address
@@ -71,22 +70,22 @@ TEST_F(TabListTest, ALinksTabOpensBehindAfterItsOpenerAndTheTabsOpenedFromItBefo
   for (const Step& step : steps) {
     TabState* from = nullptr;
     for (int i = 0; i < window_.Count(); ++i)
-      if (host(window_.Tab(i).PageURL) == step.from) from = &window_.Tab(i);
+      if (host(window_.Tab(i).PageURL()) == step.from) from = &window_.Tab(i);
     ASSERT_NE(from, nullptr) << step.from;
     TabList::OpenLink(window_, *from, std::string("https://") + step.url + ".test/", step.in_front);
     std::vector<std::string> order;
     for (const std::string& url : window_.URLs()) order.push_back(host(url));
     EXPECT_EQ(order, step.order) << step.url;
     ASSERT_NE(window_.CurrentTabState(), nullptr);
-    EXPECT_EQ(host(window_.CurrentTabState()->PageURL), step.current) << step.url;
+    EXPECT_EQ(host(window_.CurrentTabState()->PageURL()), step.current) << step.url;
     int shown = 0;
     for (bool visible : window_.shown) shown += visible ? 1 : 0;
     EXPECT_EQ(shown, 1) << step.url;  // only the current tab's view
   }
   // The tabs of a grouped opener join its group; the pinned opener's join none.
-  EXPECT_EQ(window_.Tab(4).GroupName, "Lecture");
-  EXPECT_EQ(window_.Tab(4).GroupColor, 3);
-  EXPECT_EQ(window_.Tab(1).GroupName, "");
+  EXPECT_EQ(window_.Tab(4).GroupName(), "Lecture");
+  EXPECT_EQ(window_.Tab(4).GroupColor(), 3);
+  EXPECT_EQ(window_.Tab(1).GroupName(), "");
 }
 
 TEST_F(TabListTest, AWebAppWindowKeepsItsOneTabAndHandsOtherAddressesToTheBrowser) {
@@ -123,19 +122,19 @@ TEST_F(TabListTest, SelectingStampsBothTabsThumbnailsTheOneLeftAndRefreshesTheCh
   clock_.Advance(5000);
 
   TabList::SelectTab(window_, 1);
-  EXPECT_EQ(window_.Tab(0).LastActive, 5.0);
-  EXPECT_EQ(window_.Tab(1).LastActive, 5.0);
+  EXPECT_EQ(window_.Tab(0).LastActive(), 5.0);
+  EXPECT_EQ(window_.Tab(1).LastActive(), 5.0);
   EXPECT_EQ(window_.shown, (std::vector<bool>{false, true}));
   EXPECT_FALSE(window_.address_editing);
   EXPECT_EQ(window_.Effects(), "thumb https://a.test/, reveal 1, layout, active, refresh");
 
   // Selecting the current tab again: stamped, no thumbnail, still laid out and refreshed.
   window_.effects.clear();
-  window_.Tab(1).Sleeping = true;
+  window_.Tab(1).Sleep();
   clock_.Advance(1000);
   TabList::SelectTab(window_, 1);
-  EXPECT_EQ(window_.Tab(1).LastActive, 6.0);
-  EXPECT_EQ(window_.Tab(0).LastActive, 5.0);
+  EXPECT_EQ(window_.Tab(1).LastActive(), 6.0);
+  EXPECT_EQ(window_.Tab(0).LastActive(), 5.0);
   EXPECT_EQ(window_.Effects(), "wake https://b.test/, reveal 1, layout, active, refresh");
 }
 
@@ -183,11 +182,11 @@ TEST_F(TabListTest, ClosingATabLeavesTheRightTabCurrent) {
     StandInTabWindow window;
     for (int i = 0; i < c.tabs; ++i) window.Add("https://t" + std::to_string(i) + ".test/");
     TabList::SelectTab(window, c.current);
-    const std::string expected = window.Tab(c.now_current).PageURL;
+    const std::string expected = window.Tab(c.now_current).PageURL();
     window.effects.clear();
     TabList::CloseTab(window, c.closed, true);
     ASSERT_EQ(window.Count(), c.tabs - 1);
-    EXPECT_EQ(window.CurrentTabState()->PageURL, expected) << c.current << " " << c.closed;
+    EXPECT_EQ(window.CurrentTabState()->PageURL(), expected) << c.current << " " << c.closed;
     EXPECT_EQ(window.effects.back(), "refresh");  // selected again in every case
     int visible = 0;
     for (bool v : window.shown) visible += v ? 1 : 0;

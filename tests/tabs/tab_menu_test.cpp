@@ -81,12 +81,12 @@ TEST_F(TabMenuTest, TheEntriesFollowTheTabAndItsWindow) {
        {"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabsplit", "tabsleep", "tabreload", "tabdup",
         "tabcopy", "tabdetach", "-", "tabclose", "tabcloseothers", "tabcloseright (off)"}},
       {"pinned: no group submenu",
-       [](StandInTabWindow& w) { w.Tab(1).Pinned = true; },
+       [](StandInTabWindow& w) { w.Tab(1).Pin(w.Tab(1).PageURL()); },
        1,
        {"tabpin", "-", "tabnew", "tabsplit", "tabsleep", "tabreload", "tabdup", "tabcopy", "tabdetach", "-",
         "tabclose", "tabcloseothers", "tabcloseright"}},
       {"asleep",
-       [](StandInTabWindow& w) { w.Tab(1).Sleeping = true; },
+       [](StandInTabWindow& w) { w.Tab(1).Sleep(); },
        1,
        {"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabsplit", "tabwake", "tabreload", "tabdup",
         "tabcopy", "tabdetach", "-", "tabclose", "tabcloseothers", "tabcloseright"}},
@@ -114,20 +114,20 @@ TEST_F(TabMenuTest, TheEntriesFollowTheTabAndItsWindow) {
        {"tabnew", "[Groupe d'onglets]", "tabsplit", "tabsleep", "tabreload", "tabdup", "tabcopy", "tabdetach",
         "-", "tabclose", "tabcloseothers", "tabcloseright"}},
       {"the new-tab page",
-       [](StandInTabWindow& w) { w.Tab(1).PageURL = OwnPage::FileURL("rezuvid_newtab.html"); },
+       [](StandInTabWindow& w) { w.Tab(1).ShowAddress(OwnPage::FileURL("rezuvid_newtab.html")); },
        1,
        {"tabnew", "[Groupe d'onglets]", "tabsplit", "tabreload", "tabdup", "tabdetach", "-", "tabclose",
         "tabcloseothers", "tabcloseright"}},
       {"pinned, page gone own",
        [](StandInTabWindow& w) {
-         w.Tab(1).Pinned = true;
-         w.Tab(1).PageURL = OwnPage::FileURL("rezuvid_newtab.html");
+         w.Tab(1).Pin(w.Tab(1).PageURL());
+         w.Tab(1).ShowAddress(OwnPage::FileURL("rezuvid_newtab.html"));
        },
        1,
        {"tabpin", "-", "tabnew", "tabsplit", "tabreload", "tabdup", "tabdetach", "-", "tabclose",
         "tabcloseothers", "tabcloseright"}},
       {"a file address counts as a page",
-       [](StandInTabWindow& w) { w.Tab(1).PageURL = "file:///tmp/x.html"; },
+       [](StandInTabWindow& w) { w.Tab(1).ShowAddress("file:///tmp/x.html"); },
        1,
        {"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabsplit", "tabsleep", "tabreload", "tabdup",
         "tabcopy", "tabdetach", "-", "tabclose", "tabcloseothers", "tabcloseright"}},
@@ -155,8 +155,8 @@ TEST_F(TabMenuTest, TheEntriesFollowTheTabAndItsWindow) {
 
 TEST_F(TabMenuTest, CaptionsAreTranslatedAndFollowTheState) {
   ThreePages();
-  window_.Tab(1).Pinned = true;
-  window_.Tab(2).Sleeping = true;
+  window_.Tab(1).Pin(window_.Tab(1).PageURL());
+  window_.Tab(2).Sleep();
   std::vector<Item> pinned = TabMenu::Items(window_, 1);
   EXPECT_EQ(pinned[0].caption, "Désépingler l'onglet");
   EXPECT_EQ(TabMenu::Items(window_, 2)[0].caption, "Épingler l'onglet");
@@ -175,12 +175,9 @@ TEST_F(TabMenuTest, CaptionsAreTranslatedAndFollowTheState) {
 TEST_F(TabMenuTest, TheGroupSubmenuOffersTheWindowsGroupsAndTheTabsOwnActions) {
   ThreePages();
   window_.Add("https://d.test/");
-  window_.Tab(1).GroupName = "Travail";
-  window_.Tab(1).GroupColor = 2;
-  window_.Tab(2).GroupName = "Loisirs";
-  window_.Tab(2).GroupColor = 3;
-  window_.Tab(3).GroupName = "travail";
-  window_.Tab(3).GroupColor = 2;
+  window_.Tab(1).JoinGroup("Travail", 2);
+  window_.Tab(2).JoinGroup("Loisirs", 3);
+  window_.Tab(3).JoinGroup("travail", 2);
 
   const std::vector<Item> items = TabMenu::Items(window_, 3);
   const Item* grouped = GroupMenu(items);
@@ -227,9 +224,9 @@ TEST_F(TabMenuTest, ANewGroupsNameIsTrimmedAndCutTo40Characters) {
 TEST_F(TabMenuTest, TheCloseCommandsNameTheirTabsLastFirst) {
   // Pinned p0 p1, then t2 .. t5; t3 and t5 in "Travail", t4 in "Loisirs".
   for (int i = 0; i < 6; ++i) window_.Add("https://t" + std::to_string(i) + ".test/", "", i < 2);
-  window_.Tab(3).GroupName = "Travail";
-  window_.Tab(5).GroupName = "TRAVAIL";
-  window_.Tab(4).GroupName = "Loisirs";
+  window_.Tab(3).JoinGroup("Travail", 0);
+  window_.Tab(5).JoinGroup("TRAVAIL", 0);
+  window_.Tab(4).JoinGroup("Loisirs", 0);
 
   EXPECT_EQ(TabMenu::GroupToClose(window_, 3), (std::vector<int>{5, 3}));
   EXPECT_EQ(TabMenu::GroupToClose(window_, 4), std::vector<int>{4});

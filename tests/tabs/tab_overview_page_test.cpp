@@ -38,7 +38,7 @@ TEST_F(TabOverviewPageTest, TheDataGivesEachTabItsPlaceTitleMarksIconAndThumbnai
 
   StandInTabWindow window;
   EXPECT_EQ(TabOverviewPage::DataJS(window), "[]");
-  window.Add("https://site.test/", "L'été <b>", true).Thumb = "data:image/jpeg;base64,QUJD";
+  window.Add("https://site.test/", "L'été <b>", true).KeepThumb("data:image/jpeg;base64,QUJD");
   window.Add(OwnPage::FileURL("rezuvid_newtab.html"), "");
   window.Add("", "");
   window.state.CurrentIndex = 1;

@@ -36,13 +36,13 @@ class TabReportsTest : public ::testing::Test {
 TEST_F(TabReportsTest, ALoadOfTheCurrentTabLearnsRecordsSavesAndArmsItsTimers) {
   TabState& tab = window_.Add("https://www.shop.test/", "Boutique");
   window_.state.CurrentIndex = 0;
-  tab.WwwTried = "https://shop.test/";
+  tab.TriedWww("https://shop.test/");
   window_.address_editing = true;
   clock_.Advance(20000);  // the machine has run for 20 s: the first load may save the session
 
   TabReports::TabLoaded(window_, tab);
   EXPECT_TRUE(Settings::WwwOnlyHas("shop.test"));
-  EXPECT_TRUE(tab.WwwTried.empty());
+  EXPECT_TRUE(tab.WwwTried().empty());
   ASSERT_FALSE(Settings::History().URLs().empty());
   EXPECT_EQ(Settings::History().URLs().front(), "https://www.shop.test/");
   EXPECT_EQ(Settings::SessionURLs(), std::vector<std::string>{"https://www.shop.test/"});
@@ -83,10 +83,10 @@ TEST_F(TabReportsTest, TheLearningOnlyKeepsABareHostThatEndedOnItsOwnWwwForm) {
                         Case{"https://bare.test/", "https://www.www.bare.test/", false}}) {
     Settings::Sites().WwwOnlyHosts.clear();
     TabState& tab = window_.Add(c.landed);
-    tab.WwwTried = c.tried;
+    tab.TriedWww(c.tried);
     TabReports::TabLoaded(window_, tab);
     EXPECT_EQ(Settings::WwwOnlyHas("bare.test"), c.learnt) << c.landed;
-    EXPECT_TRUE(tab.WwwTried.empty());
+    EXPECT_TRUE(tab.WwwTried().empty());
   }
 }
 
@@ -94,11 +94,11 @@ TEST_F(TabReportsTest, APrivateWindowLearnsRecordsAndSavesNothingButStillRunsIts
   window_.state.IsPrivate = true;
   TabState& tab = window_.Add("https://www.secret.test/", "Secret");
   window_.state.CurrentIndex = 0;
-  tab.WwwTried = "https://secret.test/";
+  tab.TriedWww("https://secret.test/");
   clock_.Advance(20000);
   TabReports::TabLoaded(window_, tab);
   EXPECT_FALSE(Settings::WwwOnlyHas("secret.test"));
-  EXPECT_EQ(tab.WwwTried, "https://secret.test/");
+  EXPECT_EQ(tab.WwwTried(), "https://secret.test/");
   EXPECT_TRUE(Settings::History().URLs().empty());
   EXPECT_FALSE(std::filesystem::exists(SessionFile()));
   EXPECT_TRUE(window_.Did("loaded https://www.secret.test/"));
@@ -141,10 +141,12 @@ TEST_F(TabReportsTest, ANewTitleReachesTheNewestHistoryEntryOfThatPageOutsidePri
     Settings::History().EditURLs() = {c.newest};
     Settings::History().EditTitles() = {"Ancien"};
     TabState& tab = window.Add("https://a.test/", c.title);
-    tab.LastShownTitle = "Avant";
+    tab.Retitle("Avant");  // the title the window handled last
+    tab.TitleHandled();
+    tab.Retitle(c.title);
     TabReports::TabTitleChanged(window, tab);
     EXPECT_EQ(Settings::History().Titles().front(), c.history_title) << c.newest << " " << c.is_private << " " << c.title;
-    EXPECT_EQ(tab.LastShownTitle, c.title);
+    EXPECT_EQ(tab.LastShownTitle(), c.title);
   }
 }
 
@@ -152,12 +154,14 @@ TEST_F(TabReportsTest, ATitleThatOnlyChangesItsCaseIsNoNewTitle) {
   Settings::History().EditURLs() = {"https://a.test/"};
   Settings::History().EditTitles() = {"Ancien"};
   TabState& tab = window_.Add("https://a.test/", "Accueil");
-  tab.LastShownTitle = "ACCUEIL";
+  tab.Retitle("ACCUEIL");  // the title the window handled last
+  tab.TitleHandled();
+  tab.Retitle("Accueil");
   TabReports::TabTitleChanged(window_, tab);
   EXPECT_EQ(Settings::History().Titles().front(), "Ancien");
-  EXPECT_EQ(tab.LastShownTitle, "ACCUEIL");
+  EXPECT_EQ(tab.LastShownTitle(), "ACCUEIL");
   EXPECT_TRUE(window_.effects.empty());
-  tab.PageTitle = "Autre";
+  tab.Retitle("Autre");
   TabReports::TabTitleChanged(window_, tab);
   EXPECT_EQ(window_.Effects(), "tab");  // a background tab
 }
@@ -165,9 +169,9 @@ TEST_F(TabReportsTest, ATitleThatOnlyChangesItsCaseIsNoNewTitle) {
 TEST_F(TabReportsTest, ProgressOutsideZeroToHundredIsIgnored) {
   TabState& tab = window_.Add("https://a.test/");
   for (std::int64_t percent : {40, -1, 101, 100, 0}) {
-    const std::int64_t before = tab.Progress;
+    const std::int64_t before = tab.Progress();
     TabReports::TabProgress(window_, tab, percent);
-    EXPECT_EQ(tab.Progress, percent < 0 || percent > 100 ? before : percent);
+    EXPECT_EQ(tab.Progress(), percent < 0 || percent > 100 ? before : percent);
   }
   EXPECT_TRUE(window_.effects.empty());
 }

@@ -47,8 +47,8 @@ TEST_F(TabSleepTest, OnlyAnIdleBackgroundWebPageThatIsNotLoadingMaySleep) {
   };
   for (const Case& c : cases) {
     TabState& tab = window_.Add(c.url);
-    tab.Sleeping = c.sleeping;
-    tab.IsLoading = c.loading;
+    if (c.sleeping) tab.Sleep();
+    if (c.loading) tab.BeginLoad(0);
     window_.split_a = c.pane ? &window_.Tab(0) : nullptr;
     window_.split_b = c.pane ? &tab : nullptr;
     EXPECT_EQ(TabSleep::MaySleep(window_, tab), c.may) << c.url << " " << c.sleeping << c.loading << c.pane;
@@ -81,16 +81,16 @@ TEST_F(TabSleepTest, TheSweepStartsIdleClocksAndNamesTheTabsIdleLongEnough) {
   };
   for (const Case& c : cases) {
     TabState& tab = window_.Add(std::string("https://") + c.name);
-    tab.LastActive = c.last_active;
-    tab.Pinned = c.pinned;
-    tab.Sleeping = c.sleeping;
+    tab.MarkActive(c.last_active);
+    if (c.pinned) tab.Pin(tab.PageURL());
+    if (c.sleeping) tab.Sleep();
   }
   window_.state.CurrentIndex = 0;
   const std::vector<int> tried = TabSleep::Sweep(window_, now, 15);
   std::vector<int> expected;
   for (std::size_t i = 0; i < cases.size(); ++i) {
     if (cases[i].tried) expected.push_back(static_cast<int>(i));
-    EXPECT_EQ(window_.Tab(static_cast<int>(i)).LastActive, cases[i].clock_after) << cases[i].name;
+    EXPECT_EQ(window_.Tab(static_cast<int>(i)).LastActive(), cases[i].clock_after) << cases[i].name;
   }
   EXPECT_EQ(tried, expected);
 
@@ -118,7 +118,8 @@ TEST_F(TabSleepTest, OnlyTheAnswerZeroLetsATabSleep) {
 
 TEST_F(TabSleepTest, SleepingTabsAreCountedPerWindow) {
   EXPECT_EQ(TabSleep::SleepingCount(window_), 0);
-  for (bool asleep : {true, false, true, true}) window_.Add("https://a.test/").Sleeping = asleep;
+  for (bool asleep : {true, false, true, true})
+    if (TabState& tab = window_.Add("https://a.test/"); asleep) tab.Sleep();
   EXPECT_EQ(TabSleep::SleepingCount(window_), 3);
 }
 

@@ -22,19 +22,19 @@ class WindowTabsTest : public ::testing::Test {
       std::string line = std::string(kKinds[c.kind]) + " " + std::to_string(c.index);
       if (c.kind == Tabs::Change::Moved) line += ">" + std::to_string(c.to);
       // A removed tab is still alive for its observers.
-      if (c.tab) line += " " + c.tab->PageURL;
+      if (c.tab) line += " " + c.tab->PageURL();
       heard.push_back(line);
     });
   }
 
   TabState& Add(const std::string& url) {
     auto tab = std::make_unique<TabState>();
-    tab->PageURL = url;
+    tab->ShowAddress(url);
     return tabs.Append(std::move(tab));
   }
   std::string Order() const {
     std::string out;
-    for (const auto& tab : tabs) out += tab->PageURL;
+    for (const auto& tab : tabs) out += tab->PageURL();
     return out;
   }
 
@@ -75,7 +75,7 @@ TEST_F(WindowTabsTest, KeepsStripOrderThroughAppendTakeAndMove) {
   EXPECT_EQ(tabs.Count(), 3);
   EXPECT_EQ(tabs.At(3), nullptr);
   EXPECT_EQ(tabs.At(-1), nullptr);
-  EXPECT_EQ(tabs.Last()->PageURL, "d");
+  EXPECT_EQ(tabs.Last()->PageURL(), "d");
   EXPECT_EQ(tabs.IndexOf(tabs.At(1)), 1);
   TabState stranger;
   EXPECT_FALSE(tabs.Has(&stranger));
@@ -89,7 +89,7 @@ TEST_F(WindowTabsTest, CurrentIndexIsKeptAsGiven) {
   Add("b");
   EXPECT_EQ(tabs.CurrentIndex(), -1);  // a new tab is not made current here
   tabs.SetCurrent(1);
-  EXPECT_EQ(tabs.Current()->PageURL, "b");
+  EXPECT_EQ(tabs.Current()->PageURL(), "b");
   // An index past the list stays until a rule moves it, naming no tab.
   tabs.SetCurrent(7);
   EXPECT_EQ(tabs.CurrentIndex(), 7);

@@ -75,15 +75,15 @@ class MainWindowStripTest : public testsupport::MainWindowFixture {
     ASSERT_TRUE(WaitUntil([&] {
       BrowserTab* tab = window->Tabs().At(static_cast<int>(index));
       if (!tab) return false;
-      return !tab->IsLoading && !tab->PageTitle.empty() &&
-             (url.empty() ? OwnPage::IsNewTab(tab->PageURL) : tab->PageURL == url);
+      return !tab->IsLoading() && !tab->PageTitle().empty() &&
+             (url.empty() ? OwnPage::IsNewTab(tab->PageURL()) : tab->PageURL() == url);
     }));
   }
 
   static std::vector<std::string> Pages(const MainWindow* window) {
     std::vector<std::string> out;
     for (const auto& tab : window->Tabs()) {
-      const std::string& url = tab->PageURL;
+      const std::string& url = tab->PageURL();
       out.push_back(OwnPage::IsNewTab(url) ? "new" : url.substr(url.rfind('/') + 1));
     }
     return out;
@@ -94,7 +94,7 @@ class MainWindowStripTest : public testsupport::MainWindowFixture {
 TEST_F(MainWindowStripTest, TheStripGeometryComesFromTheWindowsTabsAndTitleBar) {
   MainWindow* window = Open({"a", "b", "c"});
   TabStrip& strip = MainWindowProbe::Strip(*window);
-  window->Tabs().At(0)->Pinned = true;
+  window->Tabs().At(0)->Pin(window->Tabs().At(0)->PageURL());
   EXPECT_EQ(strip.Pad(), 6);
   EXPECT_EQ(window->PinnedCount(), 1);
   EXPECT_EQ(strip.Geometry().TabX(0), 6);
@@ -135,8 +135,7 @@ TEST_F(MainWindowStripTest, TheLoadingRingTicksEvery80msWhileATabLoadsAndStopsBy
   strip.UpdateSpinner();
   EXPECT_FALSE(strip.SpinRunning());  // nothing loads: nothing is scheduled
 
-  first->IsLoading = true;
-  first->Progress = 50;
+  first->BeginLoad(50);
   strip.UpdateSpinner();
   clock_.Advance(40);
   strip.UpdateSpinner();  // a second call within 80 ms schedules no second tick
@@ -146,20 +145,19 @@ TEST_F(MainWindowStripTest, TheLoadingRingTicksEvery80msWhileATabLoadsAndStopsBy
   EXPECT_DOUBLE_EQ(first->ShownProgress(), 25.5);
   EXPECT_TRUE(strip.SpinRunning());
 
-  second->IsLoading = true;
-  second->Progress = 10;
+  second->BeginLoad(10);
   clock_.Advance(80);
   EXPECT_DOUBLE_EQ(second->ShownProgress(), 3);
   EXPECT_NEAR(first->ShownProgress(), 32.85, 1e-9);
 
   // One of two finishes: it goes back to 0 at the next tick, the other goes on.
-  first->IsLoading = false;
+  first->EndLoad();
   clock_.Advance(80);
   EXPECT_EQ(first->ShownProgress(), 0);
   EXPECT_DOUBLE_EQ(second->ShownProgress(), 5.1);
 
   // The last one finishes: one more tick resets it and the chain stops.
-  second->IsLoading = false;
+  second->EndLoad();
   clock_.Advance(80);
   EXPECT_EQ(second->ShownProgress(), 0);
   EXPECT_FALSE(strip.SpinRunning());
@@ -167,7 +165,7 @@ TEST_F(MainWindowStripTest, TheLoadingRingTicksEvery80msWhileATabLoadsAndStopsBy
   EXPECT_FALSE(strip.SpinRunning());
 
   // Loading again starts the ring from the beginning.
-  second->IsLoading = true;
+  second->BeginLoad(second->Progress());
   strip.UpdateSpinner();
   clock_.Advance(80);
   EXPECT_DOUBLE_EQ(second->ShownProgress(), 3);
@@ -260,7 +258,7 @@ TEST_F(MainWindowStripTest, ATabReleasedOverAnotherWindowMovesThereOrIntoANewWin
   WaitLoaded(target, 2, Url("a"));
 
   // A tab without an address yet stays where it is.
-  target->Tabs().At(0)->PageURL.clear();
+  target->Tabs().At(0)->ShowAddress("");
   target->MoveTabOut(0, 900 - 300, 60 - 560);
   EXPECT_EQ(target->Tabs().Count(), 3);
 }
@@ -289,7 +287,7 @@ TEST_F(MainWindowStripTest, AWindowWhoseOnlyTabMovesAwayClosesAsWhenAskedTo) {
   MainWindow* target = Open({"d"}, {300, 560, 700, 400});
   MainWindow* source = Open({"a"}, {40, 40, 700, 500});
   BrowserTab* watched = source->CurrentTab();
-  watched->Navigation().Watch(watched->PageURL);
+  watched->Navigation().Watch(watched->PageURL());
   source->MoveTabOut(0, 300 - 40, 565 - 40);
   EXPECT_TRUE(source->IsClosing());
   EXPECT_FALSE(watched->Navigation().Watched());
@@ -311,8 +309,8 @@ TEST_F(MainWindowStripTest, AWindowWhoseOnlyTabMovesAwayClosesAsWhenAskedTo) {
 
 TEST_F(MainWindowStripTest, TheAllTabsMenuListsEveryTabAndSelectsThePickedOne) {
   MainWindow* window = Open({"a", "b", "c"});
-  window->Tabs().At(1)->PageTitle = std::string(60, 'x');
-  window->Tabs().At(2)->GroupName = "Travail";
+  window->Tabs().At(1)->Retitle(std::string(60, 'x'));
+  window->Tabs().At(2)->JoinGroup("Travail", 0);
   window->SelectTab(1);
   std::vector<platform::popup::Item> offered;
   platform::popup::testing::SetHook([&](const std::vector<platform::popup::Item>& items) {
@@ -375,7 +373,7 @@ TEST_F(MainWindowStripTest, APagesLoadPaintsAgainOnlyItsTabsCellAndTheToolsThatS
     SCOPED_TRACE(k.page);
     BrowserTab* tab = window->Tabs().At(k.tab);
     // Settled first: the selection's own repaint is behind.
-    ASSERT_TRUE(WaitUntil([&] { return !window->Tabs().At(0)->IsLoading; }));
+    ASSERT_TRUE(WaitUntil([&] { return !window->Tabs().At(0)->IsLoading(); }));
     for (platform::Canvas* canvas : {&c.TabBar, &c.ReloadButton, &c.BackButton}) TakeAskedAreas(*canvas);
     for (const auto& [name, canvas] : unchanged) TakeAskedAreas(*canvas);
     tab->LoadURL(Url(k.page));
@@ -405,13 +403,15 @@ TEST_F(MainWindowStripTest, EachTickOfTheLoadingRingPaintsAgainOnlyTheCellsOfThe
   clock_.Advance(3000);  // the ring of the first loads stops, the window's own later work is done
   ASSERT_FALSE(strip.SpinRunning());
   BrowserTab* loading = window->Tabs().At(1);
-  loading->IsLoading = true;
-  loading->Progress = 50;
+  loading->BeginLoad(50);
   strip.UpdateSpinner();
   TakeAskedAreas(canvas);
   const TabStripGeometry geometry = strip.Geometry();
   for (bool still_loading : {true, false}) {
-    loading->IsLoading = still_loading;
+    if (still_loading)
+      loading->BeginLoad(loading->Progress());
+    else
+      loading->EndLoad();
     clock_.Advance(80);
     const std::vector<Rect> areas = TakeAskedAreas(canvas);
     ASSERT_FALSE(areas.empty()) << still_loading;
