@@ -58,7 +58,7 @@ TEST_F(OmniboxTest, AKnownHostGivesOneTopSiteRowNamedByItsShortestTitledPage) {
 }
 
 TEST_F(OmniboxTest, SearchRowsAreTheNewestPastSearchesThenRemoteUpToTheCardsShare) {
-  WritePages({
+  std::vector<Page> pages({
       {Bing("weather+paris"), "", kNow - 300},
       {Bing("weather+lyon"), "", kNow - 7200},
       {Bing("Weather+nice"), "", kNow - 100},
@@ -67,12 +67,21 @@ TEST_F(OmniboxTest, SearchRowsAreTheNewestPastSearchesThenRemoteUpToTheCardsShar
       {Bing("weather+paris"), "", kNow - 200},  // the same query again
       {"https://duckduckgo.com/?q=weather+caf%C3%A9&ia=web", "", kNow - 5000},
   });
-  model_.Remote = {"weather nice", "Weather now", "x weather", "weather 1",
-                   "weather 2",    "weather 3",   "weather 4"};
-  model_.Update(&owner_, "Wea", false);
+  model_.Remote = {"weather nice", "Weather now", "x weather"};
   // Newest first, each once; the remote ones that begin with the text and are not past searches.
-  const List past = {"Weather nice", "weather paris", "weather café", "weather lyon"};
-  const List remote = {"Weather now", "weather 1", "weather 2", "weather 3", "weather 4"};
+  List past = {"Weather nice", "weather paris", "weather café", "weather lyon"};
+  List remote = {"Weather now"};
+  // More of each than the card takes, whatever its limit.
+  for (std::size_t n = past.size(); n <= Omnibox::kPastSearches; ++n) {
+    past.push_back("weather old " + std::to_string(n));
+    pages.push_back({Bing("weather+old+" + std::to_string(n)), "", kNow - 9000 - static_cast<double>(n)});
+  }
+  WritePages(pages);
+  for (std::size_t n = 1; remote.size() <= Omnibox::kSearchRows; ++n) {
+    remote.push_back("weather " + std::to_string(n));
+    model_.Remote.push_back(remote.back());
+  }
+  model_.Update(&owner_, "Wea", false);
   ASSERT_LT(Omnibox::kPastSearches, past.size());  // more of each than the card takes
   ASSERT_LT(Omnibox::kSearchRows - Omnibox::kPastSearches, remote.size());
   List want = {"#Suggestions Bing"};
@@ -81,10 +90,13 @@ TEST_F(OmniboxTest, SearchRowsAreTheNewestPastSearchesThenRemoteUpToTheCardsShar
   EXPECT_EQ(Titles(), want);
   EXPECT_EQ(model_.Rows[1].kind, Omnibox::kPastSearch);
   EXPECT_EQ(model_.Rows[1].sub, "il y a 1 minute");
-  EXPECT_EQ(model_.Rows[2].sub, "il y a 3 minutes");  // the newer of its two pages
-  EXPECT_EQ(model_.Rows[3].kind, Omnibox::kRemote);
-  EXPECT_EQ(model_.Rows[3].fill, "Weather now");
-  EXPECT_EQ(model_.Rows[3].sub, "");
+  if (Omnibox::kPastSearches >= 2) {
+    EXPECT_EQ(model_.Rows[2].sub, "il y a 3 minutes");  // the newer of its two pages
+  }
+  const Omnibox::Row& first_remote = model_.Rows[1 + Omnibox::kPastSearches];
+  EXPECT_EQ(first_remote.kind, Omnibox::kRemote);
+  EXPECT_EQ(first_remote.fill, "Weather now");
+  EXPECT_EQ(first_remote.sub, "");
 
   model_.Remote.clear();
   model_.Update(&owner_, "weather c", false);
@@ -109,8 +121,11 @@ TEST_F(OmniboxTest, LocalRowsRankByTheirScore) {
       {Bing("news"), "news - Bing", kNow},
   });
   model_.Update(&owner_, "news", false);
-  EXPECT_EQ(Titles(), (List{"#Signets et historique", "Le news", "https://i.test/news", "https://j.test/news",
-                            "https://k.test/news", "https://m.test/news/", "https://m.test/news/x"}));
+  List ranked = {"#Signets et historique", "Le news", "https://i.test/news", "https://j.test/news",
+                 "https://k.test/news", "https://m.test/news/", "https://m.test/news/x"};
+  static_assert(Omnibox::kLocalRows >= 3);  // the rows checked one by one below
+  if (ranked.size() > 1 + Omnibox::kLocalRows) ranked.resize(1 + Omnibox::kLocalRows);  // the card's share
+  EXPECT_EQ(Titles(), ranked);
   const auto& rows = model_.Rows;
   EXPECT_EQ(rows[1].kind, Omnibox::kFavorite);
   EXPECT_EQ(rows[1].sub, "f.test  •  Signet");
@@ -119,8 +134,10 @@ TEST_F(OmniboxTest, LocalRowsRankByTheirScore) {
   EXPECT_EQ(rows[2].kind, Omnibox::kVisited);
   EXPECT_EQ(rows[2].sub, "i.test  •  Consultation : à l'instant");
   EXPECT_EQ(rows[3].sub, "j.test  •  Consultation : il y a 2 semaines");
-  EXPECT_EQ(rows[6].sub, "m.test");
-  EXPECT_EQ(icons_.size(), 6u);
+  if (ranked.size() > 6) {
+    EXPECT_EQ(rows[6].sub, "m.test");
+  }
+  EXPECT_EQ(icons_.size(), ranked.size() - 1);
 
   owner_.Private = true;
   icons_.clear();
@@ -174,18 +191,19 @@ TEST_F(OmniboxTest, EachScoreTermWeighsExactlyItsWeight) {
 }
 
 TEST_F(OmniboxTest, AtMostTheCardsLocalRowsAndAFavoriteThatIsIndexedIsOneFavoriteRow) {
+  const std::size_t count = Omnibox::kLocalRows + 3;  // more pages than rows
+  const std::string last = std::to_string(count - 1);
   std::vector<Page> pages;
-  for (int i = 0; i < 10; ++i)
+  for (std::size_t i = 0; i < count; ++i)
     pages.push_back({"https://doc.test/" + std::to_string(i), "Doc " + std::to_string(i)});
-  pages.push_back({"https://doc.test/9", "Doc 9 again", 0});  // seeded twice: one candidate
-  pages[9].visits = 1;
-  pages[9].time = kNow;
+  pages.push_back({"https://doc.test/" + last, "Doc " + last + " again", 0});  // seeded twice: one candidate
+  pages[count - 1].visits = 1;
+  pages[count - 1].time = kNow;
   WritePages(pages);
-  AddFavorite("Nine", "HTTPS://DOC.TEST/9");
+  AddFavorite("Last", "HTTPS://DOC.TEST/" + last);
   model_.Update(&owner_, "test doc", false);  // both words, in any order
-  static_assert(Omnibox::kLocalRows < 10);  // more pages than rows
   ASSERT_EQ(static_cast<std::size_t>(model_.RowCount()), 1 + Omnibox::kLocalRows);  // the header, then the rows
-  EXPECT_EQ(model_.Rows[1].title, "Nine");
+  EXPECT_EQ(model_.Rows[1].title, "Last");
   EXPECT_EQ(model_.Rows[1].kind, Omnibox::kFavorite);
   EXPECT_EQ(model_.Rows[2].title, "Doc 0");  // equal scores keep index order
   EXPECT_EQ(model_.Rows[Omnibox::kLocalRows].title, "Doc " + std::to_string(Omnibox::kLocalRows - 2));

@@ -153,8 +153,10 @@ TEST_F(CommandRegistryTest, NoKeyOfABarRunsTwoCommands) {
   const MenuLayout::BrowserBar& b = MenuLayout::Browser();
   const MenuLayout::AppBar& a = MenuLayout::WebApp();
   const MenuLayout::IdleBar& i = MenuLayout::Idle();
+  // The more popup shows its keys in the browser's window, beside that bar's.
   const std::vector<std::vector<MenuLayout::Rows>> bars = {
-      {b.file, b.edit_top, b.edit, b.view, b.history, b.favorites, b.developer, b.window, b.help},
+      {b.file, b.edit_top, b.edit, b.view, b.history, b.favorites, b.developer, b.window, b.help,
+       MenuLayout::More()},
       {a.file, a.edit_top, a.edit, a.view, a.history, a.window},
       {i.file, i.edit, i.help}};
   for (std::size_t n = 0; n < bars.size(); ++n) {

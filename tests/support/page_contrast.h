@@ -1,7 +1,8 @@
 #pragma once
 // The texts of a shown page, each with the contrast of its colour against the
 // grounds of the boxes behind it (every stop of a gradient counted), as the
-// page's own styles give them. Texts in a faded or disabled part are left out,
+// page's own styles give them; a text painted with its own background clipped to
+// it counts each stop of that background as its colour. Texts in a faded or disabled part are left out,
 // and so are single letters and signs on tiles (an initial, "!"), which are pictures.
 
 #include <gtest/gtest.h>
@@ -36,9 +37,12 @@ function faded(el){for(var e=el;e;e=e.parentElement){if(parseFloat(getComputedSt
 var lines=[],all=document.body.querySelectorAll('*');
 for(var i=0;i<all.length;i++){var el=all[i],text='';
  for(var n=el.firstChild;n;n=n.nextSibling)if(n.nodeType==3)text+=n.textContent;
- text=text.trim();if(!text||(text.length==1&&!/[0-9]/.test(text))||!el.getClientRects().length||getComputedStyle(el).visibility!='visible'||faded(el))continue;
- var ink=rgba(getComputedStyle(el).color),worst=99;
- grounds(el).forEach(function(g){worst=Math.min(worst,ratio(over(ink,g),g))});
+ text=text.trim();if(!text||(Array.from(text).length==1&&!/[0-9]/.test(text))||!el.getClientRects().length||getComputedStyle(el).visibility!='visible'||faded(el))continue;
+ var st=getComputedStyle(el),ink=rgba(st.webkitTextFillColor||st.color),inks=[ink],under=el,worst=99;
+ // A text painted with its own background (clipped to the text) reads in that background's stops.
+ if(ink&&ink[3]==0&&(st.webkitBackgroundClip=='text'||st.backgroundClip=='text')){
+  inks=(st.backgroundImage.match(/rgba?\([^)]*\)/g)||[]).map(rgba);under=el.parentElement}
+ grounds(under).forEach(function(g){inks.forEach(function(i){worst=Math.min(worst,ratio(over(i,g),g))})});
  lines.push(worst.toFixed(2)+'\t'+text.replace(/\s+/g,' ').slice(0,80))}
 return lines.join('\n')})())JS";
 }

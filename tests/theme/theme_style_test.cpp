@@ -35,7 +35,7 @@ struct Sheet {
 };
 
 const Sheet kSheets[] = {
-    {"newtab", false, 26, 1784, 1784, "body.t-night .swatch.on{box-shadow:0 0 0 2.5px rgba(10,100,216,0.6)}"},
+    {"newtab", false, 26, 1785, 1785, "body.t-night .swatch.on{box-shadow:0 0 0 2.5px rgba(10,100,216,0.6)}"},
     {"history", true, 13, 911, 911, "#q:focus{box-shadow:0 0 0 3px rgba(10,100,216,0.26)}"},
     {"notes", true, 15, 995, 995, ".tx .nt{background:rgba(255,159,10,0.16);color:#ffcf85}"},
     {"bookmark", true, 20, 991, 991, ".row.mk-after{box-shadow:inset 0 -2px 0 rgba(10,100,216,0.6)}"},
@@ -45,7 +45,7 @@ const Sheet kSheets[] = {
     {"sitedata", true, 12, 817, 817, ".del:hover{background:#2f2f2f}"},
     {"prefs", true, 20, 1444, 1444, "body:not(.glass) #ind{background:rgba(35,35,35,0.8)}"},
     {"feedback", true, 22, 1448, 1448, "body.idea{--soft:rgba(110,100,246,0.12)}"},
-    {"qr", true, 7, 440, 440, ".qr{background:#fff}"},
+    {"qr", true, 8, 505, 505, ".qr{background:#fff}"},
     {"password", true, 65, 2465, 2467, ".tile.on .ic{background:#252525 !important;color:#82a3eb}"},
     {"passwordform", true, 19, 718, 718, ".row input::placeholder,.row textarea::placeholder{color:#c5c5c9}"},
 };

@@ -255,18 +255,17 @@ TEST(SpanishTableTest, RecurringTermsAreRenderedAlike) {
 
 TEST(SpanishTableTest, SettingsMenusAndTheTrashKeepTheirOwnNames) {
   const std::set<int> preferencias = {1073, 1085, 1087};
-  const std::set<int> presentacion = {1072, 1074};
   for (const Row& row : Spanish()) {
     SCOPED_TRACE("row " + std::to_string(row.number) + ": " + row.value);
     const std::string& v = row.value;
     EXPECT_EQ(v.find("Preferencias") != std::string::npos, preferencias.count(row.number) == 1);
-    EXPECT_EQ(v.find("Presentación") != std::string::npos, presentacion.count(row.number) == 1);
+    EXPECT_EQ(v.find("Presentación"), std::string::npos);
     for (const char* settings : {"Préférences", "Réglages", "Paramètres"})
       if (row.key.find(settings) != std::string::npos && !preferencias.count(row.number)) {
         EXPECT_NE(v.find("Ajustes"), std::string::npos) << settings;
       }
-    if (row.key.find("Présentation") != std::string::npos && !presentacion.count(row.number)) {
-      EXPECT_NE(v.find("Visualización"), std::string::npos);
+    if (row.key.find("Présentation") != std::string::npos) {
+      EXPECT_TRUE(std::regex_search(v, std::regex("\\bVer\\b"))) << "the View menu is Ver";
     }
     if (row.key.find("« Supprimés »") != std::string::npos) {
       EXPECT_NE(v.find("«Eliminados»"), std::string::npos);
@@ -275,7 +274,7 @@ TEST(SpanishTableTest, SettingsMenusAndTheTrashKeepTheirOwnNames) {
       EXPECT_NE(v.find("Ajustes del Sistema"), std::string::npos);
     }
   }
-  EXPECT_EQ(At(591).value, "Visualización");
+  EXPECT_EQ(At(591).value, "Ver");
   EXPECT_EQ(At(586).value, "Ajustes");
   EXPECT_EQ(At(699).value, "Eliminado");
 }
@@ -347,7 +346,7 @@ TEST(SpanishTableTest, TellingTextsStandAsDesigned) {
       {146, "Elige Dorv Web en Ajustes del Sistema > Escritorio y Dock > Navegador web predeterminado. (Código"},
       {148, "Elige un archivo de descarga temporal cuyo nombre termine en «.rezuvid»."},
       {154, "Cmd++ amplía la página, Cmd+- la reduce y Cmd+0 restablece el tamaño real. Estas órdenes están en el "
-            "menú Visualización."},
+            "menú Ver."},
       {264, "Expresión JavaScript y luego Retorno"},
       {298, "Generar una contraseña segura"},
       {336, "No se puede usar la clave de la caja fuerte en el llavero (código"},

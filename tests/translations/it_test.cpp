@@ -289,7 +289,7 @@ TEST(ItalianTableTest, RecurringTermsAreRenderedAlike) {
   // The names of the browser's menus and of the sections of its settings.
   const std::map<int, std::string> names = {{292, "File"},
                                             {883, "Modifica"},
-                                            {591, "Vista"},
+                                            {591, "Visualizza"},
                                             {304, "Cronologia"},
                                             {271, "Preferiti"},
                                             {232, "Sviluppo"},
@@ -301,7 +301,7 @@ TEST(ItalianTableTest, RecurringTermsAreRenderedAlike) {
                                             {710, "Sicurezza"},
                                             {98, "Avanzate"},
                                             {1001, "Siti web"},
-                                            {600, "Ferma"},
+                                            {600, "Esci"},
                                             {518, "Nuova scheda"},
                                             {229, "Stacca la scheda"},
                                             {884, "Fissa la scheda"},

@@ -290,8 +290,8 @@ TEST(DutchTableTest, LetterCaseFollowsTheKey) {
 
 TEST(DutchTableTest, MenusAndCommandsTakeTheirDutchNames) {
   const std::map<int, std::string> names = {
-      {44, "Help"},     {232, "Ontwikkel"},     {292, "Archief"},      {591, "Weergave"},   {600, "Stop"},
-      {883, "Wijzig"},  {674, "Bladwijzers"},   {15, "Startpagina"},   {564, "Pas aan"},    {687, "Verwijder"},
+      {44, "Hulp"},     {232, "Ontwikkel"},     {292, "Bestand"},      {591, "Beeld"},      {600, "Afsluiten"},
+      {883, "Bewerken"},  {674, "Bladwijzers"},   {15, "Startpagina"},   {564, "Pas aan"},    {687, "Verwijder"},
       {236, "Wis"},     {186, "Kopieer"},       {167, "Plak"},         {193, "Knip"},       {785, "Controleer"},
       {246, "Bewaar"},  {301, "Beheer favorieten"}, {329, "Importeer uit een andere browser…"},
       {612, "Zoek naar updates…"}, {794, "Zoom in"}, {1017, "Markeringen en notities"}, {1095, "Alle markeringen en notities tonen"},

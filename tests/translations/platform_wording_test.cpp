@@ -30,9 +30,25 @@ const std::regex& OtherSystem() {
   return words;
 }
 
-std::string Named(const std::string& text) {
+// The other system's names for the menus (and their Window and Quit items) in each language, where
+// this desktop's differ; an ordinary word ("Weergave" is also a view) only where it names the menu.
+const std::regex& OtherSystemIn(const std::string& code) {
+  static const std::regex none("$^");
+  static const std::regex de(R"(\bAblage\b|\bDarstellung\b|\bStopp\b)");
+  static const std::regex nl(R"(\bArchief\b|[Mm]enu (Weergave|Wijzig|Help)\b|\b(Weergave|Wijzig|Help) >|\bMinimaliseer\b)");
+  static const std::regex es(R"(Visualizaci[óo]n)");
+  static const std::regex it(R"(\bArchivio\b|[Mm]enu Vista\b|\bVista >|\bFerma\b)");
+  if (code == "de") return de;
+  if (code == "nl") return nl;
+  if (code == "es") return es;
+  if (code == "it") return it;
+  return none;
+}
+
+std::string Named(const std::string& text, const std::string& code = "") {
   std::smatch found;
-  return std::regex_search(text, found, OtherSystem()) ? found.str() : std::string();
+  if (std::regex_search(text, found, OtherSystem())) return found.str();
+  return std::regex_search(text, found, OtherSystemIn(code)) ? found.str() : std::string();
 }
 
 // Every French text the tables know, as the code passes it (without the case mark).
@@ -71,13 +87,30 @@ TEST_F(PlatformWordingTest, NoShownTextNamesTheOtherSystem) {
     SCOPED_TRACE("language " + code);
     for (const std::string& text : texts) {
       const std::string shown = Loc::T(text);
-      EXPECT_EQ(Named(shown), "") << "text \"" << text << "\" shows \"" << shown << "\"";
+      EXPECT_EQ(Named(shown, code), "") << "text \"" << text << "\" shows \"" << shown << "\"";
     }
     for (const std::string& name : pages) {
       const std::string shown = Loc::Page(platform::Resource("pages/" + name));
-      EXPECT_EQ(Named(shown), "") << "page " << name;
+      EXPECT_EQ(Named(shown, code), "") << "page " << name;
     }
-    for (const std::string& step : Tour::Steps()) EXPECT_EQ(Named(step), "") << "tour step " << step;
+    for (const std::string& step : Tour::Steps()) EXPECT_EQ(Named(step, code), "") << "tour step " << step;
+  }
+}
+
+TEST_F(PlatformWordingTest, TheMenusAreNamedAsThisDesktopNamesThem) {
+  const std::vector<std::string> menus = {"Fichier", "Édition", "Présentation", "Fenêtre", "Aide", "Quitter"};
+  struct Case {
+    std::string code;
+    std::vector<std::string> names;
+  };
+  for (const Case& c : std::vector<Case>{{"en", {"File", "Edit", "View", "Window", "Help", "Quit"}},
+                                         {"de", {"Datei", "Bearbeiten", "Ansicht", "Fenster", "Hilfe", "Beenden"}},
+                                         {"nl", {"Bestand", "Bewerken", "Beeld", "Venster", "Hulp", "Afsluiten"}},
+                                         {"es", {"Archivo", "Editar", "Ver", "Ventana", "Ayuda", "Salir"}},
+                                         {"it", {"File", "Modifica", "Visualizza", "Finestra", "Aiuto", "Esci"}},
+                                         {"pl", {"Plik", "Edytuj", "Widok", "Okno", "Pomoc", "Zakończ"}}}) {
+    Use(c.code);
+    for (std::size_t i = 0; i < menus.size(); ++i) EXPECT_EQ(Loc::T(menus[i]), c.names[i]) << c.code;
   }
 }
 
