@@ -76,7 +76,7 @@ function frostParts(){var out=[];FROSTS.forEach(function(f){[].forEach.call(docu
  function(el){var at=restingAt(el),w=el.offsetWidth,h=el.offsetHeight;
   if(w&&h)out.push({el:el,x:at.x,y:at.y,w:w,h:h,blur:f[1],sat:f[2]})})});
  return out}
-var FROSTED=[];
+var FROSTED=[],FROSTURLS=[];
 function frost(){var root=document.documentElement;if(!root.classList.contains('ready'))return;
  var live=!FROSTLOOKS[effBg()]||!!(CFG.drift&&CFG.anim);root.classList.toggle('live',live);
  if(live){FROSTKEY='';root.classList.remove('frost');return}
@@ -87,8 +87,8 @@ function frost(){var root=document.documentElement;if(!root.classList.contains('
   if(--left)return;
   if(round!=FROSTN){urls.forEach(function(x){if(x)URL.revokeObjectURL(x)});return}
   if(urls.indexOf('')>=0){FROSTKEY='';root.classList.remove('frost');root.classList.add('live');return}
-  FROSTED.forEach(function(el){var old=el.style.getPropertyValue('--fp').match(/blob:[^)"']+/);
-   if(old)URL.revokeObjectURL(old[0]);el.style.removeProperty('--fp')});
+  FROSTURLS.forEach(function(x){URL.revokeObjectURL(x)});FROSTURLS=urls;
+  FROSTED.forEach(function(el){el.style.removeProperty('--fp');el.style.removeProperty('--ft')});
   var tints=parts.map(function(q){return liveTint(q.el)});
   FROSTED=parts.map(function(q,j){q.el.style.setProperty('--fp','url('+urls[j]+')');
    q.el.style.setProperty('--ft',tints[j]);return q.el});

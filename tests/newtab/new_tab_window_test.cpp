@@ -323,6 +323,28 @@ TEST_F(NewTabWindowTest, AStartPageAtRestFrostsItsPartsFromAPictureNotALiveBlur)
   }
 }
 
+// The pictures of a look the page has left are let go once those of the new look are on.
+TEST_F(NewTabWindowTest, AStartPageLetsGoOfThePicturesOfALookItLeft) {
+  server_.Route("/", testsupport::ColouredPage("Accueil", "#fff"));
+  MainWindow* window = Open(server_.URL("/"));
+  WaitLoaded(window, server_.URL("/"));
+  BrowserTab* tab = NewTabPage(window);
+  ASSERT_TRUE(tab);
+  const std::string picture =
+      "getComputedStyle(document.querySelector('.card')).backgroundImage.match(/blob:[^)\"']+/)";
+  ASSERT_TRUE(WaitUntil([&] { return Js(tab, "!!(" + picture + ")") == "true"; }));
+  const std::string old = Js(tab, picture + "[0]");
+  Js(tab, "CFG.bg='dawn';applyTheme();1");
+  ASSERT_TRUE(WaitUntil([&] { return Js(tab, "(" + picture + "||[''])[0]") != old; }));
+  // A picture let go no longer reads.
+  Js(tab, "window.OLD='';fetch('" + old + "').then(function(){OLD='kept'},function(){OLD='gone'});1");
+  ASSERT_TRUE(WaitUntil([&] { return Js(tab, "OLD") != ""; }));
+  EXPECT_EQ(Js(tab, "OLD"), "gone");
+  Js(tab, "window.NOW='';fetch(" + picture + "[0]).then(function(){NOW='kept'},function(){NOW='gone'});1");
+  ASSERT_TRUE(WaitUntil([&] { return Js(tab, "NOW") != ""; }));
+  EXPECT_EQ(Js(tab, "NOW"), "kept");
+}
+
 // A window opened with an address runs that page alone; once it has come and drawn, the window keeps a
 // start page ready, which its first new tab already takes as it is, and so does each one after; a ready
 // page takes the user's data changed meanwhile by a message, and is left when more of the page changed.
