@@ -71,6 +71,10 @@ class NewTabWindowTest : public testsupport::MainWindowFixture {
     RunScriptText(tab->Web(),
                   "document.documentElement.classList.remove('ready');"
                   "document.getAnimations().forEach(function(a){a.pause();a.currentTime=0});1");
+    return Shot(tab);
+  }
+  // The tab's picture as it stands.
+  static std::optional<platform::Picture> Shot(BrowserTab* tab) {
     std::optional<platform::Picture> shot;
     bool done = false;
     tab->Web().Snapshot(0, [&](std::optional<platform::Picture> p) {
@@ -298,13 +302,7 @@ TEST_F(NewTabWindowTest, AStartPageAtRestFrostsItsPartsFromAPictureNotALiveBlur)
     ASSERT_TRUE(WaitUntil([&] { return (mids = Js(tab, "MIDS||''")) != ""; }));
     // The page's own background, with everything over it hidden.
     Js(tab, "document.querySelector('main').style.visibility=cz.style.visibility='hidden';1");
-    std::optional<platform::Picture> shot;
-    bool done = false;
-    tab->Web().Snapshot(0, [&](std::optional<platform::Picture> p) {
-      shot = std::move(p);
-      done = true;
-    });
-    ASSERT_TRUE(WaitUntil([&] { return done; }));
+    const std::optional<platform::Picture> shot = Shot(tab);
     ASSERT_TRUE(shot.has_value());
     int tiles = 0;
     for (size_t at = 0; at < mids.size();) {
