@@ -31,10 +31,11 @@ function applyTheme(){var b=effBg(),c='t-'+b;
 // ---- frost ----
 // Each frosted part lies over a blurred picture of the background behind it, made once for each look,
 // size and place: a live blur is worked out again over the whole page at every frame of any motion on
-// it (a tip that fades, a caret). The other looks, a picture or a drifting background keep the live blur.
-var FROSTLOOKS={aurora:1},FROSTS=[['.search input',24,1.6],['#cz',20,1.6],['.ti',14,1],['.card',26,1.5]],FROSTKEY='',FROSTN=0;
-// The background within the box, blurred as a blur behind the part would: from what lies inside it only.
-function frostSvg(x,y,w,h,blur,sat){var cs=getComputedStyle(document.body),bg=$('bg').getBoundingClientRect();
+// it (a tip that fades, a caret). A picture or a drifting background keeps the live blur.
+var FROSTLOOKS={aurora:1,night:1,dawn:1,calm:1,plain:1},
+ FROSTS=[['.search input',24,1.6],['#cz',20,1.6],['.ti',14,1],['.card',26,1.5]],FROSTKEY='',FROSTN=0;
+// The background within the box as the page draws it, unblurred.
+function frostSvg(x,y,w,h){var cs=getComputedStyle(document.body),bg=$('bg').getBoundingClientRect();
  function v(n){return cs.getPropertyValue(n).trim()}
  function n(z){return Math.round(z*100)/100}
  var a=160*Math.PI/180,dx=Math.sin(a),dy=-Math.cos(a),len=Math.abs(bg.width*dx)+Math.abs(bg.height*dy),
@@ -50,17 +51,23 @@ function frostSvg(x,y,w,h,blur,sat){var cs=getComputedStyle(document.body),bg=$(
   out+="<radialGradient id='r"+k+"' gradientUnits='userSpaceOnUse' cx='"+ex+"' cy='"+ey+"' r='"+er+
    "'><stop offset='0' stop-color='"+c+"'/><stop offset='1' stop-color='"+c+"' stop-opacity='0'/></radialGradient>";
   blobs+="<circle cx='"+ex+"' cy='"+ey+"' r='"+er+"' fill='url(#r"+k+")' opacity='"+n(bo*(k==3?.78:1))+"'/>"});
- return out+"<filter id='f' filterUnits='userSpaceOnUse' x='"+n(x)+"' y='"+n(y)+"' width='"+w+"' height='"+h+
-  "' color-interpolation-filters='sRGB'><feGaussianBlur stdDeviation='"+blur+"' edgeMode='duplicate'/>"+
-  (sat!=1?"<feColorMatrix type='saturate' values='"+sat+"'/>":'')+"</filter><clipPath id='c'><rect x='"+n(x)+
-  "' y='"+n(y)+"' width='"+w+"' height='"+h+"'/></clipPath></defs><g filter='url(#f)'><g clip-path='url(#c)'>"+
-  "<rect x='"+n(bg.left)+"' y='"+n(bg.top)+"' width='"+n(bg.width)+"' height='"+n(bg.height)+"' fill='url(#l)'/>"+
-  blobs+'</g></g></svg>'}
-// The picture as a bitmap, so that a repaint of the part draws it rather than working the blur out again.
-function frostPic(svg,w,h,done){var img=new Image();img.onload=function(){try{var cv=document.createElement('canvas');
-  cv.width=w;cv.height=h;cv.getContext('2d').drawImage(img,0,0);
-  cv.toBlob(function(b){done(b?URL.createObjectURL(b):'')})}catch(e){done('')}};
- img.onerror=function(){done('')};img.src='data:image/svg+xml,'+encodeURIComponent(svg)}
+ return out+"</defs><rect x='"+n(bg.left)+"' y='"+n(bg.top)+"' width='"+n(bg.width)+"' height='"+n(bg.height)+
+  "' fill='url(#l)'/>"+blobs+'</svg>'}
+// That picture blurred as a blur behind the part would (from what lies inside the box only), as a bitmap,
+// so that a repaint of the part draws it rather than working the blur out again. The engine blends what a
+// filter takes in linear light, where the blobs weigh more on a dark ground than on the page: the blur is
+// given the picture already drawn, flat.
+function frostDraw(svg,w,h,done){var img=new Image();img.onload=function(){try{var cv=document.createElement('canvas');
+  cv.width=w;cv.height=h;cv.getContext('2d').drawImage(img,0,0);done(cv)}catch(e){done(null)}};
+ img.onerror=function(){done(null)};img.src='data:image/svg+xml,'+encodeURIComponent(svg)}
+function frostPic(svg,w,h,blur,sat,done){frostDraw(svg,w,h,function(flat){if(!flat)return done('');
+ var u=flat.toDataURL('image/png');
+ frostDraw("<svg xmlns='http://www.w3.org/2000/svg' width='"+w+"' height='"+h+"'><filter id='f' "+
+  "filterUnits='userSpaceOnUse' x='0' y='0' width='"+w+"' height='"+h+"' color-interpolation-filters='sRGB'>"+
+  "<feGaussianBlur stdDeviation='"+blur+"' edgeMode='duplicate'/>"+
+  (sat!=1?"<feColorMatrix type='saturate' values='"+sat+"'/>":'')+"</filter><image width='"+w+"' height='"+h+
+  "' href='"+u+"' filter='url(#f)'/></svg>",w,h,function(cv){if(!cv)return done('');
+  try{cv.toBlob(function(b){done(b?URL.createObjectURL(b):'')})}catch(e){done('')}})})}
 // Where the part rests in the view, whatever motion moves it now (it rises at the start).
 function restingAt(el){var x=0,y=0,e=el;while(e){x+=e.offsetLeft;y+=e.offsetTop;
   if(getComputedStyle(e).position=='fixed')return {x:x,y:y};e=e.offsetParent}
@@ -69,21 +76,27 @@ function frostParts(){var out=[];FROSTS.forEach(function(f){[].forEach.call(docu
  function(el){var at=restingAt(el),w=el.offsetWidth,h=el.offsetHeight;
   if(w&&h)out.push({el:el,x:at.x,y:at.y,w:w,h:h,blur:f[1],sat:f[2]})})});
  return out}
-var FROSTED=[];
+var FROSTED=[],FROSTURLS=[];
 function frost(){var root=document.documentElement;if(!root.classList.contains('ready'))return;
  var live=!FROSTLOOKS[effBg()]||!!(CFG.drift&&CFG.anim);root.classList.toggle('live',live);
  if(live){FROSTKEY='';root.classList.remove('frost');return}
  var parts=frostParts(),key=effBg()+parts.map(function(p){return [p.x,p.y,p.w,p.h].join(',')}).join(';');
  if(key==FROSTKEY&&parts.every(function(p){return FROSTED.indexOf(p.el)>=0}))return;FROSTKEY=key;
  var round=++FROSTN,urls=[],left=parts.length;if(!left)return;
- parts.forEach(function(p,k){frostPic(frostSvg(p.x,p.y,p.w,p.h,p.blur,p.sat),p.w,p.h,function(u){urls[k]=u;
+ parts.forEach(function(p,k){frostPic(frostSvg(p.x,p.y,p.w,p.h),p.w,p.h,p.blur,p.sat,function(u){urls[k]=u;
   if(--left)return;
   if(round!=FROSTN){urls.forEach(function(x){if(x)URL.revokeObjectURL(x)});return}
   if(urls.indexOf('')>=0){FROSTKEY='';root.classList.remove('frost');root.classList.add('live');return}
-  FROSTED.forEach(function(el){var old=el.style.getPropertyValue('--fp').match(/blob:[^)"']+/);
-   if(old)URL.revokeObjectURL(old[0]);el.style.removeProperty('--fp')});
-  FROSTED=parts.map(function(q,j){q.el.style.setProperty('--fp','url('+urls[j]+')');return q.el});
+  FROSTURLS.forEach(function(x){URL.revokeObjectURL(x)});FROSTURLS=urls;
+  FROSTED.forEach(function(el){el.style.removeProperty('--fp');el.style.removeProperty('--ft')});
+  var tints=parts.map(function(q){return liveTint(q.el)});
+  FROSTED=parts.map(function(q,j){q.el.style.setProperty('--fp','url('+urls[j]+')');
+   q.el.style.setProperty('--ft',tints[j]);return q.el});
   root.classList.add('frost')})})}
+// A part's own tint, which lies over its picture: what it has over a live blur, whatever sheet gave it.
+function liveTint(el){var root=document.documentElement,on=root.classList.contains('frost');
+ if(on)root.classList.remove('frost');var c=getComputedStyle(el).backgroundColor;if(on)root.classList.add('frost');
+ return c}
 var FROSTT=0;
 function frostSoon(){clearTimeout(FROSTT);FROSTT=setTimeout(frost,120)}
 addEventListener('resize',frostSoon);addEventListener('scroll',frostSoon);

@@ -3,6 +3,7 @@
 // kept across new tabs and a restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -70,6 +71,10 @@ class NewTabWindowTest : public testsupport::MainWindowFixture {
     RunScriptText(tab->Web(),
                   "document.documentElement.classList.remove('ready');"
                   "document.getAnimations().forEach(function(a){a.pause();a.currentTime=0});1");
+    return Shot(tab);
+  }
+  // The tab's picture as it stands.
+  static std::optional<platform::Picture> Shot(BrowserTab* tab) {
     std::optional<platform::Picture> shot;
     bool done = false;
     tab->Web().Snapshot(0, [&](std::optional<platform::Picture> p) {
@@ -249,20 +254,93 @@ TEST_F(NewTabWindowTest, ANewTabsFirstFrameShowsTheClockInBothLooks) {
   }
 }
 
-// At rest, the frosted parts of the light look lie over a blurred picture of what is behind them, made
+// At rest, the frosted parts of every plain look lie over a blurred picture of what is behind them, made
 // once: none keeps a live blur, which the page would work out again at every frame of a fade or a caret.
+// The picture is the page's own background: a tile's (blurred, not saturated) agrees at its middle with
+// the background the page paints there, the dark look's coloured glows as light as the page draws them.
 TEST_F(NewTabWindowTest, AStartPageAtRestFrostsItsPartsFromAPictureNotALiveBlur) {
+  server_.Route("/", testsupport::ColouredPage("Accueil", "#fff"));
+  for (int i = 0; i < 10; ++i)
+    testsupport::Favs().Add("Site " + std::to_string(i), "https://site" + std::to_string(i) + ".test/", "");
+  MainWindow* window = Open(server_.URL("/"));
+  WaitLoaded(window, server_.URL("/"));
+  const struct {
+    const char* config;
+    platform::AppLook look;
+    const char* body;
+  } looks[] = {
+      {"", platform::AppLook::Light, "t-aurora"}, {"", platform::AppLook::Dark, "t-night"},
+      {"bg=dawn", platform::AppLook::Light, "t-dawn"}, {"bg=calm", platform::AppLook::Light, "t-calm"},
+      {"bg=plain", platform::AppLook::Light, "t-plain"},
+  };
+  for (const auto& look : looks) {
+    SCOPED_TRACE(look.body);
+    Settings::Current().NewTabConfig = look.config;
+    platform::SetAppLook(look.look);
+    BrowserTab* tab = NewTabPage(window);
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(WaitUntil([&] {
+      return Js(tab, "document.body.className.split(' ')[0]") == look.body &&
+             Js(tab, "document.documentElement.classList.contains('frost')&&"
+                     "!document.getAnimations().some(function(a){return a.playState=='running'})") == "true";
+    }));
+    for (const char* part : {".search input", "#cz", ".ti", ".card"}) {
+      const std::string style = std::string("getComputedStyle(document.querySelector('") + part + "'))";
+      EXPECT_EQ(Js(tab, style + ".webkitBackdropFilter||'none'"), "none") << part;
+      EXPECT_NE(Js(tab, style + ".backgroundImage").find("blob:"), std::string::npos) << part;
+    }
+    // Each tile's picture at its middle, and where that lies in the view.
+    Js(tab,
+       "window.MIDS=null;Promise.all([].map.call(document.querySelectorAll('.ti'),function(el){"
+       "var u=getComputedStyle(el).backgroundImage.match(/blob:[^)\"']+/)[0],r=el.getBoundingClientRect();"
+       "return new Promise(function(ok){var i=new Image();i.onload=function(){var c=document.createElement('canvas');"
+       "c.width=i.width;c.height=i.height;var g=c.getContext('2d');g.drawImage(i,0,0);"
+       "var d=g.getImageData(i.width>>1,i.height>>1,1,1).data;"
+       "ok([Math.round(r.left+r.width/2),Math.round(r.top+r.height/2),d[0],d[1],d[2]].join(' '))};i.src=u})}))"
+       ".then(function(a){MIDS=a.join(';')});1");
+    std::string mids;
+    ASSERT_TRUE(WaitUntil([&] { return (mids = Js(tab, "MIDS||''")) != ""; }));
+    // The page's own background, with everything over it hidden.
+    Js(tab, "document.querySelector('main').style.visibility=cz.style.visibility='hidden';1");
+    const std::optional<platform::Picture> shot = Shot(tab);
+    ASSERT_TRUE(shot.has_value());
+    int tiles = 0;
+    for (size_t at = 0; at < mids.size();) {
+      const size_t end = std::min(mids.find(';', at), mids.size());
+      int x = 0, y = 0, red = 0, green = 0, blue = 0;
+      ASSERT_EQ(std::sscanf(mids.substr(at, end - at).c_str(), "%d %d %d %d %d", &x, &y, &red, &green, &blue), 5)
+          << mids;
+      const platform::Color ground = shot->PixelAt(x, y);
+      EXPECT_NEAR(red, ground.Red(), 6) << x << "," << y;
+      EXPECT_NEAR(green, ground.Green(), 6) << x << "," << y;
+      EXPECT_NEAR(blue, ground.Blue(), 6) << x << "," << y;
+      ++tiles;
+      at = end + 1;
+    }
+    EXPECT_EQ(tiles, 10);
+  }
+}
+
+// The pictures of a look the page has left are let go once those of the new look are on.
+TEST_F(NewTabWindowTest, AStartPageLetsGoOfThePicturesOfALookItLeft) {
   server_.Route("/", testsupport::ColouredPage("Accueil", "#fff"));
   MainWindow* window = Open(server_.URL("/"));
   WaitLoaded(window, server_.URL("/"));
   BrowserTab* tab = NewTabPage(window);
   ASSERT_TRUE(tab);
-  ASSERT_TRUE(WaitUntil([&] { return Js(tab, "document.documentElement.classList.contains('frost')") == "true"; }));
-  for (const char* part : {".search input", "#cz", ".card"}) {
-    const std::string style = std::string("getComputedStyle(document.querySelector('") + part + "'))";
-    EXPECT_EQ(Js(tab, style + ".webkitBackdropFilter||'none'"), "none") << part;
-    EXPECT_NE(Js(tab, style + ".backgroundImage").find("blob:"), std::string::npos) << part;
-  }
+  const std::string picture =
+      "getComputedStyle(document.querySelector('.card')).backgroundImage.match(/blob:[^)\"']+/)";
+  ASSERT_TRUE(WaitUntil([&] { return Js(tab, "!!(" + picture + ")") == "true"; }));
+  const std::string old = Js(tab, picture + "[0]");
+  Js(tab, "CFG.bg='dawn';applyTheme();1");
+  ASSERT_TRUE(WaitUntil([&] { return Js(tab, "(" + picture + "||[''])[0]") != old; }));
+  // A picture let go no longer reads.
+  Js(tab, "window.OLD='';fetch('" + old + "').then(function(){OLD='kept'},function(){OLD='gone'});1");
+  ASSERT_TRUE(WaitUntil([&] { return Js(tab, "OLD") != ""; }));
+  EXPECT_EQ(Js(tab, "OLD"), "gone");
+  Js(tab, "window.NOW='';fetch(" + picture + "[0]).then(function(){NOW='kept'},function(){NOW='gone'});1");
+  ASSERT_TRUE(WaitUntil([&] { return Js(tab, "NOW") != ""; }));
+  EXPECT_EQ(Js(tab, "NOW"), "kept");
 }
 
 // A window opened with an address runs that page alone; once it has come and drawn, the window keeps a
