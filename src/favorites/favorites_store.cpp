@@ -79,16 +79,18 @@ const std::string& FavoritesStore::FoldedURL(int row) const {
   return lowered_[static_cast<std::size_t>(row)].folded_url;
 }
 
+std::string_view FavoritesStore::RowHost(std::size_t row) const {
+  const Lowered& low = lowered_[row];
+  return std::string_view(low.url.empty() ? urls_[row] : low.url).substr(low.host_at, low.host_size);
+}
+
 std::string_view FavoritesStore::SiteHost(int row) const {
-  Settled();
-  if (!IsRow(row)) return {};
-  const Lowered& low = lowered_[static_cast<std::size_t>(row)];
-  return std::string_view(LowURL(row)).substr(low.host_at, low.host_size);
+  return IsRow(row) ? RowHost(static_cast<std::size_t>(row)) : std::string_view();
 }
 
 std::optional<std::string_view> FavoritesStore::HttpsHost(int row) const {
   if (!IsRow(row) || !lowered_[static_cast<std::size_t>(row)].https) return std::nullopt;
-  return SiteHost(row);
+  return RowHost(static_cast<std::size_t>(row));
 }
 
 std::size_t FavoritesStore::HttpsHostCount(std::string_view host) const {
@@ -97,37 +99,50 @@ std::size_t FavoritesStore::HttpsHostCount(std::string_view host) const {
 }
 
 void FavoritesStore::CountHost(std::size_t row) {
-  const std::optional<std::string_view> host = HttpsHost(static_cast<int>(row));
-  if (!host) return;
-  if (auto found = https_hosts_.find(*host); found != https_hosts_.end())
+  if (!lowered_[row].https) return;
+  const std::string_view host = RowHost(row);
+  if (auto found = https_hosts_.find(host); found != https_hosts_.end())
     ++found->second;
   else
-    https_hosts_.emplace(std::string(*host), 1);
+    https_hosts_.emplace(std::string(host), 1);
 }
 
 void FavoritesStore::UncountHost(std::size_t row) {
-  const std::optional<std::string_view> host = HttpsHost(static_cast<int>(row));
-  if (!host) return;
-  if (auto found = https_hosts_.find(*host); found != https_hosts_.end() && --found->second == 0)
+  if (!lowered_[row].https) return;
+  if (auto found = https_hosts_.find(RowHost(row)); found != https_hosts_.end() && --found->second == 0)
     https_hosts_.erase(found);
 }
+
+namespace {
+
+// The text in lower case, or empty when that is the text itself: an ASCII text
+// without capitals (most addresses) is not copied to be compared.
+std::string LowerOrNone(const std::string& text) {
+  if (std::none_of(text.begin(), text.end(),
+                   [](char c) { return (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80; }))
+    return {};
+  std::string low = Text::Lower(text);
+  if (low == text) low.clear();
+  return low;
+}
+
+}  // namespace
 
 FavoritesStore::Lowered FavoritesStore::LowerRow(std::size_t row) const {
   const std::string& url = urls_[row];
   if (url.empty()) return {};
-  Lowered low{Text::Lower(url), Text::Lower(titles_[row]), {}};
-  if (const std::string_view host = WebAddress::SiteHostIn(low.url); !host.empty()) {
-    low.host_at = static_cast<std::uint32_t>(host.data() - low.url.data());
+  Lowered low{LowerOrNone(url), LowerOrNone(titles_[row]), {}};
+  const std::string& low_url = low.url.empty() ? url : low.url;
+  if (const std::string_view host = WebAddress::SiteHostIn(low_url); !host.empty()) {
+    low.host_at = static_cast<std::uint32_t>(host.data() - low_url.data());
     low.host_size = static_cast<std::uint32_t>(host.size());
   }
   low.https = Text::StartsWithNoCase(url, "https://");
   // An ASCII address folds to its lower case.
   if (std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
     low.folded_url = Text::FoldCase(url);
-    if (low.folded_url == low.url) low.folded_url.clear();
+    if (low.folded_url == low_url) low.folded_url.clear();
   }
-  if (low.url == url) low.url.clear();
-  if (low.title == titles_[row]) low.title.clear();
   return low;
 }
 
@@ -309,14 +324,32 @@ void FavoritesStore::TakeReading() {
 
 void FavoritesStore::Parse(const std::optional<std::string>& text) {
   if (!text) return;
+  // Read in place, line by line and field by field: a large file's rows are
+  // each copied once, into lists of the size they come to.
+  const std::string_view all = *text;
+  const auto lines = static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1;
+  for (auto* list : {&titles_, &urls_, &folders_, &keys_}) list->reserve(list->size() + lines);
+  lowered_.reserve(lowered_.size() + lines);
   // The favorites of a folder come one after another: a name as the row
   // before it is folded once for them all.
-  for (const std::string& line : Text::Lines(*text)) {
-    std::vector<std::string> fields = Text::Split(line, '\t');
-    if (fields.size() < 2) continue;
-    titles_.push_back(std::move(fields[0]));
-    urls_.push_back(std::move(fields[1]));
-    folders_.push_back(fields.size() > 2 ? std::move(fields[2]) : std::string());
+  for (std::size_t start = 0; start < all.size();) {
+    const std::size_t at = all.find('\n', start);
+    std::string_view line = all.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+    start = at == std::string_view::npos ? all.size() : at + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // "title TAB address[ TAB folder[ TAB ...]]": fewer than two fields is no row.
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) continue;
+    const std::string_view rest = line.substr(tab + 1);
+    const std::size_t second = rest.find('\t');
+    std::string_view folder;
+    if (second != std::string_view::npos) {
+      folder = rest.substr(second + 1);
+      folder = folder.substr(0, folder.find('\t'));
+    }
+    titles_.emplace_back(line.substr(0, tab));
+    urls_.emplace_back(rest.substr(0, second));
+    folders_.emplace_back(folder);
     const std::size_t row = urls_.size() - 1;
     const bool as_before = row > 0 && NameOf(row) == NameOf(row - 1);
     keys_.push_back(as_before ? keys_.back() : KeyOf(row));

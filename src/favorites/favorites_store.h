@@ -220,6 +220,8 @@ class FavoritesStore {
   using HostCounts = std::unordered_map<std::string, std::size_t, HostHash, std::equal_to<>>;
   Lowered LowerRow(std::size_t row) const;
   const std::string& LowText(int row, const std::vector<std::string>& texts, std::string Lowered::*lowered) const;
+  // The row's SiteHost; row must be a valid index.
+  std::string_view RowHost(std::size_t row) const;
   // Counts the row's HttpsHost in, or out before the row changes its address or goes.
   void CountHost(std::size_t row);
   void UncountHost(std::size_t row);
