@@ -84,12 +84,14 @@ std::size_t FindAsciiNoCase(std::string_view text, std::string_view part, std::s
 
 std::string ValidUTF8(std::string_view text) { return platform::text::MakeValidUTF8(text); }
 
-std::string Trim(std::string_view text) {
+std::string_view Trimmed(std::string_view text) {
   size_t b = 0, e = text.size();
   while (b < e && IsSpace(text[b])) ++b;
   while (e > b && IsSpace(text[e - 1])) --e;
-  return std::string(text.substr(b, e - b));
+  return text.substr(b, e - b);
 }
+
+std::string Trim(std::string_view text) { return std::string(Trimmed(text)); }
 
 std::vector<std::string> Split(std::string_view text, char sep) {
   std::vector<std::string> out;

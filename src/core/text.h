@@ -33,6 +33,8 @@ std::string ValidUTF8(std::string_view text);
 
 // White space removed at both ends (space, TAB, CR, LF, vertical tab, form feed).
 std::string Trim(std::string_view text);
+// The same, as a view of text.
+std::string_view Trimmed(std::string_view text);
 
 // The first count characters (UTF-8 code points) of the text; all of it when shorter.
 std::string LeftChars(std::string_view text, std::size_t count);

@@ -25,21 +25,37 @@ bool IsLoopbackIPv4(std::string_view host) {
   return parts == 4 && host.substr(0, 4) == "127.";
 }
 
+// The host at the start of what follows an address's "scheme://": up to the path, query or fragment, without
+// the user before an '@' nor the port; an IPv6 literal with its brackets (none without its closing one).
+std::string_view HostAtStart(std::string_view rest) {
+  std::string_view host = rest.substr(0, rest.find_first_of("/?#\\"));
+  if (auto at = host.rfind('@'); at != std::string_view::npos) host.remove_prefix(at + 1);
+  if (!host.empty() && host[0] == '[') return host.substr(0, host.find(']') + 1);
+  return host.substr(0, host.find(':'));
+}
+
+bool IsSlash(char c) { return c == '/' || c == '\\'; }
+
 }  // namespace
 
 std::string RawHost(const std::string& text) {
-  std::string url = Text::Trim(text);
-  std::size_t scheme = url.find("://");
+  const std::string url = Text::Trim(text);
+  const std::size_t scheme = url.find("://");
   if (scheme == std::string::npos) return "";
-  std::string host = url.substr(scheme + 3);
-  host = host.substr(0, host.find_first_of("/?#\\"));
-  if (auto at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
-  if (!host.empty() && host[0] == '[') {
-    host = host.substr(0, host.find(']') + 1);
-  } else {
-    host = host.substr(0, host.find(':'));
-  }
-  return Text::Lower(host);
+  return Text::Lower(HostAtStart(std::string_view(url).substr(scheme + 3)));
+}
+
+std::string_view SiteHostIn(std::string_view url) {
+  url = Text::Trimmed(url);
+  std::size_t scheme = 0;
+  if (Text::StartsWithNoCase(url, "https:"))
+    scheme = 6;
+  else if (Text::StartsWithNoCase(url, "http:"))
+    scheme = 5;
+  if (!scheme || url.size() < scheme + 2 || !IsSlash(url[scheme]) || !IsSlash(url[scheme + 1])) return {};
+  std::string_view host = HostAtStart(url.substr(scheme + 2));
+  if (host.size() >= 4 && Text::StartsWithNoCase(host, "www.")) host.remove_prefix(4);
+  return host;
 }
 
 std::string WebHost(const std::string& url) {

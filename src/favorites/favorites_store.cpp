@@ -12,6 +12,7 @@
 #include "core/settings_notify.h"
 #include "core/store_hooks.h"
 #include "core/text.h"
+#include "core/web_address.h"
 #include "favorites/fav_address.h"
 #include "platform/off_loop.h"
 #include "sync/fav_sync.h"
@@ -78,17 +79,70 @@ const std::string& FavoritesStore::FoldedURL(int row) const {
   return lowered_[static_cast<std::size_t>(row)].folded_url;
 }
 
+std::string_view FavoritesStore::RowHost(std::size_t row) const {
+  const Lowered& low = lowered_[row];
+  return std::string_view(low.url.empty() ? urls_[row] : low.url).substr(low.host_at, low.host_size);
+}
+
+std::string_view FavoritesStore::SiteHost(int row) const {
+  return IsRow(row) ? RowHost(static_cast<std::size_t>(row)) : std::string_view();
+}
+
+std::optional<std::string_view> FavoritesStore::HttpsHost(int row) const {
+  if (!IsRow(row) || !lowered_[static_cast<std::size_t>(row)].https) return std::nullopt;
+  return RowHost(static_cast<std::size_t>(row));
+}
+
+std::size_t FavoritesStore::HttpsHostCount(std::string_view host) const {
+  const auto found = Settled().https_hosts_.find(host);
+  return found == https_hosts_.end() ? 0 : found->second;
+}
+
+void FavoritesStore::CountHost(std::size_t row) {
+  if (!lowered_[row].https) return;
+  const std::string_view host = RowHost(row);
+  if (auto found = https_hosts_.find(host); found != https_hosts_.end())
+    ++found->second;
+  else
+    https_hosts_.emplace(std::string(host), 1);
+}
+
+void FavoritesStore::UncountHost(std::size_t row) {
+  if (!lowered_[row].https) return;
+  if (auto found = https_hosts_.find(RowHost(row)); found != https_hosts_.end() && --found->second == 0)
+    https_hosts_.erase(found);
+}
+
+namespace {
+
+// The text in lower case, or empty when that is the text itself: an ASCII text
+// without capitals (most addresses) is not copied to be compared.
+std::string LowerOrNone(const std::string& text) {
+  if (std::none_of(text.begin(), text.end(),
+                   [](char c) { return (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80; }))
+    return {};
+  std::string low = Text::Lower(text);
+  if (low == text) low.clear();
+  return low;
+}
+
+}  // namespace
+
 FavoritesStore::Lowered FavoritesStore::LowerRow(std::size_t row) const {
   const std::string& url = urls_[row];
   if (url.empty()) return {};
-  Lowered low{Text::Lower(url), Text::Lower(titles_[row]), {}};
+  Lowered low{LowerOrNone(url), LowerOrNone(titles_[row]), {}};
+  const std::string& low_url = low.url.empty() ? url : low.url;
+  if (const std::string_view host = WebAddress::SiteHostIn(low_url); !host.empty()) {
+    low.host_at = static_cast<std::uint32_t>(host.data() - low_url.data());
+    low.host_size = static_cast<std::uint32_t>(host.size());
+  }
+  low.https = Text::StartsWithNoCase(url, "https://");
   // An ASCII address folds to its lower case.
   if (std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
     low.folded_url = Text::FoldCase(url);
-    if (low.folded_url == low.url) low.folded_url.clear();
+    if (low.folded_url == low_url) low.folded_url.clear();
   }
-  if (low.url == url) low.url.clear();
-  if (low.title == titles_[row]) low.title.clear();
   return low;
 }
 
@@ -141,9 +195,11 @@ void FavoritesStore::SetRows(std::vector<std::string> titles, std::vector<std::s
   folders_ = std::move(folders);
   keys_.clear();
   lowered_.clear();
+  https_hosts_.clear();
   for (std::size_t i = 0; i < urls_.size(); ++i) {
     keys_.push_back(KeyOf(i));
     lowered_.push_back(LowerRow(i));
+    CountHost(i);
   }
   Changed();
 }
@@ -156,8 +212,10 @@ void FavoritesStore::SetTitle(int row, std::string title) {
 
 void FavoritesStore::SetURL(int row, std::string url) {
   if (!IsRow(row)) return;
+  UncountHost(static_cast<std::size_t>(row));
   urls_[static_cast<std::size_t>(row)] = std::move(url);
   Rekey(row);  // a row may become a folder, or stop being one
+  CountHost(static_cast<std::size_t>(row));
 }
 
 void FavoritesStore::SetFolder(int row, std::string folder) {
@@ -195,11 +253,13 @@ void FavoritesStore::InsertRow(int at, std::string title, std::string url, std::
   folders_.insert(folders_.begin() + pos, std::move(folder));
   keys_.insert(keys_.begin() + pos, KeyOf(static_cast<std::size_t>(at)));
   lowered_.insert(lowered_.begin() + pos, LowerRow(static_cast<std::size_t>(at)));
+  CountHost(static_cast<std::size_t>(at));
   Changed();
 }
 
 void FavoritesStore::RemoveRow(int row) {
   Settled();
+  UncountHost(static_cast<std::size_t>(row));
   const auto at = static_cast<std::ptrdiff_t>(row);
   titles_.erase(titles_.begin() + at);
   urls_.erase(urls_.begin() + at);
@@ -256,6 +316,7 @@ void FavoritesStore::TakeReading() {
   folders_ = std::move(rows.folders_);
   keys_ = std::move(rows.keys_);
   lowered_ = std::move(rows.lowered_);
+  https_hosts_ = std::move(rows.https_hosts_);
   folds_ += rows.folds_;
   Changed();
   index_ = std::move(rows.index_);  // gathered by the repair, from these very rows
@@ -263,18 +324,37 @@ void FavoritesStore::TakeReading() {
 
 void FavoritesStore::Parse(const std::optional<std::string>& text) {
   if (!text) return;
+  // Read in place, line by line and field by field: a large file's rows are
+  // each copied once, into lists of the size they come to.
+  const std::string_view all = *text;
+  const auto lines = static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1;
+  for (auto* list : {&titles_, &urls_, &folders_, &keys_}) list->reserve(list->size() + lines);
+  lowered_.reserve(lowered_.size() + lines);
   // The favorites of a folder come one after another: a name as the row
   // before it is folded once for them all.
-  for (const std::string& line : Text::Lines(*text)) {
-    std::vector<std::string> fields = Text::Split(line, '\t');
-    if (fields.size() < 2) continue;
-    titles_.push_back(std::move(fields[0]));
-    urls_.push_back(std::move(fields[1]));
-    folders_.push_back(fields.size() > 2 ? std::move(fields[2]) : std::string());
+  for (std::size_t start = 0; start < all.size();) {
+    const std::size_t at = all.find('\n', start);
+    std::string_view line = all.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+    start = at == std::string_view::npos ? all.size() : at + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // "title TAB address[ TAB folder[ TAB ...]]": fewer than two fields is no row.
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) continue;
+    const std::string_view rest = line.substr(tab + 1);
+    const std::size_t second = rest.find('\t');
+    std::string_view folder;
+    if (second != std::string_view::npos) {
+      folder = rest.substr(second + 1);
+      folder = folder.substr(0, folder.find('\t'));
+    }
+    titles_.emplace_back(line.substr(0, tab));
+    urls_.emplace_back(rest.substr(0, second));
+    folders_.emplace_back(folder);
     const std::size_t row = urls_.size() - 1;
     const bool as_before = row > 0 && NameOf(row) == NameOf(row - 1);
     keys_.push_back(as_before ? keys_.back() : KeyOf(row));
     lowered_.push_back(LowerRow(row));
+    CountHost(row);
   }
   Changed();
   Repair();
@@ -289,8 +369,10 @@ void FavoritesStore::Repair() {
     std::string& url = urls_[i];
     if (!url.empty() && url.find("://") == std::string::npos && !Text::StartsWithNoCase(url, "about:") &&
         !Text::StartsWithNoCase(url, "file:")) {
+      UncountHost(i);
       url = FavAddress::Completed(url);
       lowered_[i] = LowerRow(i);
+      CountHost(i);
     }
     if (folders_[i].empty()) continue;
     const bool favorite = !url.empty();
@@ -330,6 +412,7 @@ void FavoritesStore::Clear() {
   folders_.clear();
   keys_.clear();
   lowered_.clear();
+  https_hosts_.clear();
   Changed();
 }
 
@@ -338,11 +421,13 @@ void FavoritesStore::ClearOffLoop() {
   struct Rows {
     std::vector<std::string> titles, urls, folders, keys;
     std::vector<Lowered> lowered;
+    HostCounts https_hosts;
     std::optional<Index> index;
     std::optional<std::unordered_map<std::string, int>> url_rows;
   };
   auto rows = std::make_shared<Rows>(Rows{std::move(titles_), std::move(urls_), std::move(folders_), std::move(keys_),
-                                          std::move(lowered_), std::move(index_), std::move(url_rows_)});
+                                          std::move(lowered_), std::move(https_hosts_), std::move(index_),
+                                          std::move(url_rows_)});
   Clear();
   platform::RunOffLoop([rows = std::move(rows)]() mutable { rows.reset(); }, [] {});
 }
@@ -443,6 +528,7 @@ void FavoritesStore::Add(const std::string& title, const std::string& url, const
   folders_.push_back(folder);
   keys_.push_back(KeyOf(urls_.size() - 1));
   lowered_.push_back(LowerRow(urls_.size() - 1));
+  CountHost(urls_.size() - 1);
   Changed();
 }
 
@@ -477,7 +563,10 @@ void FavoritesStore::RemoveEntry(int row) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < urls_.size(); ++i) {
     const bool names_it = urls_[i].empty() ? Text::EqualsNoCase(folders_[i], name) : keys_[i] == key;
-    if (i == static_cast<std::size_t>(row) || names_it) continue;
+    if (i == static_cast<std::size_t>(row) || names_it) {
+      UncountHost(i);
+      continue;
+    }
     if (kept != i) {
       titles_[kept] = std::move(titles_[i]);
       urls_[kept] = std::move(urls_[i]);

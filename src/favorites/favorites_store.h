@@ -18,9 +18,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -100,6 +102,19 @@ class FavoritesStore {
   const std::string& LowURL(int row) const;
   const std::string& LowTitle(int row) const;
   const std::string& FoldedURL(int row) const;
+  // A favorite's host as its site is known by (WebAddress::SiteHostIn of
+  // LowURL, a view of it), made with its lowered texts: empty for an address
+  // of no http or https site, a folder row and outside the rows. What the
+  // habits seed a first run from and, for the favorites over https with the
+  // count of them by host kept through every change, what the start page's
+  // tiles look favorites up by: neither reads every address again.
+  std::string_view SiteHost(int row) const;
+  // The SiteHost of a favorite over https; none for every other row.
+  std::optional<std::string_view> HttpsHost(int row) const;
+  // How many favorites over https have that host (as HttpsHost gives it).
+  std::size_t HttpsHostCount(std::string_view host) const;
+  // How many different hosts those favorites have.
+  std::size_t HttpsHostKinds() const { return Settled().https_hosts_.size(); }
 
   // Changes with every change of the rows; no two stores with different rows
   // ever share one, so that it may stand for the rows in a cache.
@@ -193,15 +208,30 @@ class FavoritesStore {
   // it is the lowered one (every ASCII address): not kept twice.
   struct Lowered {
     std::string url, title, folded_url;
+    // The SiteHost, as its place in LowURL.
+    std::uint32_t host_at = 0, host_size = 0;
+    bool https = false;
   };
+  // Hashes a host looked up as a view the way it is kept, as a text.
+  struct HostHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view host) const { return std::hash<std::string_view>()(host); }
+  };
+  using HostCounts = std::unordered_map<std::string, std::size_t, HostHash, std::equal_to<>>;
   Lowered LowerRow(std::size_t row) const;
   const std::string& LowText(int row, const std::vector<std::string>& texts, std::string Lowered::*lowered) const;
+  // The row's SiteHost; row must be a valid index.
+  std::string_view RowHost(std::size_t row) const;
+  // Counts the row's HttpsHost in, or out before the row changes its address or goes.
+  void CountHost(std::size_t row);
+  void UncountHost(std::size_t row);
 
   std::vector<std::string> titles_;
   std::vector<std::string> urls_;
   std::vector<std::string> folders_;
   std::vector<std::string> keys_;  // each row's KeyOf, kept with the rows
   std::vector<Lowered> lowered_;   // each row's LowerRow, kept with the rows
+  HostCounts https_hosts_;         // HttpsHost -> its favorites, kept with the rows
   mutable std::optional<Index> index_;
   mutable std::optional<std::unordered_map<std::string, int>> url_rows_;  // folded address -> first row
   mutable std::vector<bool> url_shared_;  // each row's AddressShared, gathered with url_rows_

@@ -1,6 +1,7 @@
 #include "newtab/new_tab_page.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -32,69 +33,36 @@ std::uint64_t mGeneration = 0;
 std::string mShape;
 std::uint64_t mShapeGeneration = 0;
 
-// What the tiles need of the favorites, gathered again only for a new version
-// of the store, so that writing the page costs the same however many there are.
-struct FavoriteHosts {
-  std::uint64_t version = 0;  // an empty store's, whose summary is empty
-  // The hosts of the https favorites, each with its first such favorite in list order.
-  std::unordered_map<std::string, std::size_t> first_of;
-  // Each of those hosts once, with its first https favorite in tile order.
-  std::vector<std::pair<std::string, std::size_t>> in_order;
-};
-FavoriteHosts mHosts;
-// Each https favorite's host by its address, kept across changes so that a
-// change reads only the hosts of the addresses it brings; begun again once it
-// holds many more addresses than there are favorites. Never freed: the quit
-// would wait for as many frees as there are favorites.
-std::unordered_map<std::string, std::string>& mHostByURL = *new std::unordered_map<std::string, std::string>;
+// How many favorites' hosts the tiles have read.
 std::uint64_t mHostReads = 0;
 
 std::string Str(const std::string& text) { return Js::BreaksAsSpacesInPage(text); }
 
 bool IsHttps(const std::string& url) { return Text::StartsWithNoCase(url, "https://"); }
 
-// The favorites' rows, top level first, then those inside folders; never a folder row.
-std::vector<std::size_t> FavoriteOrder(const FavoritesStore& favorites) {
-  std::vector<std::size_t> order;
-  std::vector<bool> taken(favorites.URLs().size(), false);
-  for (int row : favorites.RootEntries()) {
-    const auto i = static_cast<std::size_t>(row);
-    if (i < favorites.URLs().size() && !favorites.URLs()[i].empty()) {
-      order.push_back(i);
-      taken[i] = true;
-    }
-  }
-  for (std::size_t i = 0; i < favorites.URLs().size(); ++i)
-    if (!taken[i] && !favorites.URLs()[i].empty()) order.push_back(i);
-  return order;
+std::optional<std::string_view> HttpsHost(const FavoritesStore& favorites, int row) {
+  ++mHostReads;
+  return favorites.HttpsHost(row);
 }
 
-const FavoriteHosts& HostsOf(const FavoritesStore& favorites) {
-  if (mHosts.version == favorites.Version()) return mHosts;
-  if (mHostByURL.size() > 2 * favorites.Count() + 100) mHostByURL.clear();
-  FavoriteHosts hosts;
-  hosts.version = favorites.Version();
-  std::vector<const std::string*> host_of(favorites.URLs().size(), nullptr);
-  for (std::size_t row = 0; row < host_of.size(); ++row) {
-    const std::string& url = favorites.URLs()[row];
-    if (!IsHttps(url)) continue;
-    auto at = mHostByURL.find(url);
-    if (at == mHostByURL.end()) {
-      ++mHostReads;
-      at = mHostByURL.emplace(url, Habits::HostFor(url)).first;
-    }
-    host_of[row] = &at->second;
-    hosts.first_of.try_emplace(at->second, row);
-  }
-  std::unordered_set<std::string_view> placed;
-  for (std::size_t row : FavoriteOrder(favorites))
-    if (host_of[row] && placed.insert(*host_of[row]).second) hosts.in_order.emplace_back(*host_of[row], row);
-  mHosts = std::move(hosts);
-  return mHosts;
-}
-
-std::string FavTitle(const FavoritesStore& favorites, std::size_t row) {
-  return row < favorites.Titles().size() ? favorites.Titles()[row] : std::string();
+// Calls take(row, host, tile_host) for the favorites over https in tile order
+// (those of the top level first, then those inside folders) while it returns
+// true. A tile's host is the favorite's host, or "" (one tile for all such)
+// when that host never counts.
+template <typename Take>
+void EachHttpsFavorite(const FavoritesStore& favorites, Take take) {
+  std::unordered_map<std::string_view, bool> counts;
+  const auto visit = [&](int row) {
+    const std::optional<std::string_view> host = HttpsHost(favorites, row);
+    if (!host) return true;
+    auto known = counts.find(*host);
+    if (known == counts.end()) known = counts.emplace(*host, Habits::Counts(*host)).first;
+    return take(row, *host, known->second ? *host : std::string_view());
+  };
+  for (int row : favorites.RootEntries())
+    if (!visit(row)) return;
+  for (int row = 0; favorites.IsRow(row); ++row)
+    if (!favorites.Folder(row).empty() && !visit(row)) return;
 }
 
 std::string HistTitle(std::size_t i) {
@@ -130,9 +98,8 @@ std::string Entry(const std::string& title, const std::string& url) {
 std::string TilesSlot(const FavoritesStore& favorites) {
   // One pass over history: the hosts reached over https (only they become
   // tiles: a tile's address is https) and each host's newest visit, which
-  // names the site; the favorites' hosts are kept for their store's version.
-  const FavoriteHosts& fav_hosts = HostsOf(favorites);
-  const auto& favorite_of = fav_hosts.first_of;
+  // names the site. The favorites are looked up by host: with many of them,
+  // only the few rows that give tiles are read.
   std::unordered_set<std::string> https_hosts;
   std::unordered_map<std::string, std::size_t> visit_of;
   for (std::size_t i = 0; i < Settings::History().URLs().size(); ++i) {
@@ -142,17 +109,36 @@ std::string TilesSlot(const FavoritesStore& favorites) {
     visit_of.try_emplace(std::move(host), i);
   }
 
+  // The top sites, each named by its first favorite over https in list order, else by its newest visit.
+  std::vector<std::string> top;
+  top.reserve(kMaxTiles);  // never moved: favorite_of holds views of its hosts
+  std::unordered_map<std::string_view, int> favorite_of;
+  for (const std::string& host : Habits::TopHosts(kCandidateHosts)) {
+    if (top.size() >= kMaxTiles) break;
+    if (Text::EqualsNoCase(host, "localhost")) continue;
+    const bool favorite = favorites.HttpsHostCount(host) > 0 && Habits::Counts(host);
+    if (!https_hosts.contains(host) && !favorite) continue;
+    top.push_back(host);
+    if (favorite) favorite_of.emplace(top.back(), -1);
+  }
+  std::size_t unnamed = favorite_of.size();
+  for (int row = 0; unnamed > 0 && favorites.IsRow(row); ++row) {
+    const std::optional<std::string_view> host = HttpsHost(favorites, row);
+    if (!host) continue;
+    if (const auto fav = favorite_of.find(*host); fav != favorite_of.end() && fav->second < 0) {
+      fav->second = row;
+      --unnamed;
+    }
+  }
+
   std::vector<std::string> tiles;
   std::unordered_set<std::string> used;
-  for (const std::string& host : Habits::TopHosts(kCandidateHosts)) {
-    if (tiles.size() >= kMaxTiles) break;
-    if (Text::EqualsNoCase(host, "localhost") || (!https_hosts.contains(host) && !favorite_of.contains(host)))
-      continue;
+  for (const std::string& host : top) {
     std::string url = "https://" + host + "/";
     std::string title = host;
-    if (const auto fav = favorite_of.find(host); fav != favorite_of.end()) {
-      url = favorites.URLs()[fav->second];
-      title = FavTitle(favorites, fav->second);
+    if (const auto fav = favorite_of.find(host); fav != favorite_of.end() && fav->second >= 0) {
+      url = favorites.URL(fav->second);
+      title = favorites.Title(fav->second);
     } else if (const auto visit = visit_of.find(host); visit != visit_of.end()) {
       // The newest visit of the site names it; an older one is not asked.
       if (!Text::Trim(HistTitle(visit->second)).empty()) title = HistTitle(visit->second);
@@ -160,11 +146,15 @@ std::string TilesSlot(const FavoritesStore& favorites) {
     used.insert(host);
     tiles.push_back(Entry(title, url));
   }
-  for (const auto& [host, row] : fav_hosts.in_order) {
-    if (tiles.size() >= kMaxTiles) break;
-    if (!used.insert(host).second) continue;
-    tiles.push_back(Entry(FavTitle(favorites, row), favorites.URLs()[row]));
-  }
+  // Then one favorite of each other host, until the tiles are full or every host has been met.
+  std::size_t hosts_left = favorites.HttpsHostKinds();
+  std::unordered_set<std::string_view> met;
+  if (tiles.size() < kMaxTiles && hosts_left > 0)
+    EachHttpsFavorite(favorites, [&](int row, std::string_view host, std::string_view tile_host) {
+      if (met.insert(host).second) --hosts_left;
+      if (used.insert(std::string(tile_host)).second) tiles.push_back(Entry(favorites.Title(row), favorites.URL(row)));
+      return tiles.size() < kMaxTiles && hosts_left > 0;
+    });
   return List(tiles);
 }
 
@@ -258,7 +248,6 @@ namespace testing {
 void Reset() {
   mWritten.clear();
   mShape.clear();
-  mHostByURL.clear();
 }
 std::uint64_t FavoriteHostReads() { return mHostReads; }
 }  // namespace testing

@@ -64,8 +64,7 @@ std::uint64_t ShapeGeneration();
 std::string DataScript(const FavoritesStore& favorites, const Inputs& inputs);
 
 namespace testing {
-// Forgets what was written last, so that the next Write writes the file, and
-// the favorites' hosts read so far.
+// Forgets what was written last, so that the next Write writes the file.
 void Reset();
 // How many favorites' hosts the tiles have read so far.
 std::uint64_t FavoriteHostReads();

@@ -76,18 +76,19 @@ void UseFavorites(std::function<FavoritesStore&()> favorites) {
   StoreSource<FavoritesStore>::Shared().Use(std::move(favorites));
 }
 
-std::string HostOf(const std::string& url) {
-  std::string text = Text::Trim(url);
-  std::replace(text.begin(), text.end(), '\\', '/');
-  text = WebAddress::WebHost(text);
-  if (text.empty() || text.size() > kMaxHost || text == "vovazur.ido") return "";
-  if (text[0] == '[') return "";  // an IPv6 literal never counts, dotted tail or not
-  if (text != "localhost") {
-    auto dot = text.find('.');
-    if (dot == std::string::npos || dot == 0) return "";
+bool Counts(std::string_view host) {
+  if (host.empty() || host.size() > kMaxHost || host == "vovazur.ido") return false;
+  if (host[0] == '[') return false;  // an IPv6 literal never counts, dotted tail or not
+  if (host != "localhost") {
+    auto dot = host.find('.');
+    if (dot == std::string_view::npos || dot == 0) return false;
   }
-  if (AdShield::HostBlocked("https://" + text + "/")) return "";
-  return text;
+  return !AdShield::HostBlocked("https://" + std::string(host) + "/");
+}
+
+std::string HostOf(const std::string& url) {
+  std::string host = Text::Lower(WebAddress::SiteHostIn(url));
+  return Counts(host) ? host : "";
 }
 
 std::string HostFor(const std::string& url) { return HostOf(url); }
@@ -124,23 +125,37 @@ void EnsureLoaded() {
     return;
   }
   // First run with habits: start from what the history and the favorites know,
-  // in one pass that finds each host's entry by its name.
-  std::unordered_map<std::string, std::size_t> at;
+  // in one pass that finds each host's entry by its name (a host key is in
+  // lower case already).
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+  };
+  std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> at;
   const double today = Today();
-  auto add = [&](const std::string& url, double weight) {
-    std::string key = HostOf(url);
+  auto add = [&](std::string_view key, double weight) {
     if (key.empty()) return;
-    const auto [it, fresh] = at.emplace(Text::Lower(key), entries.size());
-    if (fresh) {
-      entries.push_back({std::move(key), weight, today});
-    } else {
+    if (const auto it = at.find(key); it != at.end()) {
       entries[it->second].count += weight;
       entries[it->second].last = today;
+      return;
     }
+    at.emplace(std::string(key), entries.size());
+    entries.push_back({std::string(key), weight, today});
   };
-  for (auto it = Settings::History().URLs().rbegin(); it != Settings::History().URLs().rend(); ++it) add(*it, 1);
-  for (const std::string& url : StoreSource<FavoritesStore>::Shared().Get().URLs())
-    if (!url.empty()) add(url, 2);
+  for (auto it = Settings::History().URLs().rbegin(); it != Settings::History().URLs().rend(); ++it)
+    add(HostOf(*it), 1);
+  // The favorites' hosts as their store keeps them, each judged once: many
+  // favorites share a few sites.
+  const FavoritesStore& favorites = StoreSource<FavoritesStore>::Shared().Get();
+  std::unordered_map<std::string_view, bool> counted;
+  for (int row = 0; favorites.IsRow(row); ++row) {
+    if (favorites.IsFolder(row)) continue;
+    const std::string_view host = favorites.SiteHost(row);
+    auto known = counted.find(host);
+    if (known == counted.end()) known = counted.emplace(host, Counts(host)).first;
+    if (known->second) add(host, 2);
+  }
   Prune();
   Save();
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/burst_save.h"
@@ -55,6 +56,9 @@ void UseFavorites(std::function<FavoritesStore&()> favorites);
 // ---- the store itself ----
 // Lower case, no "www.", port or user; empty for addresses that never count.
 std::string HostOf(const std::string& url);
+// Whether a host in lower case (WebAddress::SiteHostIn of an address in lower
+// case) counts: HostOf gives it for its addresses.
+bool Counts(std::string_view host);
 // Adds the weight to the address's host, dated now.
 void Add(const std::string& url, double weight);
 // count / (1 + days since the last visit / 45).

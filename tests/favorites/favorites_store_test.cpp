@@ -4,12 +4,15 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/loc.h"
 #include "core/list_files.h"
 #include "core/settings.h"
+#include "core/text.h"
+#include "core/web_address.h"
 #include "support/profile_stores.h"
 #include "support/stand_in_window.h"
 #include "support/temp_home.h"
@@ -37,6 +40,23 @@ class FavoritesStoreTest : public ::testing::Test {
   static void Load(const std::string& text) {
     WriteText(File(), text);
     testsupport::Favs().Load();
+  }
+
+  // Each https favorite's host as the store keeps it, with the count it keeps of each.
+  static std::map<std::string, std::size_t> HostCounts() {
+    const FavoritesStore& f = testsupport::Favs();
+    std::map<std::string, std::size_t> counts;
+    for (int row = 0; f.IsRow(row); ++row)
+      if (const auto host = f.HttpsHost(row)) counts[std::string(*host)] = f.HttpsHostCount(*host);
+    EXPECT_EQ(counts.size(), f.HttpsHostKinds());
+    return counts;
+  }
+  // The same counted again from the addresses.
+  static std::map<std::string, std::size_t> CountedAgain() {
+    std::map<std::string, std::size_t> counts;
+    for (const std::string& url : testsupport::Favs().URLs())
+      if (Text::StartsWithNoCase(url, "https://")) ++counts[std::string(WebAddress::SiteHostIn(Text::Lower(url)))];
+    return counts;
   }
 
   testsupport::TempHome home_;
@@ -306,6 +326,8 @@ TEST_F(FavoritesStoreTest, LookupsByFolderNameFollowEveryChangeIgnoringLetterCas
       {"its folder named", [&] { f.SetFolder(3, "WORK"); }, "Été@0=b, Work@1=c,d,a, top=Été,Work,"},
       {"renamed", [&] { f.RenameFolder(0, "Hiver"); }, "Hiver@0=b, Work@1=c,d,a, top=Hiver,Work,"},
       {"a new folder", [&] { f.AddFolder("work"); }, "Hiver@0=b, Work@1=c,d,a, work 2@6= top=Hiver,Work,work 2,"},
+      {"readdressed", [&] { f.SetURL(3, "HTTPS://www.B.test/x"); }, "Hiver@0=b, Work@1=c,d,a, work 2@6= top=Hiver,Work,work 2,"},
+      {"over http", [&] { f.SetURL(2, "http://b.test/"); }, "Hiver@0=b, Work@1=c,d,a, work 2@6= top=Hiver,Work,work 2,"},
       // A folder row that names a folder shows nowhere, and goes with that folder.
       {"became a folder", [&] { f.SetURL(4, ""); }, "Hiver@0=b, Work@1=c,a, d@4= work 2@6= top=Hiver,Work,work 2,"},
       {"a folder deleted", [&] { f.RemoveEntry(1); }, "Hiver@0=b, work 2@2= top=Hiver,work 2,"},
@@ -315,6 +337,7 @@ TEST_F(FavoritesStoreTest, LookupsByFolderNameFollowEveryChangeIgnoringLetterCas
   for (const Step& step : steps) {
     step.change();
     EXPECT_EQ(Tree(), step.tree) << step.what;
+    EXPECT_EQ(HostCounts(), CountedAgain()) << step.what;
     // A favorite's address finds its first row; no address finds a folder.
     for (int row = 0; f.IsRow(row); ++row) {
       EXPECT_EQ(f.URLIndex(f.URL(row)), f.IsFolder(row) ? -1 : row) << step.what << " " << row;
@@ -340,18 +363,20 @@ TEST_F(FavoritesStoreTest, EachFavoriteIsLoweredAndFoldedAsItComesOrChanges) {
   FavoritesStore& f = testsupport::Favs();
   Load("Straße\tHTTPS://Straße.Test/Weiß\t\nDossier\t\t\nÉté\tExemple.TEST/Été\tDossier\n");
   const auto forms = [&](int row) {
-    return List{f.LowURL(row), f.LowTitle(row), f.FoldedURL(row)};
+    return List{f.LowURL(row), f.LowTitle(row), f.FoldedURL(row), std::string(f.HttpsHost(row).value_or("-"))};
   };
-  EXPECT_EQ(forms(0), (List{"https://straße.test/weiß", "straße", "https://strasse.test/weiss"}));
-  EXPECT_EQ(forms(1), (List{"", "", ""}));
-  EXPECT_EQ(forms(2), (List{"https://exemple.test/été", "été", "https://exemple.test/été"}));  // repaired
+  EXPECT_EQ(forms(0), (List{"https://straße.test/weiß", "straße", "https://strasse.test/weiss", "straße.test"}));
+  EXPECT_EQ(forms(1), (List{"", "", "", "-"}));
+  EXPECT_EQ(forms(2), (List{"https://exemple.test/été", "été", "https://exemple.test/été", "exemple.test"}));  // repaired
   f.SetTitle(2, "HIVER");
   f.SetURL(0, "https://B.test/");
   f.Move(0, 2, "after");
-  EXPECT_EQ(forms(0), (List{"", "", ""}));
-  EXPECT_EQ(forms(1), (List{"https://exemple.test/été", "hiver", "https://exemple.test/été"}));
-  EXPECT_EQ(forms(2), (List{"https://b.test/", "straße", "https://b.test/"}));
-  EXPECT_EQ(forms(3), (List{"", "", ""}));  // outside the rows
+  EXPECT_EQ(forms(0), (List{"", "", "", "-"}));
+  EXPECT_EQ(forms(1), (List{"https://exemple.test/été", "hiver", "https://exemple.test/été", "exemple.test"}));
+  EXPECT_EQ(forms(2), (List{"https://b.test/", "straße", "https://b.test/", "b.test"}));
+  EXPECT_EQ(forms(3), (List{"", "", "", "-"}));  // outside the rows
+  f.SetURL(2, "http://b.test/");
+  EXPECT_EQ(forms(2), (List{"http://b.test/", "straße", "http://b.test/", "-"}));  // only over https
 }
 
 TEST_F(FavoritesStoreTest, EachRowIsFoldedOnceHoweverOftenItsFoldersAreListed) {
@@ -412,6 +437,7 @@ TEST_F(FavoritesStoreTest, ARowsReadingOnAWorkerGivesWhatALoadGivesAndAUseBefore
   EXPECT_EQ(f.FolderChildren("work"), work);
   EXPECT_EQ(f.FolderChildren("été"), ete);
   EXPECT_EQ(f.URLIndex("HTTPS://DOCS.TEST/"), 1);
+  EXPECT_EQ(HostCounts(), (std::map<std::string, std::size_t>{{"docs.test", 1}, {"docs2.test", 1}, {"lettre.test", 1}, {"lost.test", 1}}));
 
   // A change made while the worker reads comes after the rows read, never under them.
   f.LoadOffLoop();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,35 +144,45 @@ TEST_F(NewTabPageTest, TopSitesStopAtThirtyTilesAndCanLeaveNoRoomForFavorites) {
   EXPECT_EQ(tiles.find("fav.test"), std::string::npos);
 }
 
-// A favorite's host is read once for its address, however often the page is
-// written; the tiles follow every change.
-TEST_F(NewTabPageTest, ThePageIsWrittenAgainWithoutReadingTheFavoritesUntilTheyChange) {
+// However many favorites there are, a write of the page reads only the few
+// rows that give its tiles; the tiles follow every change.
+TEST_F(NewTabPageTest, TheTilesReadOnlyTheFewFavoritesThatGiveThemAndFollowEveryChange) {
   std::vector<Fav> favs;
   for (int i = 0; i < 40; ++i)
     favs.push_back({"Fav " + std::to_string(i), "https://f" + std::to_string(i % 4) + ".test/", ""});
+  // Then ten folders of a thousand favorites each, on the same hosts: no tile of theirs.
+  for (int d = 0; d < 10; ++d) favs.push_back({"Dir " + std::to_string(d), "", ""});
+  for (int i = 0; i < 10000; ++i)
+    favs.push_back({"In " + std::to_string(i), "https://f" + std::to_string(i % 4) + ".test/" + std::to_string(i),
+                    "Dir " + std::to_string(i % 10)});
   Favorites(favs);
   History({{"Mail", "https://mail.test/"}});
   Habit({"https://f2.test/", "https://mail.test/"});
-  const std::uint64_t before = NewTabPage::testing::FavoriteHostReads();
-  const std::string tiles = NewTabPage::TilesSlot(testsupport::Favs());
-  const std::uint64_t read = NewTabPage::testing::FavoriteHostReads() - before;
-  EXPECT_EQ(read, 4u);  // one for each address
+  constexpr std::uint64_t kFew = 100;
+  const auto reads_of = [](const std::function<std::string()>& write, std::string& tiles) {
+    const std::uint64_t before = NewTabPage::testing::FavoriteHostReads();
+    tiles = write();
+    return NewTabPage::testing::FavoriteHostReads() - before;
+  };
+  const auto tiles_now = [] { return NewTabPage::TilesSlot(testsupport::Favs()); };
   const std::string expected = "[" + E("Fav 2", "https://f2.test/") + "," + E("Mail", "https://mail.test/") + "," +
                                E("Fav 0", "https://f0.test/") + "," + E("Fav 1", "https://f1.test/") + "," +
                                E("Fav 3", "https://f3.test/") + "]";
-  EXPECT_EQ(tiles, expected);
-  for (int round = 0; round < 3; ++round) EXPECT_EQ(NewTabPage::TilesSlot(testsupport::Favs()), expected);
-  EXPECT_EQ(NewTabPage::testing::FavoriteHostReads() - before, read);
+  std::string tiles;
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_LT(reads_of(tiles_now, tiles), kFew);
+    EXPECT_EQ(tiles, expected);
+  }
 
-  // A change reads the hosts of the addresses it brings, and only those.
   testsupport::Favs().SetTitle(2, "Two");
   testsupport::Favs().RemoveRow(0);
   testsupport::Favs().Add("New", "https://new.test/", "");
-  EXPECT_EQ(NewTabPage::TilesSlot(testsupport::Favs()),
-            "[" + E("Two", "https://f2.test/") + "," + E("Mail", "https://mail.test/") + "," +
-                E("Fav 1", "https://f1.test/") + "," + E("Fav 3", "https://f3.test/") + "," +
-                E("Fav 4", "https://f0.test/") + "," + E("New", "https://new.test/") + "]");
-  EXPECT_EQ(NewTabPage::testing::FavoriteHostReads() - before, read + 1);
+  EXPECT_LT(reads_of(tiles_now, tiles), kFew);
+  EXPECT_EQ(tiles, "[" + E("Two", "https://f2.test/") + "," + E("Mail", "https://mail.test/") + "," +
+                       E("Fav 1", "https://f1.test/") + "," + E("Fav 3", "https://f3.test/") + "," +
+                       E("Fav 4", "https://f0.test/") + "," + E("New", "https://new.test/") + "]");
+  // The data handed to a loaded page reads as few.
+  EXPECT_LT(reads_of([] { return NewTabPage::DataScript(testsupport::Favs(), {}); }, tiles), kFew);
 }
 
 TEST_F(NewTabPageTest, RecentHoldsTheNewestFiveVisitsAsTheyCame) {

@@ -8,6 +8,7 @@
 
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "favorites/favorites_store.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
@@ -55,6 +56,7 @@ TEST_F(HabitsTest, HostKeyKeepsOnlyTheHostOfWebAddresses) {
     const char* key;
   } cases[] = {
       {"https://www.Example.COM/path?q=1", "example.com"},
+      {"HTTPS://WWW.Upper.Example", "upper.example"},
       {"  HTTP://user:secret@Shop.Example.org:8080/cart  ", "shop.example.org"},
       {"https:\\\\docs.example.net\\guide", "docs.example.net"},
       {"https://example.com/a@b.test:9/x#y", "example.com"},
@@ -144,6 +146,34 @@ TEST_F(HabitsTest, FirstUseSeedsOldestHistoryFirstThenFavoritesTwiceAndWritesAtO
   NewRun();
   EXPECT_EQ(Habits::Entries().size(), 3u);
   EXPECT_EQ(Habits::BestHost("d"), "");
+}
+
+// A first run seeds from many favorites by the hosts their store keeps: no
+// address of theirs is read again, and each site is judged once.
+TEST_F(HabitsTest, FirstUseSeedsFromManyFavoritesWithoutReadingTheirAddressesAgain) {
+  List titles, urls, folders;
+  for (int d = 0; d < 10; ++d) {
+    titles.push_back("Dossier " + std::to_string(d));
+    urls.emplace_back();
+    folders.emplace_back();
+  }
+  for (int i = 0; i < 3000; ++i) {
+    titles.push_back("Page " + std::to_string(i));
+    urls.push_back(std::string(i % 60 < 30 ? "https://" : "HTTP://WWW.") + "Site" + std::to_string(i % 30) +
+                   ".example/p/" + std::to_string(i));
+    folders.push_back("Dossier " + std::to_string(i % 10));
+  }
+  urls.push_back("file:///tmp/x.html");
+  titles.push_back("File");
+  folders.emplace_back();
+  testsupport::Favs().SetRows(titles, urls, folders);
+
+  const std::uint64_t before = Text::testing::CaseChanges();
+  EXPECT_EQ(Habits::BestHost("site7"), "site7.example");
+  EXPECT_LT(Text::testing::CaseChanges() - before, 300u);
+  const auto& entries = Habits::Entries();
+  ASSERT_EQ(entries.size(), 30u);
+  for (const auto& entry : entries) EXPECT_EQ(entry.count, 200) << entry.host;  // 100 favorites, twice each
 }
 
 TEST_F(HabitsTest, FileRoundTripsAndItsDamagedLinesAreSkipped) {
