@@ -1,13 +1,16 @@
 #include "platform/appearance.h"
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <optional>
 #include <string>
 
+#include "platform/loop.h"
 #include "platform/process.h"
 #include "support/temp_home.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -115,6 +118,29 @@ TEST_F(RealReadersTest, PreferDarkInGSettingsMeansDark) {
        "</key></schema></schemalist>")
           .c_str());
   EXPECT_TRUE(platform::SystemPrefersDark());
+}
+
+// The desktop's change reaches the watch through GSettings' own signal, with no
+// reading in between; another object on the same settings makes the change.
+TEST_F(RealReadersTest, AChangeOfGSettingsIsToldWithoutPolling) {
+  Use((std::string("<schemalist>") + kEnum +
+       "<schema id='org.gnome.desktop.interface' path='/org/gnome/desktop/interface/'>"
+       "<key name='color-scheme' "
+       "enum='org.gnome.desktop.GDesktopColorScheme'><default>'default'</default>"
+       "</key></schema></schemalist>")
+          .c_str());
+  int told = 0;
+  platform::WatchSystemLook([&told] { ++told; });
+  EXPECT_FALSE(platform::SystemPrefersDark());
+  platform::DrainPendingEvents();
+  EXPECT_EQ(told, 0);
+
+  GSettings* desktop = g_settings_new("org.gnome.desktop.interface");
+  g_settings_set_string(desktop, "color-scheme", "prefer-dark");
+  EXPECT_TRUE(platform::RunLoopUntil([&told] { return told > 0; }, testsupport::kWaitMs));
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(platform::SystemPrefersDark());
+  g_object_unref(desktop);
 }
 
 }  // namespace
