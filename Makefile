@@ -38,6 +38,7 @@ bench: deps
 	bench/on_screen --build $(BUILD_DIR)-bench --new-tab-after-start 0.2,0.4,0.6 $(if $(BENCH_BEFORE),--startup-also $(BENCH_BEFORE))
 	bench/large_profile --build $(BUILD_DIR)-bench
 	bench/at_rest --build $(BUILD_DIR)-bench $(if $(BENCH_BEFORE),--also $(BENCH_BEFORE))
+	bench/find_on_screen --build $(BUILD_DIR)-bench $(if $(BENCH_BEFORE),--also $(BENCH_BEFORE))
 	@if [ -n "$$DISPLAY" ]; then bench/one_tab_memory $(BUILD_DIR)-bench; else echo "one tab's memory: needs a display"; fi
 
 fuzz:

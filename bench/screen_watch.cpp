@@ -224,6 +224,19 @@ Samples Load(const char* path) {
 }
 
 // Waits for the screen to show want, from before; prints the first change and the frame.
+// Columns of the screen left out of what must show the reference: DORV_SCREEN_SKIP_X="FROM,TO" (pixels),
+// e.g. a view's overlay scrollbar, which shows on a scroll and fades out long after the page settled.
+bool Skipped(const Samples& s, size_t i) {
+  static const std::pair<int, int> skip = [] {
+    const char* text = std::getenv("DORV_SCREEN_SKIP_X");
+    int from = -1, to = -1;
+    if (text) std::sscanf(text, "%d,%d", &from, &to);
+    return std::make_pair(from, to);
+  }();
+  const int x = static_cast<int>(i / 3 % static_cast<size_t>(s.columns)) * kStep;
+  return x >= skip.first && x < skip.second;
+}
+
 int Watch(ScreenWatch& screen, const Samples& before, const Samples& want, double timeout_ms) {
   if (before.rgb.size() != want.rgb.size()) {
     std::fprintf(stderr, "the reference is of another screen size\n");
@@ -233,7 +246,7 @@ int Watch(ScreenWatch& screen, const Samples& before, const Samples& want, doubl
   // for: on a page whose background is close to the window's, its text and pictures tell.
   std::vector<size_t> changing, distinct;
   for (size_t i = 0; i < want.rgb.size(); i += 3) {
-    if (Near(&before.rgb[i], &want.rgb[i], kTolerance)) continue;
+    if (Near(&before.rgb[i], &want.rgb[i], kTolerance) || Skipped(want, i)) continue;
     changing.push_back(i);
     bool far = true;
     for (const auto& colour : kEmptyView) far = far && !Near(&want.rgb[i], colour, kTolerance);

@@ -9,7 +9,6 @@
 #include "autofill/save_card.h"
 #include "core/host_key.h"
 #include "core/loc.h"
-#include "core/settings_notify.h"
 #include "core/text.h"
 #include "passwords/fill_popover.h"
 #include "platform/canvas.h"
@@ -18,7 +17,6 @@
 #include "platform/popup_menu.h"
 #include "platform/webview.h"
 #include "tab/browser_tab.h"
-#include "theme/theme.h"
 #include "theme/theme_palette.h"
 #include "vault/vault.h"
 
@@ -54,7 +52,12 @@ void HideCard(platform::Canvas& back, platform::Canvas& panel) {
 }
 
 LoginWatch::LoginWatch(LoginHost& host, const WindowBasics& window, LoginControls controls, SaveCard& save)
-    : host_(host), window_(window), c_(controls), save_(save) {}
+    : host_(host), window_(window), c_(controls), save_(save) {
+  // A save card shown gives the poll its watch to keep (it hides the card later).
+  save_.OnShown = [this, alive = std::weak_ptr<char>(alive_)] {
+    if (!alive.expired()) Wake();
+  };
+}
 
 void LoginWatch::Bind() {
   c_.fill_back.OnPaint = [this](platform::Graphics& g) { BackPaint(g); };
@@ -77,7 +80,12 @@ void LoginWatch::PageLoaded(TabState& state) {
   // A later load within the delay replaces the tab: every pending recheck then looks at the last one.
   SetCheckTab(tab);
   Later(kLoginRecheckMs, [this] { RecheckLoginForm(); });
-  if (StartPolling()) Later(kFillPollFirstMs, [this] { PollFocus(); });
+  Wake();
+}
+
+void LoginWatch::Wake() {
+  if (window_.IsClosing() || !StartPolling()) return;
+  poll_timer_.Start(kFillPollFirstMs, [this] { PollFocus(); });
 }
 
 void LoginWatch::Later(int delay_ms, std::function<void()> work) {
@@ -145,15 +153,20 @@ bool LoginWatch::StartPolling() {
 
 void LoginWatch::PollFocus() {
   if (window_.IsClosing() || !s_.FillPollOn) return;
-  if (Theme::SystemChanged()) Settings::NotifyAppearanceChanged();
   save_.Watch();
-  if (!window_.WindowIsKey()) {
-    poll_timer_.Start(kPollAwayMs, [this] { PollFocus(); });
+  const bool key = window_.WindowIsKey();
+  if (key) PollFocusOnce();
+  BrowserTab* tab = host_.CurrentTab();
+  if (!HasWork(tab)) {
+    s_.FillPollOn = false;
     return;
   }
-  BrowserTab* tab = host_.CurrentTab();
-  poll_timer_.Start(tab && tab->HasLoginForm() ? kPollLoginMs : kPollMs, [this] { PollFocus(); });
-  PollFocusOnce();
+  poll_timer_.Start(!key ? kPollAwayMs : tab && tab->HasLoginForm() ? kPollLoginMs : kPollMs, [this] { PollFocus(); });
+}
+
+bool LoginWatch::HasWork(const BrowserTab* tab) const {
+  return (tab && (tab->HasLoginForm() || tab->ReaderActive())) || c_.fill_panel.IsVisible() ||
+         c_.save_panel.IsVisible();
 }
 
 bool LoginWatch::MayShow(BrowserTab* tab) {

@@ -2,7 +2,9 @@
 // The window's login watch: after each load it asks the page for a login
 // form (the key tool follows the answer), and a poll follows the focused login
 // field of the current page to show the autofill card under it. A click on the
-// card fills the page through the window's guarded fill.
+// card fills the page through the window's guarded fill. The poll runs only
+// while it has something to follow: a login form or the reader view in the
+// current tab, or a card shown; else it ends until a load or Wake.
 
 #include <cstdint>
 #include <functional>
@@ -51,9 +53,12 @@ class LoginWatch final : public LoadFollower {
   void Bind();
 
   // After a load: the form check and the capture now, the late check of the
-  // last loaded tab 1.6 s later and, once per window, the poll's first pass
+  // last loaded tab 1.6 s later and, unless the poll runs, its first pass
   // 350 ms later. Nothing that comes due runs once the window closes.
   void PageLoaded(TabState& tab) override;
+  // The poll may have work again (the current tab shows a login form, the
+  // reader opened, a card showed): its first pass 350 ms later, unless it runs.
+  void Wake();
 
   // A closed tab: neither the watch nor the save card goes on naming it.
   void ForgetTab(const BrowserTab* tab);
@@ -77,8 +82,9 @@ class LoginWatch final : public LoadFollower {
   void SetCheckTab(BrowserTab& tab);
   // Marks the poll as running; false when it ran already (the caller arms its first pass).
   bool StartPolling();
-  // One pass of the poll; it starts the next one itself until the window closes.
+  // One pass of the poll; it starts the next one itself while it has work.
   void PollFocus();
+  bool HasWork(const BrowserTab* tab) const;
   // Runs work later unless the watch has gone or its window begun closing by then.
   void Later(int delay_ms, std::function<void()> work);
   void Check(BrowserTab& tab, std::function<void()> then);

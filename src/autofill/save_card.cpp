@@ -105,6 +105,7 @@ void SaveCard::Show(const std::string& mode, const std::string& host, const std:
   f.SaveShownAt = platform::MonotonicMicros();
   Place();
   ShowCard(c_.save_back, c_.save_panel);
+  if (OnShown) OnShown();
 }
 
 void SaveCard::Place() {

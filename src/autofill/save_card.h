@@ -4,6 +4,7 @@
 // window's top right offers to save it in the vault.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,8 @@ class SaveCard {
   void EvaluateCapture(BrowserTab& tab);
   void Show(const std::string& mode, const std::string& host, const std::string& user,
             const platform::crypto::Secret& pass, const std::string& url);
+  // Told each time the card shows (the login watch's poll then hides it in time).
+  std::function<void()> OnShown;
   void Place();
   void Hide();
   // On each tick of the focus poll: closes the card on a tab change, after

@@ -6,30 +6,29 @@
 namespace WakeMonitor {
 namespace {
 
-constexpr int kTickMs = 3000;
 constexpr double kGapSeconds = 12.0;
 constexpr int kRecoverDelaysMs[] = {3000, 10000, 25000};
 
 bool mRunning = false;
-double mLast = 0;
+double mOffset = 0;  // wall seconds less monotonic seconds, at the last look
+
+double Offset() { return platform::WallSeconds() - static_cast<double>(platform::MonotonicMicros()) / 1e6; }
 
 }  // namespace
 
 void Start() {
   if (mRunning) return;
   mRunning = true;
-  mLast = platform::WallSeconds();
-  platform::CallLater(kTickMs, Tick);
+  mOffset = Offset();
+  platform::WatchWallClockJumps(Jumped);
 }
 
-void Tick() {
-  double now = platform::WallSeconds();
-  if (now - mLast > kGapSeconds) {
+void Jumped() {
+  const double offset = Offset();
+  if (offset - mOffset > kGapSeconds) {
     for (int delay : kRecoverDelaysMs) platform::CallLater(delay, Recover);
   }
-  mLast = now;
-  // Re-armed one-shot, not a repeating timer: a late tick never runs twice to catch up.
-  platform::CallLater(kTickMs, Tick);
+  mOffset = offset;
 }
 
 void Recover() {

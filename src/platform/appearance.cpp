@@ -73,9 +73,9 @@ std::optional<std::uint32_t> ReadPortal() {
 
 // ---- GSettings ----
 
-std::optional<std::string> ReadGSettings() {
-  // Made once and kept for the run: GSettings aborts on a schema or key that
-  // is not installed, so both are looked up before it is made.
+// Made once and kept for the run: GSettings aborts on a schema or key that
+// is not installed, so both are looked up before it is made.
+GSettings* InterfaceSettings() {
   static GSettings* settings = []() -> GSettings* {
     GSettingsSchemaSource* source = g_settings_schema_source_get_default();
     if (!source) return nullptr;
@@ -87,6 +87,11 @@ std::optional<std::string> ReadGSettings() {
     g_settings_schema_unref(schema);
     return made;
   }();
+  return settings;
+}
+
+std::optional<std::string> ReadGSettings() {
+  GSettings* settings = InterfaceSettings();
   if (!settings) return std::nullopt;
   gchar* text = g_settings_get_string(settings, "color-scheme");
   std::string value = text ? text : "";
@@ -101,6 +106,8 @@ struct State {
   AppLook look = AppLook::System;
   bool draws_dark = false;
   bool watching_displays = false;
+  std::function<void()> look_changed;
+  bool watching_look = false;
 };
 
 State& S() {
@@ -138,6 +145,41 @@ void PushToToolkit() {
 void SetDrawsDark(bool dark) {
   S().draws_dark = dark;
   PushToToolkit();
+}
+
+// ---- the desktop's changes ----
+
+void TellLookChanged() {
+  if (S().look_changed) Guard("desktop look changed", [] { S().look_changed(); });
+}
+
+void WatchPortalSignal() {
+  GError* error = nullptr;
+  // The session's connection is shared and kept for the run, and the subscription with it.
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (!bus) {
+    g_clear_error(&error);
+    return;
+  }
+  g_dbus_connection_signal_subscribe(
+      bus, "org.freedesktop.portal.Desktop", "org.freedesktop.portal.Settings", "SettingChanged",
+      "/org/freedesktop/portal/desktop", "org.freedesktop.appearance", G_DBUS_SIGNAL_FLAGS_NONE,
+      [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters, gpointer) {
+        if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssv)"))) return;
+        const gchar* key = nullptr;
+        g_variant_get_child(parameters, 1, "&s", &key);
+        if (key && g_strcmp0(key, "color-scheme") == 0) TellLookChanged();
+      },
+      nullptr, nullptr);
+}
+
+void WatchGSettingsSignal() {
+  GSettings* settings = InterfaceSettings();
+  if (!settings) return;
+  g_signal_connect(settings, "changed::color-scheme",
+                   G_CALLBACK(+[](GSettings*, const gchar*, gpointer) { TellLookChanged(); }), nullptr);
+  // GSettings tells only of keys read since a handler was connected.
+  g_free(g_settings_get_string(settings, "color-scheme"));
 }
 
 // ---- recolouring ----
@@ -243,6 +285,14 @@ bool SystemPrefersDark() {
   return dark;
 }
 
+void WatchSystemLook(std::function<void()> changed) {
+  S().look_changed = std::move(changed);
+  if (S().watching_look) return;
+  S().watching_look = true;
+  WatchPortalSignal();
+  WatchGSettingsSignal();
+}
+
 void SetAppLook(AppLook look) {
   S().look = look;
   if (look == AppLook::System)
@@ -276,6 +326,8 @@ std::vector<LabelColours> LabelsOf(Window& window) {
 void SetSystemLookSources(SystemLookSources sources) { S().sources = std::move(sources); }
 
 void UseRealSystemLook() { S().sources = {ReadPortal, ReadGSettings}; }
+
+void TellSystemLookChanged() { TellLookChanged(); }
 
 }  // namespace testing
 

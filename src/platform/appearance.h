@@ -26,6 +26,13 @@ class Window;
 // also carries the answer to the toolkit.
 bool SystemPrefersDark();
 
+// Calls changed whenever the desktop says its look changed: the settings
+// portal's SettingChanged signal for org.freedesktop.appearance, and GSettings'
+// change of org.gnome.desktop.interface color-scheme. Nothing is polled: with
+// neither there, no change is ever told. The watch lasts for the run; a second
+// call replaces the function.
+void WatchSystemLook(std::function<void()> changed);
+
 enum class AppLook { System, Light, Dark };
 
 // Sets the look of the application's widgets and web views (GTK's
@@ -79,6 +86,8 @@ struct SystemLookSources {
 void SetSystemLookSources(SystemLookSources sources);
 // Back to the desktop's own readers.
 void UseRealSystemLook();
+// Tells the watcher of WatchSystemLook a change, as the desktop's signals do.
+void TellSystemLookChanged();
 
 }  // namespace testing
 

@@ -1,8 +1,14 @@
 #include "platform/loop.h"
 
+#include <errno.h>
+#include <glib-unix.h>
 #include <glib.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -95,7 +101,58 @@ TimerId Arm(int ms, bool repeat, std::function<void()> fn) {
   return V().on ? VirtualArm(ms, repeat, std::move(fn)) : RealArm(ms, repeat, std::move(fn));
 }
 
+// ---- jumps of the wall clock ----
+
+std::function<void()>& JumpWatcher() {
+  static std::function<void()> fn;
+  return fn;
+}
+
+void TellJump() {
+  if (JumpWatcher()) Guard("wall clock jumped", JumpWatcher());
+}
+
+// A wall-clock timer due at the end of time that the kernel cancels whenever
+// the wall clock is set, and on waking from sleep: its descriptor becomes
+// readable then, and is armed again for the next jump.
+bool ArmJumpTimer(int fd) {
+  itimerspec spec{};
+  spec.it_value.tv_sec = std::numeric_limits<time_t>::max();
+  return timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0;
+}
+
+void StartJumpTimer() {
+  const int fd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (fd < 0) return;
+  if (!ArmJumpTimer(fd)) {
+    close(fd);
+    return;
+  }
+  g_unix_fd_add(
+      fd, G_IO_IN,
+      [](gint fd, GIOCondition, gpointer) -> gboolean {
+        std::uint64_t expiries = 0;
+        const ssize_t got = read(fd, &expiries, sizeof expiries);
+        const bool jumped = got < 0 && errno == ECANCELED;
+        if (!ArmJumpTimer(fd)) {
+          close(fd);
+          return G_SOURCE_REMOVE;
+        }
+        if (jumped) TellJump();
+        return G_SOURCE_CONTINUE;
+      },
+      nullptr);
+}
+
 }  // namespace
+
+void WatchWallClockJumps(std::function<void()> fn) {
+  static bool started = false;
+  JumpWatcher() = std::move(fn);
+  if (started) return;
+  started = true;
+  StartJumpTimer();
+}
 
 TimerId CallLater(int delay_ms, std::function<void()> fn) { return Arm(delay_ms, false, std::move(fn)); }
 
@@ -238,6 +295,7 @@ void Advance(int ms) {
 void SetWallSeconds(double seconds) {
   auto& v = V();
   v.wall_base = seconds - static_cast<double>(v.now_us) / 1e6;
+  TellJump();
 }
 
 std::size_t PendingCount() { return V().timers.size(); }

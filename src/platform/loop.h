@@ -24,6 +24,11 @@ bool TimerPending(TimerId id);
 std::int64_t MonotonicMicros();
 // Wall clock: seconds since 1970 as a double.
 double WallSeconds();
+// Calls fn each time the wall clock jumps against the monotonic one: set by
+// hand or by the network's time, or on waking from sleep (the wall clock ran on
+// while the monotonic one stood still). Nothing runs between two jumps. One
+// watcher for the run: a second call replaces the function.
+void WatchWallClockJumps(std::function<void()> fn);
 
 // A one-shot timer owned by an object: re-arming replaces the pending run,
 // and destruction cancels it, so a callback never outlives its owner.
@@ -74,7 +79,7 @@ bool Enabled();
 // time (then of arming); timers armed by callbacks run too when they fall due.
 void Advance(int ms);
 // Sets the virtual wall clock without moving the monotonic one (a jump, as
-// after the machine slept).
+// after the machine slept); the watcher of WatchWallClockJumps is told.
 void SetWallSeconds(double seconds);
 std::size_t PendingCount();
 }  // namespace virtual_clock

@@ -14,7 +14,6 @@ namespace Theme {
 namespace {
 
 constexpr int kFramePeriodMs = 16;
-constexpr int kWatchPeriodMs = 2000;
 constexpr double kFadeMicros = 250000.0;
 
 bool mDark = false;
@@ -22,7 +21,6 @@ double mMix = 0.0;
 double mFadeFrom = 0.0;
 std::int64_t mFadeStart = 0;
 platform::TimerId mFadeTimer = 0;
-platform::TimerId mWatch = 0;
 bool mReady = false;
 
 // "Dark" is dark too: the settings store keeps the letter case it read.
@@ -50,10 +48,7 @@ void Refresh() {
 
 bool SystemIsDark() { return platform::SystemPrefersDark(); }
 
-void StartWatch() {
-  if (platform::TimerPending(mWatch)) return;
-  mWatch = platform::CallEvery(kWatchPeriodMs, WatchTick);
-}
+void StartWatch() { platform::WatchSystemLook(WatchTick); }
 
 void WatchTick() {
   if (!ModeFollowsSystem()) return;

@@ -20,11 +20,12 @@ void Refresh();
 
 // The desktop's look.
 bool SystemIsDark();
-// The desktop watch: every 2 s while ThemeMode is neither "dark" nor "light".
-// A second call makes no second timer.
+// The desktop watch: each time the desktop says its look changed, WatchTick
+// follows it while ThemeMode is neither "dark" nor "light". Nothing runs between
+// two changes; a second call changes nothing.
 void StartWatch();
 void WatchTick();
-// Recompute for a caller that polls the desktop: true when the look changed.
+// Recompute after the desktop may have changed: true when the look changed.
 bool SystemChanged();
 // Decides the look in force from ThemeMode (and the desktop); true when it
 // changed, which also starts a fade once Setup has run.

@@ -1,6 +1,7 @@
 // The main window's chrome: its layout, the refresh from the current tab, the
 // theme's colours on its controls and its reactions to resizing and moving.
 #include "addressbar/address_bar.h"
+#include "autofill/login_watch.h"
 #include "autofill/save_card.h"
 #include "commands/page_bars.h"
 #include "core/loc.h"
@@ -137,6 +138,8 @@ bool MainWindow::ShownAsFavorite(const std::string& url) const {
 
 void MainWindow::SetKeyOn(bool on) {
   if (parts_->Tools().SetKeyOn(on)) LayoutToolbar();
+  // The current tab shows a login form: the watch follows its focus again.
+  if (on) parts_->Login().Wake();
 }
 
 void MainWindow::SetReaderVis(bool shown) {

@@ -1,5 +1,6 @@
 // The window's side of the page and developer tools: the reader view, the
 // JavaScript console, the text pages of a tab and the scripts they run.
+#include "autofill/login_watch.h"
 #include "commands/bar_refresh.h"
 #include "core/loc.h"
 #include "core/own_page.h"
@@ -11,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
+#include "window/window_parts.h"
 
 void MainWindow::ToggleReader() {
   BrowserTab* tab = CurrentTab();
@@ -26,6 +28,8 @@ void MainWindow::SyncReaderState() {
     if (WindowClosed || !HasTab(tab) || tab->ReaderActive() == open) return;
     tab->ReaderShown(open);
     ReaderButton.Invalidate();
+    // The login watch's poll notices the reader closed from within the page.
+    if (open) parts_->Login().Wake();
   };
   if (!Text::StartsWithNoCase(tab->PageURL(), "http")) return settle(false);
   // The answer comes back from the tab's own view, which drops it if the tab goes first.

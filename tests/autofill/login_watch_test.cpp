@@ -1,17 +1,20 @@
 // What the login watch does with a finished load, on the virtual clock: the
 // checks at once, the late check of the last loaded tab 1.6 s later and the
-// focus poll's first pass 350 ms after the window's first load. The tabs have
-// no view, so each check answers at once: the page has no login form.
+// focus poll's first pass 350 ms after a load, the poll going on only while it
+// has something to follow. The tabs have no view, so each check answers at
+// once: the page has no login form.
 #include "autofill/login_watch.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "autofill/save_card.h"
 #include "platform/canvas.h"
+#include "platform/crypto.h"
 #include "support/display.h"
 #include "support/profile_stores.h"
 #include "support/stand_in_basics.h"
@@ -65,8 +68,12 @@ class StandInLoginHost final : public LoginHost, public testsupport::StandInBasi
   platform::Canvas anchor_;
 };
 
-// The watch, its save card and their canvases, made once the toolkit runs.
+// The watch, its save card and their canvases, made once the toolkit runs; the
+// cards start hidden, as in a window.
 struct WatchParts {
+  WatchParts() {
+    for (platform::Canvas* card : {&fill_back, &fill_panel, &save_back, &save_panel}) card->SetVisible(false);
+  }
   StandInLoginHost host;
   platform::Canvas fill_back, fill_panel, save_back, save_panel;
   LoginControls controls{fill_back, fill_panel, save_back, save_panel};
@@ -115,17 +122,19 @@ TEST_F(LoginWatchTest, ALoadIsCheckedAtOnceThenPolledAfter350MsAndCheckedAgainAf
   clock_.Advance(1);
   EXPECT_EQ(Host().Effects(), "poll");
   clock_.Advance(1249);
-  EXPECT_EQ(Host().Effects(), "poll, poll");
+  EXPECT_EQ(Host().Effects(), "poll");  // nothing to follow: the poll ended after its pass
+  EXPECT_FALSE(Watch()->State().FillPollOn);
   clock_.Advance(1);
   // The late check: the tab is still there, its form is checked again, then the capture is weighed.
-  EXPECT_EQ(Host().Effects(), "poll, poll, has https://www.shop.test/, key off, has https://www.shop.test/");
+  EXPECT_EQ(Host().Effects(), "poll, has https://www.shop.test/, key off, has https://www.shop.test/");
 }
 
-TEST_F(LoginWatchTest, OnlyTheFirstLoadOfAWindowStartsThePollAndEveryLateCheckLooksAtTheLastLoad) {
+TEST_F(LoginWatchTest, ALoadWhileThePollRunsStartsNoSecondAndEveryLateCheckLooksAtTheLastLoad) {
   BrowserTab& first = Tab("https://a.test/");
   BrowserTab& second = Tab("https://b.test/");
   Host().current = &first;
   Watch()->PageLoaded(first);
+  first.LoginFormFound(true);  // the poll keeps following the current tab's form
   clock_.Advance(1000);
   Watch()->PageLoaded(second);  // a background tab: the key tool is left alone
   Host().effects.clear();
@@ -149,6 +158,56 @@ TEST_F(LoginWatchTest, WhatComesDueAfterTheWindowBeganClosingOrTheWatchWentDoesN
   Watch().reset();
   clock_.Advance(2000);
   EXPECT_TRUE(Host().effects.empty()) << Host().Effects();
+}
+
+// At rest the poll wakes nobody: it goes on only while the current tab shows a
+// login form or the reader view, or a card is shown; else it ends after its pass
+// and a load, Wake (the key tool turning on, the reader opening) or a card
+// shown starts it again.
+TEST_F(LoginWatchTest, ThePollRunsOnlyWhileItHasSomethingToFollow) {
+  struct Case {
+    const char* what;
+    std::function<void(BrowserTab&, WatchParts&)> give;  // after the poll ended
+    int polls;                                           // in the next 10 s
+  } cases[] = {
+      {"nothing", [](BrowserTab&, WatchParts&) {}, 0},
+      {"a load", [](BrowserTab& tab, WatchParts& parts) { parts.watch->PageLoaded(tab); }, 1},
+      {"a wake, nothing to follow", [](BrowserTab&, WatchParts& parts) { parts.watch->Wake(); }, 1},
+      {"a login form",
+       [](BrowserTab& tab, WatchParts& parts) {
+         tab.LoginFormFound(true);
+         parts.watch->Wake();
+       },
+       10},
+      {"the reader view",
+       [](BrowserTab& tab, WatchParts& parts) {
+         tab.ReaderShown(true);
+         parts.watch->Wake();
+       },
+       10},
+      {"a save card",
+       [](BrowserTab&, WatchParts& parts) {
+         parts.save.Show("save", "www.shop.test", "ana", platform::crypto::Secret("pw"), "https://www.shop.test");
+       },
+       10},
+  };
+  for (const Case& c : cases) {
+    parts_ = std::make_unique<WatchParts>();
+    tabs_.clear();
+    BrowserTab& tab = Tab("https://www.shop.test/");
+    Host().current = &tab;
+    Watch()->PageLoaded(tab);
+    clock_.Advance(60000);
+    EXPECT_FALSE(Watch()->State().FillPollOn) << c.what;
+    Host().effects.clear();
+    c.give(tab, *parts_);
+    clock_.Advance(10349);
+    EXPECT_EQ(Host().Count("poll"), c.polls) << c.what << ": " << Host().Effects();
+  }
+  // The save card hides after its time, and the poll ends with it.
+  clock_.Advance(90000);
+  EXPECT_FALSE(parts_->save_panel.IsVisible());
+  EXPECT_FALSE(Watch()->State().FillPollOn);
 }
 
 }  // namespace

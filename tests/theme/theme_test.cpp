@@ -27,7 +27,11 @@ class ThemeFadeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::testing::SetSystemLookSources(
-        {[this]() -> std::optional<std::uint32_t> { return systemDark ? 1u : 0u; }, {}});
+        {[this]() -> std::optional<std::uint32_t> {
+           ++reads;
+           return systemDark ? 1u : 0u;
+         },
+         {}});
   }
   void TearDown() override { platform::testing::UseRealSystemLook(); }
 
@@ -40,6 +44,7 @@ class ThemeFadeTest : public ::testing::Test {
   }
 
   bool systemDark = false;
+  int reads = 0;  // how often the desktop was asked
   std::vector<double> mixes;
   VirtualClock clock;
 };
@@ -156,13 +161,16 @@ TEST_F(ThemeFadeTest, TheWatchFollowsTheDesktopOnlyWhileTheChoiceIsAuto) {
   Theme::Setup();
   Theme::StartWatch();
   Theme::StartWatch();
-  EXPECT_EQ(platform::virtual_clock::PendingCount(), 1u);
   StandInWindow window;
 
+  // Between two changes the desktop is never asked, and nothing waits on the clock.
   systemDark = true;
-  clock.Advance(1999);
+  reads = 0;
+  clock.Advance(60000);
+  EXPECT_EQ(platform::virtual_clock::PendingCount(), 0u);
+  EXPECT_EQ(reads, 0);
   EXPECT_EQ(window.calls, "");
-  clock.Advance(1);
+  platform::testing::TellSystemLookChanged();
   EXPECT_EQ(window.calls, "appearance");
   EXPECT_TRUE(platform::AppDrawsDark());  // pages follow the desktop at once
   clock.Advance(300);
@@ -175,9 +183,10 @@ TEST_F(ThemeFadeTest, TheWatchFollowsTheDesktopOnlyWhileTheChoiceIsAuto) {
     clock.Advance(300);
     window.calls.clear();
     systemDark = !systemDark;
+    platform::testing::TellSystemLookChanged();
     clock.Advance(4000);
     EXPECT_EQ(window.calls, "") << fixed;
-    EXPECT_FALSE(Theme::SystemChanged()) << fixed;  // the focus poll's question
+    EXPECT_FALSE(Theme::SystemChanged()) << fixed;
     EXPECT_EQ(Theme::FadeMix(), 0.0) << fixed;
     EXPECT_FALSE(platform::AppDrawsDark()) << fixed;
   }
