@@ -80,12 +80,12 @@ TEST_F(AppEventsTest, BrowserStartUpRunsItsJobsOnScheduleAndTheDefaultWindowTake
   EXPECT_FALSE(platform::files::Exists(launcher));
   clock_.Advance(1);  // 2,500 ms: the launcher is written off the loop
   EXPECT_TRUE(platform::RunLoopUntil([&] { return platform::files::Exists(launcher); }, testsupport::kWaitMs));
-  // After 15 s only the chains are left: the wake tick, the appearance watch,
-  // four syncs and the update check.
+  // After 15 s only the chains are left: four syncs and the update check (the
+  // wake and the desktop's look are told by signals, not ticks).
   clock_.Advance(12500);
-  EXPECT_EQ(platform::virtual_clock::PendingCount(), 7u);
+  EXPECT_EQ(platform::virtual_clock::PendingCount(), 5u);
   clock_.Advance(5 * 3600 * 1000);
-  EXPECT_EQ(platform::virtual_clock::PendingCount(), 7u);
+  EXPECT_EQ(platform::virtual_clock::PendingCount(), 5u);
 }
 
 TEST_F(AppEventsTest, TheOpeningLoadsTheSettingsBeforeItsFirstText) {
@@ -96,7 +96,7 @@ TEST_F(AppEventsTest, TheOpeningLoadsTheSettingsBeforeItsFirstText) {
   app_.Event_Opening();
   EXPECT_TRUE(Settings::Current().Loaded);
   EXPECT_EQ(Loc::Lang(), "de");
-  EXPECT_EQ(app_.IdleMenuBar()->At(0)->Text, "Ablage");
+  EXPECT_EQ(app_.IdleMenuBar()->At(0)->Text, "Datei");
 }
 
 TEST_F(AppEventsTest, EveryAddressOfTheLaunchOpensInTheDefaultWindowInOrder) {
@@ -116,15 +116,15 @@ TEST_F(AppEventsTest, EveryAddressOfTheLaunchOpensInTheDefaultWindowInOrder) {
 TEST_F(AppEventsTest, WebAppStartUpOnlyMarksLaunchDoneAndOpensTheWebAppsWindow) {
   WebApps::testing::SetWebAppProcess(true, "mail42", "Courrier");
   app_.Event_Opening();
-  // The default window, launch done and the appearance watch.
-  EXPECT_EQ(platform::virtual_clock::PendingCount(), 3u);
+  // The default window and launch done.
+  EXPECT_EQ(platform::virtual_clock::PendingCount(), 2u);
   clock_.Advance(0);
   ASSERT_EQ(made_.size(), 1u);
   EXPECT_EQ(made_[0]->app_id, "mail42");
   EXPECT_TRUE(app_.QuitsWhenLastWindowCloses());
   clock_.Advance(1500);
   EXPECT_TRUE(app_.LaunchDone());
-  EXPECT_EQ(platform::virtual_clock::PendingCount(), 1u);
+  EXPECT_EQ(platform::virtual_clock::PendingCount(), 0u);  // nothing ticks at rest
   EXPECT_FALSE(platform::files::Exists(home_.DataHome() / "applications/dorv-web.desktop"));
   // Its About item names the web app.
   EXPECT_EQ(app_.IdleMenuBar()->At(0)->At(5)->Text, "À propos de Courrier");

@@ -92,7 +92,16 @@ TEST_F(OwnPagesLookTest, EveryTextReadsInTheDarkLook) {
         }));
         Js(page.then);
         ASSERT_TRUE(WaitUntil([&] { return Js("String(" + testsupport::PageSettledScript() + ")") == "true"; }));
-        if (dark) testsupport::ExpectPageTextsRead(Js(testsupport::PageContrastScript()), page.at_least);
+        if (dark) {
+          // An animation told finished can still leave its last frame's fade in the
+          // computed style for a moment: the texts are read once they all show.
+          std::string lines;
+          EXPECT_TRUE(WaitUntil([&] {
+            lines = Js(testsupport::PageContrastScript());
+            return testsupport::PageTexts(lines).size() >= page.at_least;
+          }));
+          testsupport::ExpectPageTextsRead(lines, page.at_least);
+        }
         // A picture to look at when DORV_SHOTS names a folder.
         if (const char* folder = std::getenv("DORV_SHOTS")) {
           // Drawn once the corner is neither the grey between pages nor the last page's (the sheet
