@@ -352,6 +352,25 @@ TEST_F(MainWindowReadyPagesTest, OnlyTheReadyStartPageIsDrawnOutOfSightTheOtherP
   }
 }
 
+// The next new tab takes the ready start page: while a window holds one, no other web process is kept
+// started for new tabs, neither before its first new tab nor after it.
+TEST_F(MainWindowReadyPagesTest, AWindowHoldingAReadyStartPageKeepsNoSpareProcess) {
+  OpenWindow();
+  for (const char* when : {"before the first new tab", "after it"}) {
+    SCOPED_TRACE(when);
+    BrowserTab* start = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+      clock_.Advance(100);
+      start = MainWindowProbe::ReadyStartPage(*window_);
+      return start && !start->IsLoading && Text::ContainsNoCase(start->PageURL, "rezuvid_newtab");
+    }));
+    clock_.Advance(3000);  // a spare comes a second after its last take
+    EXPECT_FALSE(platform::WebView::SpareProcessReady());
+    window_->NewTab("");
+    EXPECT_EQ(window_->CurrentTab(), start);
+  }
+}
+
 TEST_F(MainWindowReadyPagesTest, MemoryRunningLowOrMinutesOutOfTheFrontGiveBackThePagesUntilTheWindowIsUsed) {
   struct Case {
     const char* name;
