@@ -51,16 +51,18 @@ void PageWindow::Open(std::unique_ptr<PageView> view) {
   Later(kLoadDelayMs, &PageWindow::LoadPage);
 }
 
-void PageWindow::ParkView(platform::Window& in, int x, int height, bool take_frames) {
+void PageWindow::ParkView(platform::Window& in, int x, int height, Parked how) {
   mView->SetAnchors({true, true, false, false});
+  if (how == Parked::Undrawn) mView->SetVisible(false);
   mView->PlaceIn(in, {x, 0, mShape.width, height});
-  if (take_frames) mView->TakeFramesOutOfSight(true);
+  if (how == Parked::Drawn) mView->TakeFramesOutOfSight(true);
   mParked = true;
 }
 
 void PageWindow::UnparkView(platform::Canvas& strip, int strip_height, int height) {
   if (!std::exchange(mParked, false)) return;
   mView->TakeFramesOutOfSight(false);
+  mView->SetVisible(true);
   mView->SetAnchors({true, true, true, true});
   mView->PlaceIn(*this, {0, 0, mShape.width, height});
   PlaceDragStrip(strip, strip_height);  // back over the view

@@ -63,7 +63,7 @@ PasswordWindow* PasswordWindow::MakeAhead(const Ahead& ahead) {
     // its web process sets up its drawing while the question is up. Its
     // frames are not taken meanwhile: that only delayed its first one in the
     // manager, where it draws afresh.
-    window->ParkView(*ahead.park_in, ahead.park_x, kHeight, false);
+    window->ParkView(*ahead.park_in, ahead.park_x, kHeight, PageWindow::Parked::FirstFrameWaits);
   }
   return window;
 }

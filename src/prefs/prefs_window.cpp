@@ -85,8 +85,9 @@ PrefsWindow* PrefsWindow::MakeAhead(FavoritesStore& favorites, const Ahead& ahea
   window->mOwner = ahead.owner;
   PrefsPage::Ahead = window;
   if (ahead.park_in) {
-    // Its frames taken as they come, as the ready start page's are: its page is drawn when it shows.
-    window->ParkView(*ahead.park_in, ahead.park_x, kHeight, true);
+    // Opened far less often than a new tab, and drawn within a moment when it shows: undrawn meanwhile,
+    // it holds no drawing of the engine's.
+    window->ParkView(*ahead.park_in, ahead.park_x, kHeight, PageWindow::Parked::Undrawn);
   }
   return window;
 }

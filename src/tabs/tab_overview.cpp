@@ -110,9 +110,10 @@ platform::Rect TabOverview::FrameAt(int x) {
 }
 
 void TabOverview::Park(TabOverviewView& view) {
-  // Kept shown out of sight, where a hidden view would render nothing, and still: its entry waits.
+  // Out of sight and still: its entry waits. Undrawn, hidden, it holds no drawing of the engine's (a
+  // page drawn once keeps its drawing when hidden); it draws its page when it shows.
   view.AddUserScript(kOutOfSightScript, false);
-  view.TakeFramesOutOfSight(true);
+  view.SetVisible(false);
 }
 
 platform::WebViewOptions TabOverview::ViewOptions() {
@@ -152,7 +153,7 @@ std::unique_ptr<TabOverviewView> TabOverview::ViewToShow(const platform::Rect& f
   if (ready_ && ready_text_ != TabOverviewPage::AheadPage()) ready_.reset();
   if (ready_ && !ready_->IsLoading() && OwnPage::IsFile(ready_->URL(), TabOverviewPage::kAheadFileName)) {
     std::unique_ptr<TabOverviewView> view = std::move(ready_);
-    view->TakeFramesOutOfSight(false);
+    view->SetVisible(true);
     view->RemoveUserScript(kOutOfSightScript);
     // Views placed since lie above it.
     view->BringToFront();

@@ -182,6 +182,7 @@ std::unique_ptr<BrowserTab> MainWindow::MakeParkedTab(const platform::WebView* r
 void MainWindow::UnparkTab(BrowserTab& tab) {
   platform::WebView& web = tab.Web();
   web.TakeFramesOutOfSight(false);
+  web.SetVisible(true);
   web.RemoveUserScript(kOutOfSightScript);
   web.RunScript("window.dorvActive&&dorvActive(1);");
 }
@@ -209,7 +210,16 @@ void ParkedPageHost::Unpark(BrowserTab& tab) { w_.UnparkTab(tab); }
 class WindowReadyPageHost final : public ParkedPageHost {
  public:
   WindowReadyPageHost(MainWindow& w, WindowPages::Ahead page) : ParkedPageHost(w), page_(page) {}
-  std::unique_ptr<BrowserTab> MakeParkedTab() override { return w_.MakeParkedTab(Relative()); }
+  // Opened far less often than a new tab, and drawn within a moment when it shows: undrawn meanwhile,
+  // hidden, it holds no drawing of the engine's (a page drawn once keeps its drawing when hidden).
+  std::unique_ptr<BrowserTab> MakeParkedTab() override {
+    std::unique_ptr<BrowserTab> tab = w_.MakeParkedTab(Relative());
+    if (tab) {
+      tab->Web().TakeFramesOutOfSight(false);
+      tab->Web().SetVisible(false);
+    }
+    return tab;
+  }
   std::string WritePage(const std::string& ready) override {
     switch (page_) {
       case WindowPages::Ahead::History:

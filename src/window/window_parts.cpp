@@ -249,7 +249,13 @@ class WindowReadyStartHost final : public ParkedPageHost {
     // Watched from the first one made, as the system's monitor has no place on the way to the first page.
     if (!low_memory_) low_memory_ = std::make_unique<platform::LowMemoryWatch>([this] { w_.ReleaseReadyPages(true); });
   }
-  std::unique_ptr<BrowserTab> MakeParkedTab() override { return w_.MakeParkedTab(nullptr); }
+  std::unique_ptr<BrowserTab> MakeParkedTab() override {
+    std::unique_ptr<BrowserTab> tab = w_.MakeParkedTab(nullptr);
+    // Started in the spare process: the next new tab takes this page, so no other process is kept
+    // started while it waits; the next spare comes once it is taken (KeepSpareProcess).
+    platform::WebView::KeepSpareProcess(false);
+    return tab;
+  }
   std::string WritePage(const std::string&) override { return w_.WriteNewTabPage(); }
   std::uint64_t PageVersion(const std::string&) override { return NewTabPage::Generation(); }
   void LoadParked(BrowserTab& tab, const std::string& url) override {

@@ -16,6 +16,10 @@
 #include "notes/page_notes.h"
 #include "platform/memory_watch.h"
 #include "platform/webview.h"
+#include "prefs/prefs_page.h"
+#include "prefs/prefs_view.h"
+#include "prefs/prefs_window.h"
+#include "tabs/tab_overview_view.h"
 #include "support/main_window_probe.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
@@ -286,6 +290,87 @@ TEST_F(MainWindowReadyPagesTest, AReadyHistoryFollowsAHistoryTheSyncWrote) {
 // The pages kept ready, the start page's and the overview's too, are given back when memory runs low
 // or once the window has been out of the front for a few minutes; the window makes them again once it
 // is used, the command takes them, and the next new tab shows the start page.
+// Out of sight only the start page made ahead is drawn, as the next new tab shows it at once; the
+// other pages made ahead wait hidden, so that the engine holds no drawing for them, and draw once shown.
+TEST_F(MainWindowReadyPagesTest, OnlyTheReadyStartPageIsDrawnOutOfSightTheOtherPagesDrawOnceShown) {
+  OpenWindow();
+  TabOverview& overview = MainWindowProbe::Overview(*window_);
+  overview.PageLoaded();
+  auto tab_view = [](BrowserTab* tab) { return tab && tab->HasView() ? &tab->Web() : nullptr; };
+  struct Case {
+    std::string name;
+    bool drawn;
+    std::function<platform::WebView*()> ready;
+    std::function<platform::WebView*()> show;
+  };
+  std::vector<Case> cases = {
+      {"start page", true, [&] { return tab_view(MainWindowProbe::ReadyStartPage(*window_)); },
+       [&] {
+         window_->NewTab("");
+         return tab_view(window_->CurrentTab());
+       }},
+      {"overview", false, [&] { return static_cast<platform::WebView*>(overview.Ready()); },
+       [&] {
+         overview.Open();
+         for (int waited = 0; waited < 2000 && !overview.View(); waited += 50) clock_.Advance(50);
+         return static_cast<platform::WebView*>(overview.View());
+       }},
+      {"preferences", false,
+       []() -> platform::WebView* { return PrefsPage::Ahead && PrefsPage::Ahead->PageReady() ? PrefsPage::Ahead->View() : nullptr; },
+       [&] {
+         window_->HandleMenu("prefs");
+         return PrefsPage::Current ? static_cast<platform::WebView*>(PrefsPage::Current->View()) : nullptr;
+       }},
+  };
+  for (const Page& page : Pages())
+    cases.push_back({page.tag, false,
+                     [&, kind = page.kind, file = std::string(page.file)]() -> platform::WebView* {
+                       BrowserTab* ready = MainWindowProbe::ReadyPage(*window_, kind);
+                       return ready && !ready->IsLoading && Text::ContainsNoCase(ready->PageURL, file) ? tab_view(ready)
+                                                                                                       : nullptr;
+                     },
+                     [&, tag = std::string(page.tag)] {
+                       window_->HandleMenu(tag);
+                       return tab_view(window_->CurrentTab());
+                     }});
+  int looks = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (const Case& c : cases)
+      if (platform::WebView* view = c.ready(); !view || view->IsLoading() || !view->FinishedALoad()) {
+        if (++looks % 20 == 0) clock_.Advance(100);
+        return false;
+      }
+    return true;
+  }));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::WebView* ready = c.ready();
+    EXPECT_EQ(ready->IsOnScreen(), c.drawn);
+    platform::WebView* shown = c.show();
+    ASSERT_EQ(shown, ready) << "the one made ahead is shown";
+    EXPECT_TRUE(WaitUntil([&] { return shown->IsOnScreen(); }));
+  }
+}
+
+// The next new tab takes the ready start page: while a window holds one, no other web process is kept
+// started for new tabs, neither before its first new tab nor after it.
+TEST_F(MainWindowReadyPagesTest, AWindowHoldingAReadyStartPageKeepsNoSpareProcess) {
+  OpenWindow();
+  for (const char* when : {"before the first new tab", "after it"}) {
+    SCOPED_TRACE(when);
+    BrowserTab* start = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+      clock_.Advance(100);
+      start = MainWindowProbe::ReadyStartPage(*window_);
+      return start && !start->IsLoading && Text::ContainsNoCase(start->PageURL, "rezuvid_newtab");
+    }));
+    clock_.Advance(3000);  // a spare comes a second after its last take
+    EXPECT_FALSE(platform::WebView::SpareProcessReady());
+    window_->NewTab("");
+    EXPECT_EQ(window_->CurrentTab(), start);
+  }
+}
+
 TEST_F(MainWindowReadyPagesTest, MemoryRunningLowOrMinutesOutOfTheFrontGiveBackThePagesUntilTheWindowIsUsed) {
   struct Case {
     const char* name;
