@@ -326,7 +326,7 @@ TEST_F(MainWindowReadyPagesTest, OnlyTheReadyStartPageIsDrawnOutOfSightTheOtherP
     cases.push_back({page.tag, false,
                      [&, kind = page.kind, file = std::string(page.file)]() -> platform::WebView* {
                        BrowserTab* ready = MainWindowProbe::ReadyPage(*window_, kind);
-                       return ready && !ready->IsLoading && Text::ContainsNoCase(ready->PageURL, file) ? tab_view(ready)
+                       return ready && !ready->IsLoading() && Text::ContainsNoCase(ready->PageURL(), file) ? tab_view(ready)
                                                                                                        : nullptr;
                      },
                      [&, tag = std::string(page.tag)] {
@@ -362,7 +362,7 @@ TEST_F(MainWindowReadyPagesTest, AWindowHoldingAReadyStartPageKeepsNoSpareProces
     ASSERT_TRUE(WaitUntil([&] {
       clock_.Advance(100);
       start = MainWindowProbe::ReadyStartPage(*window_);
-      return start && !start->IsLoading && Text::ContainsNoCase(start->PageURL, "rezuvid_newtab");
+      return start && !start->IsLoading() && Text::ContainsNoCase(start->PageURL(), "rezuvid_newtab");
     }));
     clock_.Advance(3000);  // a spare comes a second after its last take
     EXPECT_FALSE(platform::WebView::SpareProcessReady());
