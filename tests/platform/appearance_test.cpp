@@ -179,6 +179,13 @@ TEST(PortalSignalTest, TheColourSchemeSignalOfThePortalIsTold) {
         ++*static_cast<int*>(data);
       },
       &seen, nullptr);
+  // The bus takes a connection's messages in order: once it answers this call,
+  // both subscriptions' match rules are in place and no signal can slip past.
+  GVariant* id = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                             "org.freedesktop.DBus", "GetId", nullptr, G_VARIANT_TYPE("(s)"),
+                                             G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+  ASSERT_TRUE(id) << error->message;
+  g_variant_unref(id);
   auto say = [portal](const char* key) {
     g_dbus_connection_emit_signal(portal, nullptr, "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
                                   "SettingChanged",
