@@ -76,7 +76,8 @@ void MainWindow::LayoutTabs() {
 
 void MainWindow::PageFullscreenChanged(BrowserTab* tab) {
   if (!HasTab(tab) || !tab->HasView()) return;
-  tab->Web().ShowAlone(tab->Web().PageFullscreen());
+  // The current tab's page is put alone, or back with the chrome, by the layout.
+  if (tab != CurrentTab()) tab->Web().ShowAlone(tab->Web().PageFullscreen());
   LayoutTabs();
 }
 
