@@ -7,6 +7,7 @@
 #include "core/loc.h"
 #include "core/numbers.h"
 #include "core/own_page.h"
+#include "core/script_literal.h"
 #include "core/page_file.h"
 #include "core/setting_values.h"
 #include "core/site_lists.h"
@@ -446,7 +447,10 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
       if (ExternalLink::OpenLink(url)) LogTab("lien externe ouvert : " + Text::LeftChars(url, 60));
       break;
     case Action::UpgradeHttps:
-      nav_.LoadSoon(d.value, url);
+      if (request.main_frame.value_or(request.program))
+        nav_.LoadSoon(d.value, url);
+      else
+        UpgradeUnlessAFramesOwn(url, d.value);
       break;
     case Action::BlockHost:
       CountBlocked();
@@ -464,6 +468,23 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
       break;
   }
   return d.cancel;
+}
+
+// The engine does not say which frame asks, and a secure page's frame does
+// ask for its plain address before the engine refuses it: the https form is
+// loaded as the page's own move only when no frame of the page is sourced
+// from that address. Either way the plain request never leaves.
+void BrowserTab::UpgradeUnlessAFramesOwn(const std::string& plain, const std::string& https) {
+  const std::int64_t begins = begin_count_;
+  web_->RunScriptIn(kFrameQueryWorld,
+                    "(function(u){for(const f of document.querySelectorAll('iframe,frame'))"
+                    "if(f.src===u)return 'frame';return 'page'})(" +
+                        Js::BreaksEscaped(plain) + ")",
+                    [this, begins, plain, https](const platform::ScriptResult& r) {
+                      // A frame's, or asked of a document that has gone since.
+                      if (r.text != "page" || begins != begin_count_) return;
+                      nav_.LoadSoon(https, plain);
+                    });
 }
 
 bool BrowserTab::Event_MainFrameAnswer(const std::string& url) {

@@ -175,6 +175,10 @@ class BrowserTab : public TabState, private LinkProbeOwner {
                      bool answered) override;
 
   bool UserGesture(double seconds) const;
+  // A plain navigation of a frame not known, upgraded to https as the page's
+  // own move unless a frame of the page is sourced from plain.
+  void UpgradeUnlessAFramesOwn(const std::string& plain, const std::string& https);
+  static constexpr const char* kFrameQueryWorld = "dorv-frames";
   void LogTab(const std::string& text);
   void CountBlocked();
   // A refused pop-up or download: counted once per input of the user.

@@ -52,9 +52,11 @@ struct TabState {
   // Only the tab's page is ever upgraded: a frame's load keeps its address.
   bool main_frame = false;
   // The page shown may hold frames that load plain http (a page over http,
-  // a file): a plain navigation of unknown frame may then be a frame's. The
-  // frames of an https page never ask for plain http, as the engine refuses
-  // mixed content before asking; an own page or an empty tab holds none.
+  // a file): a plain navigation of unknown frame may then be a frame's, let
+  // go ahead and taken at its answer. The frames of an https page never load
+  // plain http (the engine refuses the request once asked), so there such a
+  // navigation is cancelled at once; the tab finds out whose it was before
+  // loading its https form. An own page or an empty tab holds none.
   bool plain_frames = true;
   std::string handed_url;                 // the address the desktop handed over for this tab
 };

@@ -1,5 +1,6 @@
 #include "tab/tab_navigation.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/host_key.h"
@@ -35,6 +36,7 @@ void TabNavigation::Typed(const std::string& typed, bool guessed) {
       upgraded_from_ = plain;
   }
   const std::string host = Vault::HostOfURL(url);
+  handed_on_.clear();
   target_ = url;
   explicit_host_ = host;
   tab_.Load(url);
@@ -52,6 +54,7 @@ void TabNavigation::Load(const std::string& url) {
   typed_.clear();
   error_for_.clear();
   record_.ForgetWww();
+  handed_on_.clear();
   target_ = url;
   tab_.Load(url);
   tab_.LoadBegan(Vault::HostOfURL(url));
@@ -90,10 +93,12 @@ std::string Name(const std::string& url) {
 
 void TabNavigation::Failed(const std::string& url, ErrorPage::Failure failure) {
   if (tab_.Gone()) return;
+  if (std::find(handed_on_.begin(), handed_on_.end(), url) != handed_on_.end()) return;
   // A plain address the HTTPS-only upgrade would have taken, had its page been known as the tab's.
   if (std::string https = TakeUpgrade(url); !https.empty()) {
     upgraded_from_ = url;
     Load(https);
+    HandedOn(url);
     return;
   }
   if (std::string plain = TakeEngineUpgrade(url); !plain.empty()) upgraded_from_ = plain;
@@ -104,6 +109,7 @@ void TabNavigation::Failed(const std::string& url, ErrorPage::Failure failure) {
   if (!www.empty()) {
     record_.TriedWww(url);
     error_for_.clear();
+    HandedOn(url);
     tab_.Load(www);
     Watch(www);
     std::string host = ErrorPage::SiteText(url);
@@ -116,6 +122,7 @@ void TabNavigation::Failed(const std::string& url, ErrorPage::Failure failure) {
     const std::string plain = std::move(fallback_);
     fallback_.clear();
     error_for_.clear();
+    HandedOn(url);
     target_ = plain;
     tab_.Load(plain);
     Watch(plain);
@@ -153,9 +160,15 @@ void TabNavigation::Connecting(const std::string& text) {
   tab_.Status(text);
 }
 
+void TabNavigation::HandedOn(const std::string& url) {
+  if (handed_on_.size() >= kMaxUpgrades) handed_on_.erase(handed_on_.begin());
+  handed_on_.push_back(url);
+}
+
 void TabNavigation::DocumentBegan() {
   // The page is there: no longer said to be on its way.
   if (!connecting_.empty()) tab_.EndStatus(std::exchange(connecting_, ""));
+  handed_on_.clear();  // a later failure is of a load of its own
   typed_.clear();
   target_.clear();
   upgrades_.clear();  // the frames of the page that went

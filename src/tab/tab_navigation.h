@@ -130,6 +130,8 @@ class TabNavigation : private WwwRace::Host {
   void CheckWatch();
   // Tells the attempt under way in the status bubble.
   void Connecting(const std::string& text);
+  // url failed and the load moves on to another of its forms.
+  void HandedOn(const std::string& url);
   std::optional<std::pair<std::string, std::string>> TakeUpgradeOf(const std::string& url, bool https);
 
   Tab& tab_;
@@ -145,6 +147,10 @@ class TabNavigation : private WwwRace::Host {
   platform::OneShotTimer soon_timer_;
   // Plain navigations let through with their https forms, oldest first.
   std::vector<std::pair<std::string, std::string>> upgrades_;
+  // The forms of this load whose failure was already answered with another
+  // form: the same failure told again (by the engine, the watchdog and the
+  // www. race alike) must not move the load on a second time.
+  std::vector<std::string> handed_on_;
   bool watching_ = false;
   std::string watch_url_;
   std::int64_t watch_begin_ = 0;

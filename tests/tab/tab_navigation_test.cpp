@@ -141,6 +141,29 @@ TEST_F(TabNavigationTest, AGuessedHttpsIsTriedOnceOverHttpAfterItsWwwForm) {
   EXPECT_EQ(nav_.ErrorFor(), "");
 }
 
+// The engine, the watchdog and the www. race may each tell the same failure:
+// told again, it moves the load on no further than told once.
+TEST_F(TabNavigationTest, AFailureToldAgainMovesTheLoadOnOnlyOnce) {
+  nav_.Typed("https://twice.example/", true);
+  nav_.Failed("https://twice.example/");
+  nav_.Failed("https://twice.example/");
+  EXPECT_EQ(tab_.loads, (std::vector<std::string>{"https://twice.example/", "https://www.twice.example/"}));
+  EXPECT_EQ(nav_.Fallback(), "http://twice.example/");
+
+  nav_.Failed("https://www.twice.example/");
+  nav_.Failed("https://twice.example/");
+  nav_.Failed("https://www.twice.example/");
+  EXPECT_EQ(tab_.loads.back(), "http://twice.example/");
+  EXPECT_EQ(tab_.loads.size(), 3u);
+  EXPECT_EQ(tab_.shown_page, "");
+
+  // Once a page began, a failure is a load's of its own: a link to the bare form that fails shows the error page.
+  nav_.DocumentBegan();
+  nav_.Failed("https://twice.example/");
+  EXPECT_EQ(tab_.shown_page, "file:///pages/rezuvid_erreur.html");
+  EXPECT_EQ(nav_.ErrorFor(), "https://twice.example/");
+}
+
 TEST_F(TabNavigationTest, ARefusedCertificateIsNeverTriedUnderAnotherName) {
   nav_.Typed("https://selfsigned.example/", true);
   tab_.refused = true;

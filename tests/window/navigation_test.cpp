@@ -121,10 +121,17 @@ class NavigationTest : public testsupport::DisplayTest {
   std::string Run(BrowserTab* tab, const std::string& script) { return RunScriptText(tab->Web(), script); }
 
   // Waits until an https attempt on that host asked the test's server, the proxy, for its tunnel.
-  bool Tunnelled(const std::string& host) {
+  bool Tunnelled(const std::string& host) { return TunnelAsked(host, false); }
+  // The same for the web view's own attempt. Its tunnels carry its languages;
+  // the probes' (of the watchdog, of the www. race) do not, and a probe may
+  // tunnel to a host before the web view has even begun its attempt there.
+  bool ViewTunnelled(const std::string& host) { return TunnelAsked(host, true); }
+  bool TunnelAsked(const std::string& host, bool by_view) {
     return WaitUntil([&] {
       for (const Request& r : server_.Requests())
-        if (r.method == "CONNECT" && r.headers.count("host") && r.headers.at("host") == host) return true;
+        if (r.method == "CONNECT" && r.headers.count("host") && r.headers.at("host") == host &&
+            (!by_view || r.headers.count("accept-language")))
+          return true;
       return false;
     });
   }
@@ -338,10 +345,10 @@ TEST_F(NavigationTest, AGuessedHttpsThatFailsIsTriedOnceOverHttp) {
   EXPECT_EQ(tab->Navigation().Fallback(), "http://a.madeup.example/page");
   // Each failure is told once its attempt is on the network, as the watchdog
   // tells it: loads given back to back, before any goes out, may be lost by WebKit.
-  ASSERT_TRUE(Tunnelled("a.madeup.example"));
+  ASSERT_TRUE(ViewTunnelled("a.madeup.example"));
   tab->Navigation().Failed("https://a.madeup.example/page");
   EXPECT_EQ(tab->WwwTried(), "https://a.madeup.example/page");
-  ASSERT_TRUE(Tunnelled("www.a.madeup.example"));
+  ASSERT_TRUE(ViewTunnelled("www.a.madeup.example"));
   tab->Navigation().Failed("https://www.a.madeup.example/page");
   EXPECT_EQ(tab->Navigation().Target(), "http://a.madeup.example/page");
   WaitLoaded(tab, "http://a.madeup.example/page");
@@ -362,9 +369,9 @@ TEST_F(NavigationTest, HttpsOnlyExplainsAFailedUpgradeAndContinuesOverHttpForThe
   EXPECT_EQ(tab->Navigation().Target(), "https://a.madeup.example/page");
   EXPECT_EQ(tab->Navigation().UpgradedFrom(), "http://a.madeup.example/page");
   EXPECT_EQ(tab->Navigation().Fallback(), "");
-  ASSERT_TRUE(Tunnelled("a.madeup.example"));
+  ASSERT_TRUE(ViewTunnelled("a.madeup.example"));
   tab->Navigation().Failed("https://a.madeup.example/page");
-  ASSERT_TRUE(Tunnelled("www.a.madeup.example"));
+  ASSERT_TRUE(ViewTunnelled("www.a.madeup.example"));
   tab->Navigation().Failed("https://www.a.madeup.example/page");
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL().find("rezuvid_erreur.html") != std::string::npos; }));
   EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle() == Loc::T("Connexion sécurisée impossible"); }));
@@ -470,6 +477,11 @@ TEST_F(NavigationTest, WithHttpsOnlyAPagesMoveToAPlainAddressSendsNoPlainRequest
     window_->NewTab(page);
     tab = window_->CurrentTab();
     WaitLoaded(tab, page);
+    // Its plain frame's request is not taken for the page's own move: the page stays.
+    ASSERT_EQ(Run(tab, "'asked'"), "asked");  // after what was asked of the page before
+    clock_.Advance(10);
+    EXPECT_EQ(tab->Navigation().Target(), "");
+    EXPECT_EQ(tab->Web().URL(), page);
     platform::NoteUserPress();
     clock_.Advance(c.since_input_ms);
     Run(tab, "location.href = '" + plain + "'; 'ok'");
@@ -560,9 +572,9 @@ TEST_F(NavigationTest, WithHttpsOnlyAPlainOrFilePagesMoveToAPublicPlainHostSends
   // A public host with no https: its failed upgrade explains, and "Continuer
   // en HTTP" loads the plain address, which the engine no longer upgrades.
   Run(tab, "location.href = 'http://nohttps.example/next'; 'ok'");
-  ASSERT_TRUE(Tunnelled("nohttps.example"));
+  ASSERT_TRUE(ViewTunnelled("nohttps.example"));
   tab->Navigation().Failed("https://nohttps.example/next");  // as the engine tells the failure
-  ASSERT_TRUE(Tunnelled("www.nohttps.example"));
+  ASSERT_TRUE(ViewTunnelled("www.nohttps.example"));
   tab->Navigation().Failed("https://www.nohttps.example/next");
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL().find("rezuvid_erreur.html") != std::string::npos; }));
   EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle() == Loc::T("Connexion sécurisée impossible"); }))
@@ -694,9 +706,9 @@ TEST_F(NavigationTest, APlainPageTitlingItselfWithAnHttpsAddressKeepsItsPlainAdd
     if (typed[0] != 'h') {
       // The guessed https of the bare name fails, then its www. form, each told
       // as the watchdog's probe tells it once the attempt is on the network.
-      ASSERT_TRUE(Tunnelled("fallback.example"));
+      ASSERT_TRUE(ViewTunnelled("fallback.example"));
       tab->Navigation().Failed("https://fallback.example/");
-      ASSERT_TRUE(Tunnelled("www.fallback.example"));
+      ASSERT_TRUE(ViewTunnelled("www.fallback.example"));
       tab->Navigation().Failed("https://www.fallback.example/");
     }
     WaitLoaded(tab, plain);
