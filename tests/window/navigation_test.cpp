@@ -103,6 +103,11 @@ class NavigationTest : public testsupport::DisplayTest {
     window_ = MainWindow::Open(testsupport::TestProfile(), {.is_private = is_private, .first_url = server_.URL("/start")});
     BrowserTab* tab = window_->CurrentTab();
     WaitLoaded(tab, server_.URL("/start"));
+    if (!starts_)
+      tab->Web().OnLoadStarted = [this, told = tab->Web().OnLoadStarted] {
+        ++starts_;
+        told();
+      };
     return tab;
   }
 
@@ -114,6 +119,7 @@ class NavigationTest : public testsupport::DisplayTest {
 
   // Types a text, as Return in the address field does, and lets its deferred load start.
   void Type(const std::string& text) {
+    told_starts_ = starts_;
     window_->NavigateTo(text);
     clock_.Advance(10);
   }
@@ -121,24 +127,29 @@ class NavigationTest : public testsupport::DisplayTest {
   std::string Run(BrowserTab* tab, const std::string& script) { return RunScriptText(tab->Web(), script); }
 
   // Waits until an https attempt on that host asked the test's server, the proxy, for its tunnel.
-  bool Tunnelled(const std::string& host) { return TunnelAsked(host, false); }
-  // The same for the web view's own attempt. Its tunnels carry its languages;
-  // the probes' (of the watchdog, of the www. race) do not, and a probe may
-  // tunnel to a host before the web view has even begun its attempt there.
-  bool ViewTunnelled(const std::string& host) { return TunnelAsked(host, true); }
-  bool TunnelAsked(const std::string& host, bool by_view) {
+  bool Tunnelled(const std::string& host) {
     return WaitUntil([&] {
       for (const Request& r : server_.Requests())
-        if (r.method == "CONNECT" && r.headers.count("host") && r.headers.at("host") == host &&
-            (!by_view || r.headers.count("accept-language")))
-          return true;
+        if (r.method == "CONNECT" && r.headers.count("host") && r.headers.at("host") == host) return true;
       return false;
     });
+  }
+
+  // Tells url's failure, as the watchdog's probe does, once the web view has
+  // begun a load since the last told or typed: loads given back to back, before
+  // the engine has begun any, may be lost by WebKit, and a probe's tunnel may
+  // come before the web view's attempt has begun.
+  void FailOnceBegun(BrowserTab* tab, const std::string& url) {
+    ASSERT_TRUE(WaitUntil([&] { return starts_ > told_starts_; })) << "no load began for " << url;
+    told_starts_ = starts_;
+    tab->Navigation().Failed(url);
   }
 
   testsupport::VirtualClock clock_;
   LoopbackServer server_;
   MainWindow* window_ = nullptr;
+  int starts_ = 0;  // loads the first tab's web view began
+  int told_starts_ = 0;
 };
 
 TEST_F(NavigationTest, ABareDomainThatAnswersOnlyOnWwwLoadsTheWwwFormAndIsLearnt) {
@@ -343,13 +354,9 @@ TEST_F(NavigationTest, AGuessedHttpsThatFailsIsTriedOnceOverHttp) {
   Type("a.madeup.example/page");
   EXPECT_EQ(tab->Navigation().Target(), "https://a.madeup.example/page");
   EXPECT_EQ(tab->Navigation().Fallback(), "http://a.madeup.example/page");
-  // Each failure is told once its attempt is on the network, as the watchdog
-  // tells it: loads given back to back, before any goes out, may be lost by WebKit.
-  ASSERT_TRUE(ViewTunnelled("a.madeup.example"));
-  tab->Navigation().Failed("https://a.madeup.example/page");
+  FailOnceBegun(tab, "https://a.madeup.example/page");
   EXPECT_EQ(tab->WwwTried(), "https://a.madeup.example/page");
-  ASSERT_TRUE(ViewTunnelled("www.a.madeup.example"));
-  tab->Navigation().Failed("https://www.a.madeup.example/page");
+  FailOnceBegun(tab, "https://www.a.madeup.example/page");
   EXPECT_EQ(tab->Navigation().Target(), "http://a.madeup.example/page");
   WaitLoaded(tab, "http://a.madeup.example/page");
   EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle() == "plain a.madeup.example"; })) << tab->PageTitle();
@@ -369,10 +376,8 @@ TEST_F(NavigationTest, HttpsOnlyExplainsAFailedUpgradeAndContinuesOverHttpForThe
   EXPECT_EQ(tab->Navigation().Target(), "https://a.madeup.example/page");
   EXPECT_EQ(tab->Navigation().UpgradedFrom(), "http://a.madeup.example/page");
   EXPECT_EQ(tab->Navigation().Fallback(), "");
-  ASSERT_TRUE(ViewTunnelled("a.madeup.example"));
-  tab->Navigation().Failed("https://a.madeup.example/page");
-  ASSERT_TRUE(ViewTunnelled("www.a.madeup.example"));
-  tab->Navigation().Failed("https://www.a.madeup.example/page");
+  FailOnceBegun(tab, "https://a.madeup.example/page");
+  FailOnceBegun(tab, "https://www.a.madeup.example/page");
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL().find("rezuvid_erreur.html") != std::string::npos; }));
   EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle() == Loc::T("Connexion sécurisée impossible"); }));
   EXPECT_EQ(Run(tab, "document.querySelector('b').textContent"), "a.madeup.example");
@@ -571,11 +576,10 @@ TEST_F(NavigationTest, WithHttpsOnlyAPlainOrFilePagesMoveToAPublicPlainHostSends
 
   // A public host with no https: its failed upgrade explains, and "Continuer
   // en HTTP" loads the plain address, which the engine no longer upgrades.
+  told_starts_ = starts_;
   Run(tab, "location.href = 'http://nohttps.example/next'; 'ok'");
-  ASSERT_TRUE(ViewTunnelled("nohttps.example"));
-  tab->Navigation().Failed("https://nohttps.example/next");  // as the engine tells the failure
-  ASSERT_TRUE(ViewTunnelled("www.nohttps.example"));
-  tab->Navigation().Failed("https://www.nohttps.example/next");
+  FailOnceBegun(tab, "https://nohttps.example/next");  // as the engine tells the failure
+  FailOnceBegun(tab, "https://www.nohttps.example/next");
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL().find("rezuvid_erreur.html") != std::string::npos; }));
   EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle() == Loc::T("Connexion sécurisée impossible"); }))
       << tab->PageTitle();
@@ -704,12 +708,9 @@ TEST_F(NavigationTest, APlainPageTitlingItselfWithAnHttpsAddressKeepsItsPlainAdd
     const std::string plain = std::string("http://") + (typed[0] == 'h' ? "plain" : "fallback") + ".example/";
     Type(typed);
     if (typed[0] != 'h') {
-      // The guessed https of the bare name fails, then its www. form, each told
-      // as the watchdog's probe tells it once the attempt is on the network.
-      ASSERT_TRUE(ViewTunnelled("fallback.example"));
-      tab->Navigation().Failed("https://fallback.example/");
-      ASSERT_TRUE(ViewTunnelled("www.fallback.example"));
-      tab->Navigation().Failed("https://www.fallback.example/");
+      // The guessed https of the bare name fails, then its www. form.
+      FailOnceBegun(tab, "https://fallback.example/");
+      FailOnceBegun(tab, "https://www.fallback.example/");
     }
     WaitLoaded(tab, plain);
     ASSERT_TRUE(WaitUntil([&] { return tab->PageTitle() == "claimed"; })) << tab->PageTitle();
