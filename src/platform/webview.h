@@ -82,6 +82,7 @@ class WebContext {
   // drawing display among it): done in a turn of the loop of its own, the
   // first window's build does not carry it. Nothing after the first call.
   static void PrepareEngine();
+  // Whether PrepareEngine has run in this process.
   static bool EnginePrepared();
   // A fresh context that keeps nothing on disk, for one private window.
   static WebContext NewEphemeral();
