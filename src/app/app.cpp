@@ -92,9 +92,14 @@ void App::Event_Opening() {
   platform::WindowStyle::SetDefaultIcon(own_icon ? *own_icon : AppIcon::Make(kIconPixels));
   // A web app quits with its last window: held until its first one is there.
   Hold();
+  // The engine's one-time set-up takes a turn of the loop of its own before the
+  // window's build: in one turn with it, it held the loop too long.
   platform::CallLater(0, [this] {
-    MakeDefaultWindow();
-    Release();
+    platform::WebContext::PrepareEngine();
+    platform::CallLater(0, [this] {
+      MakeDefaultWindow();
+      Release();
+    });
   });
 
   ZeltoLink::CleanTemp();

@@ -398,6 +398,8 @@ void HoldDataFileWrites(bool hold) {
   Writes().ended.notify_all();
 }
 
+void WaitForDataFileWrites() { WaitForWrites(); }
+
 void ForgetKeptSaves() {
   WaitForWrites();
   {

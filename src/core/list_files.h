@@ -89,6 +89,9 @@ std::string WriteKeptSaves();
 namespace testing {
 // While held, the worker waits before each write, as a slow disk would make it.
 void HoldDataFileWrites(bool hold);
+// Waits until the worker has written every text handed to it, taking nothing
+// of what it did: the disk then holds what the stores saved.
+void WaitForDataFileWrites();
 // Forgets the saves that failed, as at the start of a run.
 void ForgetKeptSaves();
 }  // namespace testing

@@ -70,9 +70,10 @@ bool Save() {
     values.push_back(Numbers::Str(frame.WinLeft) + "," + Numbers::Str(frame.WinTop) + "," +
                      Numbers::Str(frame.WinWidth) + "," + Numbers::Str(frame.WinHeight));
   }
-  bool written = SaveList("reglages.txt", keys, values);
+  // Off the loop, as the other stores write: a busy disk held the windows up.
+  const bool handed = WriteDataFileOffLoop("reglages.txt", ListText(keys, values));
   TellSettingsWritten();
-  return written;
+  return handed;
 }
 
 fs::path DataFolder() {

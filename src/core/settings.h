@@ -27,9 +27,11 @@ extern bool DownloadLog;
 // Reads the settings file and the stores that hang on it, once per profile;
 // the stores above the core and the look follow through the loaded hook.
 void Load();
-// Writes the settings file whole (nothing in a web-app process) and tells the
-// settings-written hook (the settings sync). False when the file could not be
-// written; the old file then stays as it was.
+// Writes the settings file whole (nothing in a web-app process) off the
+// interface thread (FlushDataFileWrites waits for it) and tells the
+// settings-written hook (the settings sync). False when the write was refused
+// at once; one that fails later is kept and tried again (list_files.h). The old
+// file stays whole until the new one replaces it.
 bool Save();
 
 // "RezuVid" in the data root, created when missing; looked up on every call.

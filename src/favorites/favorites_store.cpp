@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 #include "core/list_files.h"
 #include "core/loc.h"
@@ -40,6 +41,7 @@ struct FavoritesStore::Reading {
   bool ended = false;
   bool taken = false;               // loop only: its rows are the store's
   bool shown_without = false;       // loop only: something was shown without them
+  std::vector<std::function<void()>> then;  // loop only: to run once they are taken
   FavoritesStore* owner = nullptr;  // loop only; none once the owner is gone
 };
 
@@ -299,7 +301,15 @@ void FavoritesStore::LoadOffLoop() {
         if (!job->taken) job->owner->TakeReading();
         // The windows showed their favorites bar, star or menus without the rows.
         if (job->shown_without) Settings::NotifyFavoritesChanged();
+        for (const std::function<void()>& then : std::exchange(job->then, {})) then();
       });
+}
+
+void FavoritesStore::WhenTaken(std::function<void()> then) {
+  if (Pending())
+    reading_->then.push_back(std::move(then));
+  else
+    then();
 }
 
 void FavoritesStore::TakeReading() {

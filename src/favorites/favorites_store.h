@@ -65,6 +65,10 @@ class FavoritesStore {
   // Whether the rows of a LoadOffLoop are still to be taken, for what is
   // shown without waiting for them: the windows are told once they are.
   bool Loading() const;
+  // Runs then on the loop once the rows of a LoadOffLoop are taken: at once
+  // when none are to be taken, else after the worker has handed them over
+  // (never by waiting for it). Dropped when the store goes or loads anew first.
+  void WhenTaken(std::function<void()> then);
   // Gives a scheme to addresses without one ("http://" for this machine, else
   // "https://"; not to about: and file: addresses) and moves favorites of
   // folders that do not exist to the top level.

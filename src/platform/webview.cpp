@@ -261,6 +261,19 @@ bool gSharedMade = false;
 
 void WebContext::UseFolder(const std::filesystem::path& folder) { SharedFolder() = folder; }
 
+namespace {
+bool gEnginePrepared = false;
+}  // namespace
+
+void WebContext::PrepareEngine() {
+  if (std::exchange(gEnginePrepared, true)) return;
+  // The first settings object brings the engine's drawing display up (its GL
+  // driver loaded and read): the longest part of the first view's making.
+  g_object_unref(webkit_settings_new());
+}
+
+bool WebContext::EnginePrepared() { return gEnginePrepared; }
+
 WebContext WebContext::Shared() {
   static WebContext* shared = [] {
     gSharedMade = true;

@@ -78,6 +78,12 @@ class WebContext {
   // Where the persistent context keeps its data, its cache in "Cache" inside:
   // a web app keeps its own. Takes effect only before Shared() is first used.
   static void UseFolder(const std::filesystem::path& folder);
+  // Sets up now what the engine sets up once, at the first view it makes (its
+  // drawing display among it): done in a turn of the loop of its own, the
+  // first window's build does not carry it. Nothing after the first call.
+  static void PrepareEngine();
+  // Whether PrepareEngine has run in this process.
+  static bool EnginePrepared();
   // A fresh context that keeps nothing on disk, for one private window.
   static WebContext NewEphemeral();
 

@@ -160,6 +160,11 @@ void EnsureLoaded() {
   Save();
 }
 
+void LoadOnceFavoritesAreIn() {
+  if (Current().loaded) return;
+  StoreSource<FavoritesStore>::Shared().Get().WhenTaken([] { EnsureLoaded(); });
+}
+
 void Prune() {
   std::vector<Entry>& entries = Current().entries;
   if (entries.size() <= kPruneAbove) return;

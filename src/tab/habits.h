@@ -66,6 +66,9 @@ double Score(int index);
 // Seconds since 1970 / 86,400, fraction kept.
 double Today();
 void EnsureLoaded();
+// EnsureLoaded once the favorites a first run seeds from are in: when their
+// reading's worker has handed them over, never waiting for it.
+void LoadOnceFavoritesAreIn();
 // Above 400 hosts, drops the lowest scores down to 350.
 void Prune();
 void Save();

@@ -160,10 +160,10 @@ void MainWindow::FirstLoad(TabState& state, const std::string& url) {
   BrowserTab& tab = Browser(state);
   // The address bar's habits and visited pages are read (on a first run made and written) while the
   // web process starts, not when the page has loaded: there they held its title and its first frame;
-  // nor at the first key typed in the field.
+  // nor at the first key typed in the field. A first run's habits come once the favorites' rows are in.
   if (!IsPrivate && Settings::Current().KeepHistory)
     platform::CallWhenIdle([] {
-      Habits::EnsureLoaded();
+      Habits::LoadOnceFavoritesAreIn();
       PageIndex::EnsureLoaded();
     });
   if (!url.empty()) {

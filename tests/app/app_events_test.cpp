@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "core/loc.h"
@@ -86,6 +88,20 @@ TEST_F(AppEventsTest, BrowserStartUpRunsItsJobsOnScheduleAndTheDefaultWindowTake
   EXPECT_EQ(platform::virtual_clock::PendingCount(), 5u);
   clock_.Advance(5 * 3600 * 1000);
   EXPECT_EQ(platform::virtual_clock::PendingCount(), 5u);
+}
+
+TEST_F(AppEventsTest, TheEngineIsSetUpInATurnOfItsOwnBeforeTheDefaultWindowIsBuilt) {
+  app_.Event_Opening();
+  // A turn of the loop queued just after the opening's first one.
+  std::vector<std::string> turns;
+  platform::CallLater(0, [&] { turns.push_back(platform::WebContext::EnginePrepared() ? "engine" : "no engine"); });
+  auto make = app_.MakeMainWindow;
+  app_.MakeMainWindow = [&](const WindowOptions& options) {
+    turns.push_back("window");
+    make(options);
+  };
+  clock_.Advance(0);
+  EXPECT_EQ(turns, (std::vector<std::string>{"engine", "window"}));
 }
 
 TEST_F(AppEventsTest, TheOpeningLoadsTheSettingsBeforeItsFirstText) {

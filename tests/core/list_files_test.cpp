@@ -126,7 +126,9 @@ TEST_F(ListFilesTest, AFailedWriteLeavesTheOldFileWhole) {
   setrlimit(RLIMIT_FSIZE, &small);
   bool written = Settings::SaveList("session.txt", List(20, "onglet"), List(20, "https://a-longer-address.example/"));
   Settings::Current().HomeURL = std::string(100, 'h');
-  bool settingsWritten = Settings::Save();
+  // The settings are written on a worker: their write ends before the limit goes.
+  Settings::Save();
+  bool settingsWritten = Settings::FlushDataFileWrites();
   setrlimit(RLIMIT_FSIZE, &saved);
 
   EXPECT_FALSE(written);

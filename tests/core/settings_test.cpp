@@ -5,6 +5,7 @@
 #include <climits>
 #include <functional>
 
+#include "core/list_files.h"
 #include "platform/files.h"
 #include "support/comma_locale.h"
 #include "support/temp_home.h"
@@ -248,6 +249,23 @@ TEST_F(SettingsTest, ADamagedByteInAValueIsMendedAndTheRestKept) {
   ASSERT_TRUE(Settings::Save());
   EXPECT_FALSE(fs::exists(Settings::DataFolder() / "reglages.txt.illisible"));
   EXPECT_EQ(ReadText(File()).rfind("home\thttps://caf\uFFFD.example/\nengine\tQwant\nzoom\t1.5\n", 0), 0u);
+}
+
+// The file is written on a worker: a slow disk never holds the windows up,
+// the old file stays whole until the new one replaces it (a kill meanwhile
+// keeps it), and a quit's flush writes the last state.
+TEST_F(SettingsTest, ASaveHandsTheFileToAWorkerAndTheOldOneStaysWholeUntilReplaced) {
+  LoadFrom("home\thttps://old.example\n");
+  Settings::testing::HoldDataFileWrites(true);
+  Settings::Current().HomeURL = "https://new.example";
+  ASSERT_TRUE(Settings::Save());
+  Settings::Current().HomeURL = "https://last.example";
+  ASSERT_TRUE(Settings::Save());
+  // The disk as it is now, without waiting for the worker.
+  EXPECT_EQ(platform::files::ReadFile(File()).data, "home\thttps://old.example\n");
+  Settings::testing::HoldDataFileWrites(false);
+  EXPECT_TRUE(Settings::FlushDataFileWrites());
+  EXPECT_EQ(ReadText(File()).rfind("home\thttps://last.example\n", 0), 0u);
 }
 
 TEST_F(SettingsTest, WebAppProcessNeverWritesTheFile) {

@@ -113,7 +113,7 @@ TEST_F(SiteListsTest, NeverSaveMatchesWholeHostsOnly) {
   EXPECT_NE(ReadText(Path("reglages.txt")).find("nosave\tbank.example\n"), std::string::npos);
   fs::remove(Path("reglages.txt"));
   Settings::NeverSaveAdd("bank.example");
-  EXPECT_FALSE(fs::exists(Path("reglages.txt")));  // nothing to save
+  EXPECT_FALSE(testsupport::Exists(Path("reglages.txt")));  // nothing to save
   Settings::NeverSaveAdd("shop.example");
   EXPECT_EQ(Settings::Current().NeverSave, "bank.example,shop.example");
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/history_store.h"
+#include "core/list_files.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "support/temp_home.h"
@@ -48,7 +49,14 @@ TEST_F(StoreHooksTest, EachStoreTellsItsHookOnceItsFileIsWritten) {
     void (*write)();
     List told;
   } cases[] = {
-      {"reglages.txt", [] { Settings::Save(); }, {"settings"}},
+      // Handed to a worker, the settings tell their hook without waiting for a slow disk.
+      {"reglages.txt",
+       [] {
+         Settings::testing::HoldDataFileWrites(true);
+         Settings::Save();
+         Settings::testing::HoldDataFileWrites(false);
+       },
+       {"settings before reglages.txt"}},
       {"historique.txt", [] { Settings::History().SaveFile(); }, {"history"}},
       {"zoom-sites.txt", [] { Settings::SaveSiteZoomFile(); }, {"settings"}},
       {"historique.txt", [] { Settings::History().Clear(); }, {"history", "settings", "cleared, www list gone: 1"}},

@@ -13,6 +13,7 @@
 #include "core/list_files.h"
 #include "platform/loop.h"
 #include "platform/modal.h"
+#include "support/temp_home.h"
 #include "window/main_window_fixture.h"
 
 namespace {
@@ -94,7 +95,7 @@ TEST_F(DevSettingsWindowTest, SavingUnchangedStillWritesTheSettingsFile) {
   const auto file = Settings::DataFolder() / "reglages.txt";
   std::filesystem::remove(file);
   RunDialog([](DevSettingsWindow& d) { d.OKButton.OnClicked(); });
-  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_TRUE(testsupport::Exists(file));
 }
 
 // The dialog's own modal run, the person closing it from its title bar.
@@ -115,7 +116,7 @@ TEST_F(DevSettingsModalTest, ClosingFromTheTitleBarEndsTheRunAndStoresNothing) {
   DevSettingsWindow::ShowModal();
   EXPECT_TRUE(Settings::Current().ShowDevMenu);
   EXPECT_FALSE(Settings::Current().AllowInspection);
-  EXPECT_FALSE(std::filesystem::exists(Settings::DataFolder() / "reglages.txt"));
+  EXPECT_FALSE(testsupport::Exists(Settings::DataFolder() / "reglages.txt"));
 }
 
 }  // namespace

@@ -192,9 +192,9 @@ TEST_F(PrefsPageTest, AnUnknownSettingChangesAndSavesNothing) {
   const std::filesystem::path file = Settings::DataFolder() / "reglages.txt";
   EXPECT_FALSE(PrefsWindow::StoreSetting("syncsomething", "1"));
   EXPECT_FALSE(PrefsWindow::StoreSetting("", "1"));
-  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_FALSE(testsupport::Exists(file));
   EXPECT_TRUE(PrefsWindow::StoreSetting("hist", "0"));
-  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_TRUE(testsupport::Exists(file));
 }
 
 TEST(PrefsWindowHeightTest, HeightsAreBoundedAndEasedOverFourteenSteps) {

@@ -74,10 +74,17 @@ void WriteText(const fs::path& path, const std::string& text) {
 }
 
 std::string ReadText(const fs::path& path) {
+  // A file saved off the loop is read as the disk has it once written.
+  Settings::testing::WaitForDataFileWrites();
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+bool Exists(const fs::path& path) {
+  Settings::testing::WaitForDataFileWrites();
+  return fs::exists(path);
 }
 
 }  // namespace testsupport

@@ -44,6 +44,9 @@ class TempHome {
 
 // Writes a file (creating its folders) for fixtures.
 void WriteText(const std::filesystem::path& path, const std::string& text);
+// The file's bytes once every save handed to the writing worker is on the disk.
 std::string ReadText(const std::filesystem::path& path);
+// Whether the file is there once every save handed to that worker is on the disk.
+bool Exists(const std::filesystem::path& path);
 
 }  // namespace testsupport

@@ -10,9 +10,11 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "favorites/favorites_store.h"
+#include "platform/loop.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -174,6 +176,31 @@ TEST_F(HabitsTest, FirstUseSeedsFromManyFavoritesWithoutReadingTheirAddressesAga
   const auto& entries = Habits::Entries();
   ASSERT_EQ(entries.size(), 30u);
   for (const auto& entry : entries) EXPECT_EQ(entry.count, 200) << entry.host;  // 100 favorites, twice each
+}
+
+// At start the favorites are read on a worker: a first run seeds from them
+// once the worker has handed them over, the loop never waiting for it; with
+// the rows in, at once.
+TEST_F(HabitsTest, AFirstRunSeedsOnceTheFavoritesAreInWithoutWaitingForTheirReading) {
+  WriteText(Settings::DataFolder() / kFavoritesFile, "A\thttps://a.example/\t\nB\thttps://www.b.example/x\t\n");
+  FavoritesStore& favorites = testsupport::Favs();
+  favorites.LoadOffLoop();
+  Habits::LoadOnceFavoritesAreIn();
+  EXPECT_TRUE(favorites.Loading());  // nothing waited for the rows
+  EXPECT_TRUE(Habits::Entries().empty());
+  const List hosts{"a.example", "b.example"};
+  auto seeded = [] {
+    List out;
+    for (const auto& entry : Habits::Entries()) out.push_back(entry.host);
+    return out;
+  };
+  ASSERT_TRUE(platform::RunLoopUntil([] { return !Habits::Entries().empty(); }, testsupport::kWaitMs));
+  EXPECT_EQ(seeded(), hosts);
+
+  Habits::testing::Reset();
+  fs::remove(File());
+  Habits::LoadOnceFavoritesAreIn();
+  EXPECT_EQ(seeded(), hosts);
 }
 
 TEST_F(HabitsTest, FileRoundTripsAndItsDamagedLinesAreSkipped) {

@@ -113,7 +113,7 @@ class WindowFrameSaveTest : public ::testing::Test {
 TEST_F(WindowFrameSaveTest, BrowserFrameIsStoredOnlyWhenLargeEnoughAndChanged) {
   EXPECT_FALSE(WindowFrame::SaveBrowserFrame({100, 80, 499, 700}));
   EXPECT_FALSE(WindowFrame::SaveBrowserFrame({100, 80, 800, 299}));
-  EXPECT_FALSE(fs::exists(SettingsFile()));
+  EXPECT_FALSE(testsupport::Exists(SettingsFile()));
   EXPECT_EQ(WindowFrame::RememberedFrame(), (Rect{0, 0, 0, 0}));
 
   EXPECT_TRUE(WindowFrame::SaveBrowserFrame({-30, 80, 1200, 800}));
@@ -123,10 +123,10 @@ TEST_F(WindowFrameSaveTest, BrowserFrameIsStoredOnlyWhenLargeEnoughAndChanged) {
   // The very same frame again does not rewrite the file.
   fs::remove(SettingsFile());
   EXPECT_FALSE(WindowFrame::SaveBrowserFrame({-30, 80, 1200, 800}));
-  EXPECT_FALSE(fs::exists(SettingsFile()));
+  EXPECT_FALSE(testsupport::Exists(SettingsFile()));
   // Any one value changed does.
   EXPECT_TRUE(WindowFrame::SaveBrowserFrame({-30, 81, 1200, 800}));
-  EXPECT_TRUE(fs::exists(SettingsFile()));
+  EXPECT_TRUE(testsupport::Exists(SettingsFile()));
 }
 
 TEST_F(WindowFrameSaveTest, AppFrameFileRoundTrip) {
