@@ -211,8 +211,21 @@ function showTip(first){if(!$('tip'))return;var n=((TIPI%9)+9)%9;
  function fill(){var tip=$('tip'),dots=$('dots');if(!tip)return;
   tip.innerHTML=keys(TIPS[n][0]).split(' ').map(function(k){return '<kbd>'+esc(k)+'</kbd>'}).join('')+
    '<p>'+esc(keys(TIPS[n][1]))+'</p>';
-  if(dots){var d='';for(var j=0;j<9;j++)d+='<i'+(j==n?" class='on'":'')+'></i>';dots.innerHTML=d}
-  tip.classList.remove('out')}
- if(first)fill();else{$('tip').classList.add('out');setTimeout(fill,450)}}
+  if(dots){var d='';for(var j=0;j<9;j++)d+='<i'+(j==n?" class='on'":'')+'></i>';dots.innerHTML=d}}
+ if(first){clearTimeout(TIPT);fill();return}
+ tipFade($('tip'),0,1,function(){fill();if($('tip'))tipFade($('tip'),1,0)})}
+// The tip's change: 0.45 s, CSS's ease, 6 px down and out, then back. Each frame of it is a frame of
+// the whole view for a software compositor, so it is stepped at TIPRATE frames a second rather than at
+// every frame of the display; the tip at rest has no style of its own.
+var TIPRATE=12,TIPFADE=450,TIPT=0;
+// CSS's ease, cubic-bezier(.25,.1,.25,1): the curve's y where its x is t.
+function ease(t){if(t<=0)return 0;if(t>=1)return 1;
+ function b(p1,p2,u){return 3*p1*u*(1-u)*(1-u)+3*p2*u*u*(1-u)+u*u*u}
+ var lo=0,hi=1,u=.5;for(var i=0;i<30;i++){u=(lo+hi)/2;if(b(.25,.25,u)<t)lo=u;else hi=u}return b(.1,1,u)}
+// The tip's look at a share k of the way out (0 at rest, 1 gone).
+function tipAt(el,k){el.style.opacity=k?String(1-k):'';el.style.transform=k?'translateY('+6*k+'px)':''}
+function tipFade(el,from,to,done){clearTimeout(TIPT);var t0=performance.now();
+ (function step(){var ms=performance.now()-t0,t=Math.min(1,ms/TIPFADE);tipAt(el,from+(to-from)*ease(t));
+  if(t<1)TIPT=setTimeout(step,Math.min(1000/TIPRATE,TIPFADE-ms));else if(done)done()})()}
 setInterval(function(){if(!ACTIVE||document.hidden)return;TIPI++;showTip(false)},8000);
 

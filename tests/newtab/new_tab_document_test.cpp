@@ -220,6 +220,40 @@ TEST_F(NewTabDocumentTest, CardsFollowTheirListAndShowThePageData) {
   EXPECT_EQ(Js("cards.style.display"), "none");
 }
 
+// Each frame of the tip's change is a frame of the whole view in a software compositor: the change
+// takes a few looks, each where the engine's own ease puts the fade at that moment, and leaves the
+// tip as it was at rest. The page's clock and timers are held by the test, so no frame is waited for.
+TEST_F(NewTabDocumentTest, ATipChangesInAFewLooksAlongTheEaseCurveAndRestsAsItWas) {
+  Show("cards=tip");
+  ASSERT_EQ(Js("!!window.tip"), "true");
+  // The change, run through on the test's clock: each look of the tip as the page left it.
+  Js("var T=0,Q=[],looks=[],anims=0,before=tip.textContent;"
+     "performance.now=function(){return T};"
+     "window.setTimeout=function(f,ms){Q.push({f:f,at:T+Math.max(0,ms||0)});return Q.length};"
+     "window.clearTimeout=function(id){if(Q[id-1])Q[id-1].f=null};"
+     "function look(){var cs=getComputedStyle(tip),m=/matrix\\(1, 0, 0, 1, 0, ([-\\d.e]+)\\)/.exec(cs.transform);"
+     " anims+=tip.getAnimations().length;looks.push({t:T,o:+cs.opacity,y:m?+m[1]:0})}"
+     "TIPI++;showTip(false);look();"
+     "for(var n=0;n<100;n++){var next=null;Q.forEach(function(e){if(e.f&&(!next||e.at<next.at))next=e});"
+     " if(!next)break;T=next.at;var f=next.f;next.f=null;f();look()}1");
+  const std::string looks = Js("JSON.stringify(looks)");
+  EXPECT_LE(std::stoi(Js("looks.length-1")), 14) << looks;  // a display's 60 frames a second would be 54
+  EXPECT_GE(std::stoi(Js("looks.length-1")), 8) << looks;
+  EXPECT_EQ(Js("anims"), "0") << looks;  // nothing the engine steps at the display's rate
+  // Each look's fade where the engine's own ease animation has it at that moment, the move with it.
+  EXPECT_EQ(Js("var probe=document.body.appendChild(document.createElement('div'));"
+               "function engine(t,out){var a=probe.animate(out?[{opacity:1},{opacity:0}]:[{opacity:0},"
+               " {opacity:1}],{duration:450,easing:'ease',fill:'both'});a.pause();a.currentTime=t;"
+               " var o=+getComputedStyle(probe).opacity;a.cancel();return o}"
+               "looks.every(function(l){var out=Math.round(l.t)<=450;"
+               " return Math.abs(l.o-engine(out?l.t:l.t-450,out))<0.01&&Math.abs(l.y-6*(1-l.o))<0.05})"),
+            "true")
+      << looks;
+  EXPECT_EQ(Js("Math.round(looks[looks.length-1].t)"), "900") << looks;  // out in 0.45 s, the next in in 0.45 s
+  EXPECT_EQ(Js("[tip.style.cssText||'bare',getComputedStyle(tip).transform,tip.textContent!=before].join()"),
+            "bare,none,true");
+}
+
 TEST_F(NewTabDocumentTest, TheLookFollowsTheDarkPreferenceTheSettingsAndTheWindow) {
   Show("");
   EXPECT_EQ(Js("document.body.className"), "t-aurora");
