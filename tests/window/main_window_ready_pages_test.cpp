@@ -363,6 +363,7 @@ TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitUndrawnAndDrawOnceShownThe
       EXPECT_EQ(now.PixelAt(now.Width() / 2, now.Height() / 2).Opacity(), 255);
     }
     EXPECT_TRUE(WaitUntil([&] { return shown->IsOnScreen(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !platform::webview_testing::HoldsCover(*shown); })) << "its page drew";
   }
 }
 
