@@ -1,12 +1,26 @@
 #include "pages/ready_page.h"
 
+#include <chrono>
+
 #include "core/own_page.h"
 #include "platform/timeline.h"
+#include "platform/webview.h"
 #include "tab/browser_tab.h"
 
 namespace {
 
 constexpr int kReadyAfterMs = 1000;
+// After a load or a change, what the page does at once is over (its data drawn in).
+constexpr int kPictureAfterMs = 300;
+// After each minute: the page's own clock has ticked, even slowed down as a hidden page's timers are.
+constexpr int kPictureAfterMinuteMs = 2000;
+
+int MsToNextPicture() {
+  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  return static_cast<int>(60000 - now % 60000) + kPictureAfterMinuteMs;
+}
 
 // Whether the tab still shows the page file at url (its own query or fragment allowed).
 bool Shows(const BrowserTab& tab, const std::string& url) {
@@ -50,11 +64,27 @@ void ReadyPage::Refresh() {
   if (url.empty() || (url == url_ && host_.PageVersion(url) == page_)) return;
   if (url == url_ && Shows(*tab_, url) && host_.Update(*tab_)) {
     page_ = host_.PageVersion(url);
+    PictureSoon();
     return;
   }
+  // What it showed is gone: no picture rather than that of an older page.
+  if (tab_->HasView()) tab_->Web().DropCover();
   host_.LoadParked(*tab_, url);
   url_ = url;
   page_ = host_.PageVersion(url);
+  PictureSoon();
+}
+
+void ReadyPage::PictureSoon() {
+  if (host_.ShownFromPicture()) picture_timer_.Start(kPictureAfterMs, [this] { TakePicture(); });
+}
+
+void ReadyPage::TakePicture() {
+  if (!tab_ || !tab_->HasView()) return;
+  platform::WebView& web = tab_->Web();
+  if (tab_->IsLoading() || web.IsLoading() || !web.FinishedALoad()) return PictureSoon();
+  web.TakeCover();
+  picture_timer_.Start(MsToNextPicture(), [this] { TakePicture(); });
 }
 
 void ReadyPage::Make() {
@@ -69,6 +99,7 @@ void ReadyPage::Make() {
   url_ = url;
   page_ = host_.PageVersion(url);
   tab_ = std::move(tab);
+  PictureSoon();
 }
 
 std::unique_ptr<BrowserTab> ReadyPage::Take() {
@@ -87,6 +118,7 @@ std::unique_ptr<BrowserTab> ReadyPage::Take() {
     Leave();
     return nullptr;
   }
+  picture_timer_.Cancel();
   host_.Unpark(*tab_);
   platform::timeline::Note("ready page taken");
   tab_->Retitle(host_.PageTitle());
@@ -101,6 +133,7 @@ bool ReadyPage::TakenIs(const BrowserTab* tab) {
 }
 
 void ReadyPage::Leave() {
+  picture_timer_.Cancel();
   if (!tab_) return;
   tab_.reset();
   host_.Dropped(url_);

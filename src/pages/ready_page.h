@@ -47,6 +47,10 @@ class ReadyPageHost {
   virtual std::int64_t ProgramCpuMs() { return platform::ProgramCpuMs(); }
   // How long PrepareOnceCalm waits at most for calm once the shown page is no longer loading.
   virtual int CalmAtMostMs() { return CalmWait::kAtMostMs; }
+  // Whether the page, waiting undrawn, is shown from a picture of it once taken, until it has drawn:
+  // one that must show at once (a first drawing takes a while). The picture follows the page: after
+  // each load and change, and after each minute, for what it shows of the time.
+  virtual bool ShownFromPicture() { return false; }
 };
 
 class ReadyPage {
@@ -79,6 +83,9 @@ class ReadyPage {
   void Make();
   void Refresh();
   void Leave();
+  // The picture of the page, taken once its load is over (ShownFromPicture).
+  void PictureSoon();
+  void TakePicture();
 
   ReadyPageHost& host_;
   std::unique_ptr<BrowserTab> tab_;   // out of sight, in no list, owned by no window until taken
@@ -90,4 +97,5 @@ class ReadyPage {
   platform::OneShotTimer make_timer_;
   CalmWait calm_{[this] { return host_.ShownPageLoading(); }, [this] { return host_.ProgramCpuMs(); }};
   platform::OneShotTimer refresh_timer_;
+  platform::OneShotTimer picture_timer_;
 };

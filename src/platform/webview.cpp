@@ -1521,6 +1521,42 @@ void WebView::Snapshot(int width, std::function<void(std::optional<Picture>)> do
                                impl_->cancellable.get(), OnSnapshotDone, call);
 }
 
+namespace {
+
+struct CoverCall {
+  std::weak_ptr<char> alive;
+  WebViewLastFrame* last_frame;
+  std::function<void(bool)> done;
+};
+
+void OnCoverDone(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<CoverCall> call(static_cast<CoverCall*>(data));
+  GError* error = nullptr;
+  cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  g_clear_error(&error);
+  const bool usable = surface && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+                      cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE;
+  // Shown already, the page draws itself.
+  const bool held = usable && !call->alive.expired() && !gtk_widget_get_mapped(GTK_WIDGET(source));
+  if (held) {
+    call->last_frame->Cover(surface);
+  } else if (surface) {
+    cairo_surface_destroy(surface);
+  }
+  if (call->alive.expired() || !call->done) return;
+  Guard("WebView::TakeCover result", [&] { call->done(held); });
+}
+
+}  // namespace
+
+void WebView::TakeCover(std::function<void(bool)> done) {
+  auto* call = new CoverCall{impl_->alive, impl_->last_frame.get(), std::move(done)};
+  webkit_web_view_get_snapshot(impl_->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
+                               impl_->cancellable.get(), OnCoverDone, call);
+}
+
+void WebView::DropCover() { impl_->last_frame->Cover(nullptr); }
+
 void WebView::AddUserScript(const std::string& source, bool all_frames) {
   WebKitUserScript* script = webkit_user_script_new(
       source.c_str(),
@@ -1604,6 +1640,8 @@ namespace webview_testing {
 LinkMenu LastLinkMenu() { return WebViewEvents::Last().seen; }
 
 bool KeepsLastFrame(const WebView& view) { return view.impl_->last_frame->Held(); }
+
+bool HoldsCover(const WebView& view) { return view.impl_->last_frame->Covers(); }
 
 void UseFindClock(std::function<std::int64_t()> micros) { FindClock() = std::move(micros); }
 

@@ -133,6 +133,7 @@ class WebContext {
 class WebView;
 namespace webview_testing {
 bool KeepsLastFrame(const WebView& view);
+bool HoldsCover(const WebView& view);
 struct FrameTaking;
 FrameTaking TakingFrames(const WebView& view);
 }  // namespace webview_testing
@@ -348,6 +349,12 @@ class WebView : public View {
   // hidden views too. done gets nothing when WebKit gives no picture, and
   // never runs after this web view is destroyed.
   void Snapshot(int width, std::function<void(std::optional<Picture>)> done);
+  // A page waiting undrawn in a hidden view that must show at once: a picture of it as it stands
+  // now, which the view shows once shown until its page has drawn there (a first drawing takes a
+  // while). Taken again it replaces the one before; dropped once the page covers the view, when the
+  // view's size changes, or by DropCover. done(held) never runs after this web view is destroyed.
+  void TakeCover(std::function<void(bool)> done = {});
+  void DropCover();
 
   // A script that runs at document start, before the page's own scripts.
   void AddUserScript(const std::string& source, bool all_frames = true);
@@ -429,6 +436,7 @@ class WebView : public View {
   std::unique_ptr<Impl> impl_;
   friend struct WebViewEvents;
   friend bool webview_testing::KeepsLastFrame(const WebView& view);
+  friend bool webview_testing::HoldsCover(const WebView& view);
   friend webview_testing::FrameTaking webview_testing::TakingFrames(const WebView& view);
 };
 
@@ -450,6 +458,8 @@ Picture DrawnWithin(const WebView& view, const Rect& clip);
 // Whether the view still paints its page's frame of an older size over a picture of it (the
 // page has not drawn at the view's size yet).
 bool KeepsLastFrame(const WebView& view);
+// Whether the view holds a picture of its page to show until the page has drawn (TakeCover).
+bool HoldsCover(const WebView& view);
 // A view taking its frames out of sight: whether a take is pending, and how many were taken.
 struct FrameTaking {
   bool pending = false;

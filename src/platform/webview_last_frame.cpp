@@ -22,6 +22,31 @@ WebViewLastFrame::~WebViewLastFrame() {
   for (gulong id : handlers_)
     if (id) g_signal_handler_disconnect(view_, id);
   Drop();
+  DropCover();
+}
+
+void WebViewLastFrame::Cover(cairo_surface_t* picture) {
+  DropCover();
+  cover_ = picture;
+  if (gtk_widget_get_mapped(view_)) gtk_widget_queue_draw(view_);
+}
+
+void WebViewLastFrame::DropCover() {
+  if (cover_) cairo_surface_destroy(cover_);
+  cover_ = nullptr;
+}
+
+bool WebViewLastFrame::KeepCover(int width, int height) {
+  if (!cover_) return false;
+  // Taken at the view's size in the page's pixels: on a screen of another scale, or once the view
+  // changed size, it would show the page as it is not.
+  const int scale = gtk_widget_get_scale_factor(view_);
+  if (cairo_image_surface_get_width(cover_) != width * scale ||
+      cairo_image_surface_get_height(cover_) != height * scale) {
+    DropCover();
+    return false;
+  }
+  return true;
 }
 
 void WebViewLastFrame::Keep(int width, int height) {
@@ -96,6 +121,14 @@ gboolean WebViewLastFrame::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data)
   Guard("web view last frame", [&] {
     const int width = gtk_widget_get_allocated_width(widget), height = gtk_widget_get_allocated_height(widget);
     self->KeepHiddenFrame(width, height);
+    if (self->KeepCover(width, height)) {
+      const int scale = gtk_widget_get_scale_factor(widget);
+      cairo_save(cr);
+      cairo_scale(cr, 1.0 / scale, 1.0 / scale);
+      cairo_set_source_surface(cr, self->cover_, 0, 0);
+      cairo_paint(cr);
+      cairo_restore(cr);
+    }
     if (self->picture_) self->PaintUnder(cr, width, height);
     painted = self->PaintFullHeight(cr, width, height);
   });
@@ -168,14 +201,19 @@ void WebViewLastFrame::PaintUnder(cairo_t* cr, int width, int height) {
 
 gboolean WebViewLastFrame::OnDrawn(GtkWidget*, cairo_t*, gpointer data) {
   auto* self = static_cast<WebViewLastFrame*>(data);
-  if (!self->picture_ || self->check_) return FALSE;
+  if ((!self->picture_ && !self->cover_) || self->check_) return FALSE;
   // Looked at once the frame is on the screen, out of the toolkit's drawing.
   self->check_ = g_idle_add(
       +[](gpointer data) -> gboolean {
         auto* self = static_cast<WebViewLastFrame*>(data);
         self->check_ = 0;
         Guard("web view last frame check", [self] {
-          if (!gtk_widget_get_mapped(self->view_) || self->PageCoversView()) self->Drop();
+          if (!gtk_widget_get_mapped(self->view_)) {
+            self->Drop();
+          } else if (self->PageCoversView()) {
+            self->Drop();
+            self->DropCover();
+          }
         });
         return G_SOURCE_REMOVE;
       },

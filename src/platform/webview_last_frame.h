@@ -37,6 +37,10 @@ class WebViewLastFrame {
   void Keep(int width, int height);
   // Whether a kept picture still lies under the page.
   bool Held() const { return picture_ != nullptr; }
+  // A picture of the page taken while the view is hidden and has not drawn it: once shown, the view
+  // shows it whole under the page until the page's own frame covers the view. Takes the surface.
+  void Cover(cairo_surface_t* picture);
+  bool Covers() const { return cover_ != nullptr; }
 
  private:
   static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data);
@@ -55,9 +59,14 @@ class WebViewLastFrame {
   // Whether the page's own frame alone covers the view now.
   bool PageCoversView();
   void Drop();
+  // Whether the cover still lies under the page: false once the page covers the view or the view's
+  // size is no longer the picture's.
+  bool KeepCover(int width, int height);
+  void DropCover();
 
   GtkWidget* view_;
   cairo_surface_t* picture_ = nullptr;
+  cairo_surface_t* cover_ = nullptr;
   int width_ = 0, height_ = 0;  // the picture's, in the view's units
   double edge_[4] = {};         // the colour along its bottom and right edges, RGBA
   int hidden_width_ = 0, hidden_height_ = 0;  // the page's frame when the view was hidden, till drawn again

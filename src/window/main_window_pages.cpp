@@ -169,19 +169,19 @@ std::unique_ptr<BrowserTab> MainWindow::MakeParkedTab(const platform::WebView* r
   auto tab = std::make_unique<BrowserTab>(nullptr, profile_.Notes(), platform::WebViewOptions{.related = related}, false);
   tab->BeginAtZoom(Settings::Current().DefaultZoom);
   SetUpView(*tab);
-  // Kept shown, where a tab's hidden view would render nothing until shown, at the size a new tab's takes.
+  // At the size a new tab's takes, hidden: a page drawn once keeps its drawing when hidden, and an
+  // undrawn one holds none of the engine's; it draws once shown.
   platform::WebView& web = tab->Web();
   platform::Rect frame = web.Frame();
   frame.x = TabLayout::kParkedX;
   web.SetFrame(frame);
   web.AddUserScript(kOutOfSightScript, false);
-  web.TakeFramesOutOfSight(true);
+  web.SetVisible(false);
   return tab;
 }
 
 void MainWindow::UnparkTab(BrowserTab& tab) {
   platform::WebView& web = tab.Web();
-  web.TakeFramesOutOfSight(false);
   web.SetVisible(true);
   web.RemoveUserScript(kOutOfSightScript);
   web.RunScript("window.dorvActive&&dorvActive(1);");
@@ -210,16 +210,7 @@ void ParkedPageHost::Unpark(BrowserTab& tab) { w_.UnparkTab(tab); }
 class WindowReadyPageHost final : public ParkedPageHost {
  public:
   WindowReadyPageHost(MainWindow& w, WindowPages::Ahead page) : ParkedPageHost(w), page_(page) {}
-  // Opened far less often than a new tab, and drawn within a moment when it shows: undrawn meanwhile,
-  // hidden, it holds no drawing of the engine's (a page drawn once keeps its drawing when hidden).
-  std::unique_ptr<BrowserTab> MakeParkedTab() override {
-    std::unique_ptr<BrowserTab> tab = w_.MakeParkedTab(Relative());
-    if (tab) {
-      tab->Web().TakeFramesOutOfSight(false);
-      tab->Web().SetVisible(false);
-    }
-    return tab;
-  }
+  std::unique_ptr<BrowserTab> MakeParkedTab() override { return w_.MakeParkedTab(Relative()); }
   std::string WritePage(const std::string& ready) override {
     switch (page_) {
       case WindowPages::Ahead::History:

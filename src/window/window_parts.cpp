@@ -270,6 +270,8 @@ class WindowReadyStartHost final : public ParkedPageHost {
   }
   std::string PageTitle() override { return Loc::T("Nouvel onglet"); }
   bool ShownPageLoading() override { return w_.ShownPageLoading(); }
+  // A new tab shows at once, where its page's first drawing takes a while.
+  bool ShownFromPicture() override { return true; }
 
  private:
   std::unique_ptr<platform::LowMemoryWatch> low_memory_;

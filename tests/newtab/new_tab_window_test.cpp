@@ -403,9 +403,10 @@ TEST_F(NewTabWindowTest, AReadyStartPageFocusesItsFieldOnlyOnceTaken) {
   BrowserTab* ready = MainWindowProbe::ReadyStartPage(*window);
   ASSERT_TRUE(ready);
   ASSERT_TRUE(WaitUntil([&] { return Loaded(ready, start) && Js(ready, "FIRST") == "false"; }));
-  // A few rendering steps, where a focus asked for by the document itself would have taken hold.
-  Js(ready, "requestAnimationFrame(function(){requestAnimationFrame(function(){window.twoFrames=1})});1");
-  ASSERT_TRUE(WaitUntil([&] { return Js(ready, "String(window.twoFrames)") == "1"; }));
+  // A few turns of its loop, where a focus asked for by the document itself would have taken hold (a
+  // page waiting hidden has no rendering steps).
+  Js(ready, "setTimeout(function(){setTimeout(function(){window.twoTurns=1})});1");
+  ASSERT_TRUE(WaitUntil([&] { return Js(ready, "String(window.twoTurns)") == "1"; }));
   EXPECT_EQ(Js(ready, "document.activeElement.tagName"), "BODY");
 
   window->NewTab("");

@@ -457,6 +457,33 @@ TEST_F(WebViewTest, AViewResizedWhileHiddenShowsItsPageFromTheTopWhenShown) {
   }
 }
 
+// A page made ahead waits undrawn in a hidden view; shown, its first drawing takes a while. A
+// picture taken of it while hidden shows it at once, until the page's own frame covers the view.
+// A view shown already draws its page itself: it keeps no picture.
+TEST_F(WebViewTest, AHiddenViewShowsThePictureOfItsPageOnceShownUntilThePageHasDrawn) {
+  using platform::webview_testing::HoldsCover;
+  for (const bool hidden : {true, false}) {
+    SCOPED_TRACE(hidden ? "hidden" : "shown");
+    // A view of its own at the window's size, hidden before the loop first turns: it has never drawn.
+    web_ = std::make_unique<platform::WebView>();
+    web_->PlaceIn(*window_, {0, 0, 800, 600});
+    web_->OnLoadFinished = [this] { ++loads_; };
+    web_->SetVisible(!hidden);
+    ASSERT_NO_FATAL_FAILURE(LoadBandedPage());
+    bool answered = false, held = false;
+    web_->TakeCover([&](bool h) { answered = true, held = h; });
+    ASSERT_TRUE(WaitUntil([&] { return answered; }));
+    EXPECT_EQ(held, hidden);
+    EXPECT_EQ(HoldsCover(*web_), hidden);
+    if (!hidden) continue;
+    web_->SetVisible(true);
+    ASSERT_TRUE(WaitUntil([&] { return platform::webview_testing::DrawnNow(*web_).Width() == 800; })) << "in place";
+    EXPECT_EQ(BareRows(), "") << "shown before the page has drawn";
+    EXPECT_TRUE(WaitUntil([&] { return !HoldsCover(*web_); })) << "the page's own frame takes over";
+    EXPECT_EQ(BareRows(), "");
+  }
+}
+
 // A part of the view drawn again on its own (a window that covered it has gone) shows the page
 // there.
 TEST_F(WebViewTest, APartOfTheViewDrawnOnItsOwnShowsThePageThere) {

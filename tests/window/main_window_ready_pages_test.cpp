@@ -15,6 +15,7 @@
 #include "favorites/favorites_store.h"
 #include "notes/page_notes.h"
 #include "platform/memory_watch.h"
+#include "platform/picture.h"
 #include "platform/webview.h"
 #include "prefs/prefs_page.h"
 #include "prefs/prefs_view.h"
@@ -290,16 +291,16 @@ TEST_F(MainWindowReadyPagesTest, AReadyHistoryFollowsAHistoryTheSyncWrote) {
 // The pages kept ready, the start page's and the overview's too, are given back when memory runs low
 // or once the window has been out of the front for a few minutes; the window makes them again once it
 // is used, the command takes them, and the next new tab shows the start page.
-// Out of sight only the start page made ahead is drawn, as the next new tab shows it at once; the
-// other pages made ahead wait hidden, so that the engine holds no drawing for them, and draw once shown.
-TEST_F(MainWindowReadyPagesTest, OnlyTheReadyStartPageIsDrawnOutOfSightTheOtherPagesDrawOnceShown) {
+// The pages made ahead wait hidden, so that the engine holds no drawing for them, and draw once
+// shown; the start page, which the next new tab shows at once, holds a picture of itself meanwhile.
+TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitUndrawnAndDrawOnceShownTheStartPageFromItsPicture) {
   OpenWindow();
   TabOverview& overview = MainWindowProbe::Overview(*window_);
   overview.PageLoaded();
   auto tab_view = [](BrowserTab* tab) { return tab && tab->HasView() ? &tab->Web() : nullptr; };
   struct Case {
     std::string name;
-    bool drawn;
+    bool pictured;
     std::function<platform::WebView*()> ready;
     std::function<platform::WebView*()> show;
   };
@@ -345,10 +346,24 @@ TEST_F(MainWindowReadyPagesTest, OnlyTheReadyStartPageIsDrawnOutOfSightTheOtherP
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::WebView* ready = c.ready();
-    EXPECT_EQ(ready->IsOnScreen(), c.drawn);
+    EXPECT_FALSE(ready->IsOnScreen());
+    if (c.pictured) {
+      EXPECT_TRUE(WaitUntil([&] {
+        clock_.Advance(50);
+        return platform::webview_testing::HoldsCover(*ready);
+      }));
+    } else {
+      EXPECT_FALSE(platform::webview_testing::HoldsCover(*ready));
+    }
     platform::WebView* shown = c.show();
     ASSERT_EQ(shown, ready) << "the one made ahead is shown";
+    if (c.pictured) {
+      // At once, before its page has drawn: the picture, the page's own opaque ground.
+      const platform::Picture now = platform::webview_testing::DrawnNow(*shown);
+      EXPECT_EQ(now.PixelAt(now.Width() / 2, now.Height() / 2).Opacity(), 255);
+    }
     EXPECT_TRUE(WaitUntil([&] { return shown->IsOnScreen(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !platform::webview_testing::HoldsCover(*shown); })) << "its page drew";
   }
 }
 
