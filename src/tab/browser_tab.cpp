@@ -169,7 +169,7 @@ BrowserTab::BrowserTab(TabOwner* owner, PageNotes::Store& notes, const platform:
       capture_(std::make_unique<CaptureTab>(*this)),
       perms_(std::make_unique<PermsTab>(*this)),
       nav_tab_(std::make_unique<NavigationTab>(*this)),
-      nav_(*nav_tab_, *this) {
+      nav_(*nav_tab_) {
   if (!view_later) MakeView();
 }
 

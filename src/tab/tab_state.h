@@ -31,8 +31,6 @@ class TabState {
   const std::string& PageURL() const { return page_url_; }
   std::int64_t Progress() const { return progress_; }  // percent
   bool IsLoading() const { return is_loading_; }
-  // The bare address whose www. form was loaded instead; empty for none.
-  const std::string& WwwTried() const { return www_tried_; }
   const std::string& LastShownTitle() const { return last_shown_title_; }  // the last title the window handled
   bool Pinned() const { return pinned_; }
   const std::string& PinnedURL() const { return pinned_url_; }  // the address it was pinned with; empty when not pinned
@@ -67,9 +65,6 @@ class TabState {
   }
   // The window has handled the title shown now.
   void TitleHandled() { last_shown_title_ = page_title_; }
-  // The www. form of url is loaded instead of it.
-  void TriedWww(std::string url) { www_tried_ = std::move(url); }
-  void ForgetWww() { www_tried_.clear(); }
   // Pinned with url.
   void Pin(std::string url) {
     pinned_ = true;
@@ -99,7 +94,6 @@ class TabState {
   std::string page_url_;
   std::int64_t progress_ = 0;
   bool is_loading_ = false;
-  std::string www_tried_;
   std::string last_shown_title_;
   bool pinned_ = false;
   std::string pinned_url_;

@@ -313,7 +313,7 @@ void MainWindow::TabURLChanged(BrowserTab* tab) {
 }
 
 void MainWindow::TabLoaded(BrowserTab* tab) {
-  if (tab) TabReports::TabLoaded(*this, *tab);
+  if (tab) TabReports::TabLoaded(*this, *tab, tab->Navigation().Www());
   // A visit here is in every window's history; a private one is in none.
   if (!IsPrivate) RefreshReadyPagesEverywhere();
 }

@@ -225,9 +225,9 @@ TEST_F(MainWindowTest, AClosingWindowIgnoresItsGuardedOperations) {
   BrowserTab* tab = window->CurrentTab();
   // Open, the window acts on them: a finished load forgets the address whose "www." form was
   // tried, and a favorites refresh draws the chrome again from the current tab.
-  tab->TriedWww("shop.test");
+  tab->Navigation().Www().TriedWww("shop.test");
   window->TabLoaded(tab);
-  EXPECT_EQ(tab->WwwTried(), "");
+  EXPECT_EQ(tab->Navigation().WwwTried(), "");
   window->SetTitle("ancien");
   window->RefreshFavorites();
   EXPECT_EQ(window->Title(), "Alpha \u2014 Dorv Web");
@@ -237,9 +237,9 @@ TEST_F(MainWindowTest, AClosingWindowIgnoresItsGuardedOperations) {
   EXPECT_TRUE(window->IsClosing());
   window->NewTab(server_.URL("/b"));
   EXPECT_EQ(window->Tabs().Count(), 1);
-  tab->TriedWww("shop.test");
+  tab->Navigation().Www().TriedWww("shop.test");
   window->TabLoaded(tab);
-  EXPECT_EQ(tab->WwwTried(), "shop.test");
+  EXPECT_EQ(tab->Navigation().WwwTried(), "shop.test");
   window->SetTitle("ancien");
   window->RefreshFavorites();
   EXPECT_EQ(window->Title(), "ancien");

@@ -109,7 +109,7 @@ class NavigationTest : public testsupport::DisplayTest {
   void WaitLoaded(BrowserTab* tab, const std::string& url) {
     ASSERT_TRUE(WaitUntil([&] { return tab->PageURL() == url && !tab->IsLoading() && tab->Progress() == 100; }))
         << "still at " << tab->PageURL() << " (web view at " << tab->Web().URL() << ", loading "
-        << tab->IsLoading() << ", documents " << tab->BeginCount() << ", www. tried " << tab->WwwTried() << ")";
+        << tab->IsLoading() << ", documents " << tab->BeginCount() << ", www. tried " << tab->Navigation().WwwTried() << ")";
   }
 
   // Types a text, as Return in the address field does, and lets its deferred load start.
@@ -154,11 +154,11 @@ TEST_F(NavigationTest, ABareDomainThatAnswersOnlyOnWwwLoadsTheWwwFormAndIsLearnt
   ASSERT_TRUE(WaitUntil([&] { return tab->Navigation().Race().RaceWwwOK; }));
   EXPECT_FALSE(tab->Navigation().Race().RaceBareOK);
   clock_.Advance(350);
-  EXPECT_EQ(tab->WwwTried(), "http://shop.test/");
+  EXPECT_EQ(tab->Navigation().WwwTried(), "http://shop.test/");
   WaitLoaded(tab, "http://www.shop.test/");
   EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle() == "www.shop.test"; })) << tab->PageTitle();
   EXPECT_TRUE(Settings::WwwOnlyHas("shop.test"));
-  EXPECT_EQ(tab->WwwTried(), "");
+  EXPECT_EQ(tab->Navigation().WwwTried(), "");
 
   // The next time the www. form loads at once, and nothing races.
   std::size_t asked = bare_requests;
@@ -179,7 +179,7 @@ TEST_F(NavigationTest, AnUnreachableHostGetsOneWwwRetryThenTheErrorPage) {
   // WebKit tells the failure at once (the clock, and with it the watchdog,
   // stands still): the www. form is tried; it fails too: the error page, for it.
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL().find("rezuvid_erreur.html") != std::string::npos; }));
-  EXPECT_EQ(tab->WwwTried(), url);
+  EXPECT_EQ(tab->Navigation().WwwTried(), url);
   EXPECT_EQ(tab->PageURL(), OwnPage::FileURL("rezuvid_erreur.html"));
   // (The error page's own load ends the retry: what was tried is in the error's address.)
   EXPECT_EQ(tab->Navigation().ErrorFor(), www);
@@ -340,7 +340,7 @@ TEST_F(NavigationTest, AGuessedHttpsThatFailsIsTriedOnceOverHttp) {
   // tells it: loads given back to back, before any goes out, may be lost by WebKit.
   ASSERT_TRUE(Tunnelled("a.madeup.example"));
   tab->Navigation().Failed("https://a.madeup.example/page");
-  EXPECT_EQ(tab->WwwTried(), "https://a.madeup.example/page");
+  EXPECT_EQ(tab->Navigation().WwwTried(), "https://a.madeup.example/page");
   ASSERT_TRUE(Tunnelled("www.a.madeup.example"));
   tab->Navigation().Failed("https://www.a.madeup.example/page");
   EXPECT_EQ(tab->Navigation().Target(), "http://a.madeup.example/page");
@@ -613,7 +613,7 @@ TEST_F(NavigationTest, ARefusedCertificateIsNeverTriedUnderAnotherNameNorOverHtt
     cert->faults = c.faults;
     tab->Event_TlsFailure(url, *cert);  // the TLS layer refused it for this address
     tab->Navigation().Failed(url);
-    EXPECT_EQ(tab->WwwTried(), "") << c.host;
+    EXPECT_EQ(tab->Navigation().WwwTried(), "") << c.host;
     EXPECT_EQ(tab->Navigation().ErrorFor(), url);
     EXPECT_EQ(tab->PageTitle(), Loc::T("Certificat non valide"));
     ASSERT_TRUE(WaitUntil([&] {
@@ -656,7 +656,7 @@ TEST_F(NavigationTest, EveryVisitOfASelfSignedHostShowsItsCertificatePageAndNeve
     EXPECT_EQ(tab->Navigation().ErrorFor(), "https://selfsigned.example/") << "visit " << visit;
     EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle() == Loc::T("Certificat non valide"); })) << tab->PageTitle();
     EXPECT_EQ(Run(tab, "document.querySelector('.reason').textContent"), Loc::T("Non valide (émetteur non reconnu)"));
-    EXPECT_EQ(tab->WwwTried(), "") << "visit " << visit;
+    EXPECT_EQ(tab->Navigation().WwwTried(), "") << "visit " << visit;
     // Between visits, a page of another site.
     Type("http://ready.test/");
     WaitLoaded(tab, "http://ready.test/");
