@@ -73,8 +73,9 @@ void LoginWatch::Bind() {
 // ---- after a load ----
 
 void LoginWatch::PageLoaded(TabState& state) {
-  // The window's tabs are browser tabs.
-  BrowserTab& tab = static_cast<BrowserTab&>(state);
+  BrowserTab* loaded = host_.TabById(state.Id);
+  if (!loaded) return;
+  BrowserTab& tab = *loaded;
   CheckLoginForm(tab);
   save_.ReadCapture(tab);
   // A later load within the delay replaces the tab: every pending recheck then looks at the last one.

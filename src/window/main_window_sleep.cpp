@@ -51,8 +51,9 @@ void MainWindow::PutToSleep(BrowserTab& tab) {
 }
 
 void MainWindow::WakeTab(TabState& state) {
-  if (!state.Sleeping()) return;
-  auto& tab = static_cast<BrowserTab&>(state);
+  BrowserTab* asleep = state.Sleeping() ? TabById(state.Id) : nullptr;
+  if (!asleep) return;
+  BrowserTab& tab = *asleep;
   tab.Wake(NowSeconds());
   // Straight into the view: no normalising, no watchdog, no www. race.
   if (!tab.PageURL().empty()) tab.LoadURL(tab.PageURL());

@@ -22,12 +22,6 @@
 #include "window/main_window.h"
 #include "window/window_parts.h"
 
-namespace {
-
-BrowserTab& Browser(TabState& tab) { return static_cast<BrowserTab&>(tab); }
-
-}  // namespace
-
 void MainWindow::ActivateTab(int index) { TabList::ActivateTab(*this, index); }
 
 void MainWindow::CloseTabAt(int index) { TabList::CloseTabAt(*this, index); }
@@ -157,7 +151,9 @@ void MainWindow::ShowTabView(int index, bool visible) {
 }
 
 void MainWindow::FirstLoad(TabState& state, const std::string& url) {
-  BrowserTab& tab = Browser(state);
+  BrowserTab* made = TabById(state.Id);
+  if (!made) return;
+  BrowserTab& tab = *made;
   // The address bar's habits and visited pages are read (on a first run made and written) while the
   // web process starts, not when the page has loaded: there they held its title and its first frame;
   // nor at the first key typed in the field.
@@ -191,7 +187,7 @@ void MainWindow::HandToBrowser(const std::string& url) {
 }
 
 void MainWindow::StopReadingFor(TabState& tab) {
-  if (ReadAloud::IsSpeakingTab(&Browser(tab))) ReadAloud::StopReading();
+  if (BrowserTab* closing = TabById(tab.Id); closing && ReadAloud::IsSpeakingTab(closing)) ReadAloud::StopReading();
 }
 
 bool MainWindow::Event_KeyDown(const platform::KeyEvent& key) {

@@ -159,6 +159,7 @@ class WindowLoginHost final : public LoginHost {
 
   BrowserTab* CurrentTab() override { return tabs_.Current(); }
   bool HasTab(const BrowserTab* tab) override { return tabs_.Has(tab); }
+  BrowserTab* TabById(std::uint64_t id) override { return w_.TabById(id); }
   bool AddressFocused() override { return parts_.Address().Focused(); }
   bool SuggestShown() override { return parts_.Controls().SuggestPanel.IsVisible(); }
   int AddressBottom() override {

@@ -31,6 +31,11 @@ class StandInLoginHost final : public LoginHost, public testsupport::StandInBasi
   mutable std::vector<std::string> effects;
 
   BrowserTab* CurrentTab() override { return current; }
+  BrowserTab* TabById(std::uint64_t id) override {
+    for (BrowserTab* t : tabs)
+      if (t->Id == id) return t;
+    return nullptr;
+  }
   bool HasTab(const BrowserTab* tab) override {
     effects.push_back("has " + tab->PageURL());  // only the late check asks
     for (BrowserTab* t : tabs)
