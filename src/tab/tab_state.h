@@ -1,8 +1,9 @@
 #pragma once
 // What the tab list keeps of one tab apart from its web view: the page it
 // shows and its load, its pin and group, its idle time. A window's tab is a
-// BrowserTab; the rules of the tab list read and change only this part of it,
-// so that they also hold for tabs that have no web view. It is changed only
+// BrowserTab, which holds this record; the rules of the tab list read and
+// change only the record, so that they also hold for tabs that have no web
+// view, and a window finds the tab of a record by its Id. It is changed only
 // through what happens to the tab, each an operation below.
 
 #include <cstdint>

@@ -59,13 +59,13 @@ TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
     first->JoinWindow(this);
     PlaceView(*first);
     first_taken_ = first.get();
-    return &tabs_.Append(std::move(first));
+    return &tabs_.Append(std::move(first)).State();
   }
   if (!asleep) {
     // A page made ahead: the start page for a new tab, else one an own page's command handed over.
     if (std::unique_ptr<BrowserTab> ready = url.empty() ? parts_->ReadyStart().Take() : pages_.TakeHanded()) {
       ready->JoinWindow(this);
-      return &tabs_.Append(std::move(ready));
+      return &tabs_.Append(std::move(ready)).State();
     }
   }
   // A private window's views are made on its own data store, which keeps nothing.
@@ -83,7 +83,7 @@ TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
       return nullptr;
     }
   }
-  return &tabs_.Append(std::move(tab));
+  return &tabs_.Append(std::move(tab)).State();
 }
 
 void MainWindow::SetUpView(BrowserTab& tab) {
