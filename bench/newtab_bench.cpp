@@ -254,7 +254,7 @@ void BM_CtrlTToFirstPaint(benchmark::State& state) {
     BrowserTab* tab = window->Tabs().Count() > before ? window->CurrentTab() : nullptr;
     if (!tab) return -1;
     const std::string want = url.empty() ? OwnPage::FileURL(NewTabPage::kFileName) : url;
-    if (!platform::RunLoopUntil([&] { return tab->PageURL() == want && !tab->IsLoading(); }, 60000)) return -1;
+    if (!platform::RunLoopUntil([&] { return tab->State().PageURL() == want && !tab->State().IsLoading(); }, 60000)) return -1;
     const double loaded_ms = platform::WallSeconds() * 1000;
     if (paint) page_loaded.push_back(loaded_ms - start_ms);
     bool made_ahead = false;

@@ -54,7 +54,7 @@ void BM_TabSwitch(benchmark::State& state) {
   for (int i = 1; i < window->Tabs().Count(); ++i) {
     window->SelectTab(i);
     BrowserTab* tab = window->CurrentTab();
-    platform::RunLoopUntil([&] { return !tab->IsLoading() && !tab->PageTitle().empty(); }, 60000);
+    platform::RunLoopUntil([&] { return !tab->State().IsLoading() && !tab->State().PageTitle().empty(); }, 60000);
   }
   int next = 1;
   for (auto _ : state) {

@@ -3,6 +3,7 @@
 // basics (closing, private, key, content area: late answers and picks are
 // dropped once it closes; a private window offers to save no login).
 
+#include <cstdint>
 #include <string>
 
 #include "platform/geometry.h"
@@ -22,6 +23,8 @@ class LoginHost {
   virtual ~LoginHost() = default;
   virtual BrowserTab* CurrentTab() = 0;
   virtual bool HasTab(const BrowserTab* tab) = 0;
+  // The window's tab with that lasting number (its record's Id), or null.
+  virtual BrowserTab* TabById(std::uint64_t id) = 0;
   virtual bool AddressFocused() = 0;
   virtual bool SuggestShown() = 0;
   // The bottom of the address capsule: the save card hangs below it.

@@ -73,8 +73,9 @@ void LoginWatch::Bind() {
 // ---- after a load ----
 
 void LoginWatch::PageLoaded(TabState& state) {
-  // The window's tabs are browser tabs.
-  BrowserTab& tab = static_cast<BrowserTab&>(state);
+  BrowserTab* loaded = host_.TabById(state.Id);
+  if (!loaded) return;
+  BrowserTab& tab = *loaded;
   CheckLoginForm(tab);
   save_.ReadCapture(tab);
   // A later load within the delay replaces the tab: every pending recheck then looks at the last one.
@@ -98,7 +99,7 @@ void LoginWatch::Later(int delay_ms, std::function<void()> work) {
 // ---- login form detection ----
 
 void LoginWatch::Check(BrowserTab& tab, std::function<void()> then) {
-  if (!Text::StartsWithNoCase(tab.PageURL(), "http") || !tab.HasView()) {
+  if (!Text::StartsWithNoCase(tab.State().PageURL(), "http") || !tab.HasView()) {
     tab.LoginFormFound(false);
     if (host_.CurrentTab() == &tab) host_.SetKeyOn(false);
     if (then) then();
@@ -174,7 +175,7 @@ bool LoginWatch::MayShow(BrowserTab* tab) {
   if (!tab->HasLoginForm() || host_.AddressFocused() || host_.SuggestShown() || tab->ZoomLevel() != 1.0)
     return false;
   if (platform::MonotonicMicros() < s_.FillQuietUntil) return false;
-  return AccountMenu::FillablePage(tab->PageURL());
+  return AccountMenu::FillablePage(tab->State().PageURL());
 }
 
 void LoginWatch::PollFocusOnce() {
@@ -209,9 +210,9 @@ void LoginWatch::ShowFor(BrowserTab& tab, const std::string& record_text) {
   FillState& f = s_;
   const std::optional<CardPlace::FocusRecord> record = CardPlace::ParseRecord(record_text);
   if (!record) return HideFill();
-  const std::string key = tab.PageURL() + "#" + record->counter;
+  const std::string key = tab.State().PageURL() + "#" + record->counter;
   if (Text::EqualsNoCase(key, f.FillDismissKey) || !Vault::Exists()) return HideFill();
-  const std::string host = Vault::HostOfURL(tab.PageURL());
+  const std::string host = Vault::HostOfURL(tab.State().PageURL());
   if (host.empty()) return HideFill();
   std::string user;
   const bool index = Vault::KnownLoaded();
@@ -372,7 +373,7 @@ void LoginWatch::FillClicked(int row) {
 void LoginWatch::AutofillRun(int kind) {
   BrowserTab* tab = host_.CurrentTab();
   if (!tab) return;
-  if (!AccountMenu::FillablePage(tab->PageURL())) {
+  if (!AccountMenu::FillablePage(tab->State().PageURL())) {
     platform::dialogs::Ask(
         {Loc::T("Remplissage refusé sur cette page"),
          Loc::T("La page n'est pas sécurisée (http) : un mot de passe rempli ici pourrait être "
@@ -392,7 +393,7 @@ void LoginWatch::AutofillRun(int kind) {
   }
   if (life.expired() || host_.CurrentTab() != tab) return;
   FillState& f = s_;
-  const std::string host = Vault::HostOfURL(tab->PageURL());
+  const std::string host = Vault::HostOfURL(tab->State().PageURL());
   const std::vector<int> list = Vault::FindForHost(host);
   if (kind == 3) {
     for (int i : list)

@@ -51,14 +51,14 @@ void SaveCard::ReadCapture(BrowserTab& tab) {
   SaveState& f = s_;
   f.CaptureRaw.Clear();
   f.CaptureTab = nullptr;
-  if (!AccountMenu::FillablePage(tab.PageURL()) || tab.LoginCapture().empty()) return;
+  if (!AccountMenu::FillablePage(tab.State().PageURL()) || tab.LoginCapture().empty()) return;
   // The login waits for a page of the site it was submitted on, as it would in
   // that site's own storage.
   const std::optional<Capture::Record> record = Capture::Parse(tab.LoginCapture().view());
-  if (record && !Text::EqualsNoCase(Capture::OriginOf(record->page), Capture::OriginOf(tab.PageURL()))) return;
+  if (record && !Text::EqualsNoCase(Capture::OriginOf(record->page), Capture::OriginOf(tab.State().PageURL()))) return;
   f.CaptureRaw = tab.TakeLoginCapture();  // the tab keeps no copy
   f.CaptureTab = &tab;
-  f.CaptureURL = tab.PageURL();
+  f.CaptureURL = tab.State().PageURL();
 }
 
 void SaveCard::EvaluateCapture(BrowserTab& tab) {

@@ -64,4 +64,10 @@ MainWindowHooks* FrontBrowser() {
   return nullptr;
 }
 
+BrowserTab* TabById(std::uint64_t id) {
+  for (std::size_t i = 0; i < Count(); ++i)
+    if (BrowserTab* tab = At(i)->TabById(id)) return tab;
+  return nullptr;
+}
+
 }  // namespace MainWindows

@@ -4,6 +4,7 @@
 // the settings store walks this list to reach every window.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ class MainWindowHooks {
   virtual void FaviconsChanged() = 0;
   // Whether the tab is still one of this window's tabs.
   virtual bool HasTab(const BrowserTab* tab) const = 0;
+  // The window's tab with that lasting number (its record's Id), or null.
+  virtual BrowserTab* TabById(std::uint64_t id) const = 0;
   // The number of the window's sleeping tabs.
   virtual int SleepingCount() = 0;
   // Reloads the tabs that lost their page while the machine slept.
@@ -93,5 +96,7 @@ void Activated(MainWindowHooks* window);
 std::vector<MainWindowHooks*> FrontToBack();
 // The frontmost open browser window (no web app's, none closing), or nullptr.
 MainWindowHooks* FrontBrowser();
+// The tab of any open window with that lasting number, or nullptr.
+BrowserTab* TabById(std::uint64_t id);
 
 }  // namespace MainWindows

@@ -50,8 +50,8 @@ void ConsoleWindow::Event_Closed() {
 void ConsoleWindow::Setup(BrowserTab* tab) {
   Target = tab;
   if (tab) target_life_ = tab->LifeToken();
-  SetTitle(Loc::T("Console JavaScript") + " — " + (tab ? tab->PageTitle() : ""));
-  Append(Loc::T("Console JavaScript de la page : ") + (tab ? tab->PageURL() : ""));
+  SetTitle(Loc::T("Console JavaScript") + " — " + (tab ? tab->State().PageTitle() : ""));
+  Append(Loc::T("Console JavaScript de la page : ") + (tab ? tab->State().PageURL() : ""));
   Append(Loc::T("Tapez une expression (ex. document.title) puis Entrée."));
   Append("");
   InputField.GrabFocus();

@@ -25,7 +25,7 @@ int MsToNextPicture() {
 // Whether the tab still shows the page file at url (its own query or fragment allowed).
 bool Shows(const BrowserTab& tab, const std::string& url) {
   const std::size_t slash = url.rfind('/');
-  return slash != std::string::npos && OwnPage::IsFile(tab.PageURL(), url.substr(slash + 1));
+  return slash != std::string::npos && OwnPage::IsFile(tab.State().PageURL(), url.substr(slash + 1));
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ void ReadyPage::Make() {
   if (url.empty()) return;
   std::unique_ptr<BrowserTab> tab = host_.MakeParkedTab();
   if (!tab) return;
-  tab->Retitle(host_.PageTitle());
+  tab->State().Retitle(host_.PageTitle());
   host_.LoadParked(*tab, url);
   platform::timeline::Note("ready page made");
   url_ = url;
@@ -108,9 +108,9 @@ std::unique_ptr<BrowserTab> ReadyPage::Take() {
   // Written again as for any tab: one that changed since goes in a view of its own.
   const std::string url = host_.WritePage(url_);
   bool current = !url.empty() && url == url_ && host_.PageVersion(url) == page_ &&
-                 (tab_->IsLoading() || Shows(*tab_, url));
+                 (tab_->State().IsLoading() || Shows(*tab_, url));
   // Only its data changed (a visit): the page takes it by a message, at once.
-  if (!current && !url.empty() && url == url_ && !tab_->IsLoading() && Shows(*tab_, url) && host_.Update(*tab_)) {
+  if (!current && !url.empty() && url == url_ && !tab_->State().IsLoading() && Shows(*tab_, url) && host_.Update(*tab_)) {
     page_ = host_.PageVersion(url);
     current = true;
   }
@@ -121,7 +121,7 @@ std::unique_ptr<BrowserTab> ReadyPage::Take() {
   picture_timer_.Cancel();
   host_.Unpark(*tab_);
   platform::timeline::Note("ready page taken");
-  tab_->Retitle(host_.PageTitle());
+  tab_->State().Retitle(host_.PageTitle());
   taken_ = tab_.get();
   return std::move(tab_);
 }

@@ -52,7 +52,7 @@ void PermissionQuestions::PageMoved() {
 }
 
 bool PermissionQuestions::StillOnPage(const Pending& ask) {
-  return !ask.tab_life.expired() && ask.tab->BeginCount() == ask.page && Vault::HostOfURL(ask.tab->PageURL()) == ask.host;
+  return !ask.tab_life.expired() && ask.tab->BeginCount() == ask.page && Vault::HostOfURL(ask.tab->State().PageURL()) == ask.host;
 }
 
 bool PermissionQuestions::Decide(const Pending& ask) {

@@ -96,7 +96,7 @@ void SitePermWindow::Changed(const std::string& kind, platform::ChoiceBox& popup
   // Filling the lists selects rows too: nothing is stored before Setup ends.
   if (!mReady || popup.Selected() < 0) return;
   SitePerms::SetPerm(mHost, kind, LetterOf(popup.Selected()));
-  if (BrowserTab* tab = LiveTab()) SitePerms::Apply(tab->Permissions(), tab->PageURL());
+  if (BrowserTab* tab = LiveTab()) SitePerms::Apply(tab->Permissions(), tab->State().PageURL());
 }
 
 BrowserTab* SitePermWindow::LiveTab() const {

@@ -65,7 +65,7 @@ class BrowserTab::NavigationTab : public TabNavigation::Tab {
  public:
   explicit NavigationTab(BrowserTab& tab) : tab_(tab) {}
   std::int64_t Begins() const override { return tab_.begin_count_; }
-  bool Loading() const override { return tab_.IsLoading(); }
+  bool Loading() const override { return tab_.State().IsLoading(); }
   bool Private() const override { return tab_.PrivateWindow(); }
   bool Gone() const override { return !tab_.owner_ || tab_.owner_->IsClosing(); }
   const platform::CertificateInfo* RefusedCertificateFor(const std::string& url) const override {
@@ -73,14 +73,14 @@ class BrowserTab::NavigationTab : public TabNavigation::Tab {
   }
   void Load(const std::string& url) override { tab_.LoadURL(url); }
   void LoadBegan(const std::string& title) override {
-    tab_.BeginLoad(0);
-    if (!title.empty()) tab_.Retitle(title);
+    tab_.State().BeginLoad(0);
+    if (!title.empty()) tab_.State().Retitle(title);
     tab_.owner_->TabStateChanged(&tab_);
   }
   void ShowFailure(const std::string& page, const std::string& title) override {
     tab_.Web().Stop();
-    tab_.EndLoad();
-    tab_.Retitle(title);
+    tab_.State().EndLoad();
+    tab_.State().Retitle(title);
     tab_.LoadURL(page);
   }
   std::string WritePage(const std::string& name, const std::string& html) override {
@@ -104,7 +104,7 @@ class BrowserTab::PrintTab : public PrintSupport::Tab {
   explicit PrintTab(BrowserTab& tab) : tab_(tab) {}
   platform::WebView& Web() override { return tab_.Web(); }
   platform::Window* DialogParent() override { return tab_.DialogParent(); }
-  const std::string& ShownURL() const override { return tab_.PageURL(); }
+  const std::string& ShownURL() const override { return tab_.State().PageURL(); }
   bool ShowsPDF() const override { return tab_.is_pdf_; }
   std::string PDFCookies() override { return tab_.PDFCookies(); }
 
@@ -140,7 +140,7 @@ class BrowserTab::PermsTab : public SitePerms::Tab {
  public:
   explicit PermsTab(BrowserTab& tab) : tab_(tab) {}
   platform::WebView& Web() override { return tab_.Web(); }
-  const std::string& ShownURL() const override { return tab_.PageURL(); }
+  const std::string& ShownURL() const override { return tab_.State().PageURL(); }
   bool InPrivateWindow() const override { return tab_.PrivateWindow(); }
   bool ShownToUser() override { return tab_.ShownToUser(); }
   std::map<std::string, bool>& PageAnswers() override { return page_answers_; }
@@ -170,7 +170,7 @@ BrowserTab::BrowserTab(TabOwner* owner, PageNotes::Store& notes, const platform:
       capture_(std::make_unique<CaptureTab>(*this)),
       perms_(std::make_unique<PermsTab>(*this)),
       nav_tab_(std::make_unique<NavigationTab>(*this)),
-      nav_(*nav_tab_, *this) {
+      nav_(*nav_tab_) {
   if (!view_later) MakeView();
 }
 
@@ -256,7 +256,7 @@ void BrowserTab::MakeView() {
   // commands come by a channel of its own, never through a navigation.
   web_->AddUserScriptIn(PageNotes::kScriptWorld, PageNotes::GuardScript());
   web_->ListenIn(PageNotes::kScriptWorld, PageNotes::kMessageName,
-                 [this](const std::string& text) { notes_.RunCommand(PageURL(), text); });
+                 [this](const std::string& text) { notes_.RunCommand(state_.PageURL(), text); });
   web_->ListenInPage(std::string(AdShield::kMessageName),
                      [this](const std::string& text) { Event_ShieldMessage(text); });
   // The own pages' commands that must not be lost: a message, never a navigation.
@@ -282,12 +282,12 @@ bool BrowserTab::OpensInNewTab(const platform::NavigationRequest& r) {
 void BrowserTab::Event_LoadFailed(const platform::LoadError& e) {
   const bool unknown_name = e.kind == platform::LoadErrorKind::NameNotFound;
   if ((e.kind != platform::LoadErrorKind::Other && !unknown_name) || e.url.empty() || OwnPage::IsOwn(e.url)) return;
-  if (Sleeping() || !owner_) return;
+  if (state_.Sleeping() || !owner_) return;
   nav_.Failed(e.url, unknown_name ? ErrorPage::Failure::NameNotFound : ErrorPage::Failure::NoAnswer);
 }
 
 BrowserTab::~BrowserTab() {
-  ThumbCapture::Forget(this);  // a thumbnail under way or waiting must not outlive the tab
+  ThumbCapture::Forget(&state_);  // a thumbnail under way or waiting must not outlive the tab
   PageCapture::Forget(capture_.get());
   FilePicker::Forget(file_pick_.get());
   PrintSupport::Forget(print_.get());
@@ -380,7 +380,7 @@ void BrowserTab::LogTab(const std::string& text) {
 }
 
 void BrowserTab::CountBlocked() {
-  if (!PrivateWindow()) PrivacyLog::Record(PageURL());
+  if (!PrivateWindow()) PrivacyLog::Record(state_.PageURL());
 }
 
 void BrowserTab::CountRefused() {
@@ -397,7 +397,7 @@ void BrowserTab::CountRefused() {
 void BrowserTab::Event_CommandMessage(const std::string& url) {
   // Any script of any page may post here: only the program's own pages are
   // heard, and as their navigation to the command would be, which is never loaded.
-  if (!own_document_ || !OwnPage::IsOwn(PageURL()) || !PageSignals::IsCommand(url)) return;
+  if (!own_document_ || !OwnPage::IsOwn(state_.PageURL()) || !PageSignals::IsCommand(url)) return;
   platform::NavigationRequest request;
   request.url = url;
   request.main_frame = true;
@@ -409,20 +409,20 @@ bool BrowserTab::FromOwnDocument(const platform::NavigationRequest& request) con
   // navigation itself must be the shown document's: not the program's load
   // (a typed address, a favorite), nor a server's redirect of any load, nor
   // one asked while another document was on its way in.
-  return own_document_ && OwnPage::IsOwn(PageURL()) && request.main_frame != false && !request.redirect &&
+  return own_document_ && OwnPage::IsOwn(state_.PageURL()) && request.main_frame != false && !request.redirect &&
          !request.program && !request.while_loading;
 }
 
 bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
   const std::string& url = request.url;
   LoadPolicy::TabState state;
-  state.sleeping = Sleeping();
+  state.sleeping = state_.Sleeping();
   state.allow_url = allow_url_;
   state.checked_pages = &CheckedPages;
   state.explicit_host = nav_.ExplicitHost();
   state.main_frame = request.main_frame.value_or(false);
-  state.plain_frames = !(PageURL().empty() || Text::StartsWithNoCase(PageURL(), "https://") ||
-                         Text::EqualsNoCase(PageURL(), "about:blank") || OwnPage::IsOwn(PageURL()));
+  state.plain_frames = !(state_.PageURL().empty() || Text::StartsWithNoCase(state_.PageURL(), "https://") ||
+                         Text::EqualsNoCase(state_.PageURL(), "about:blank") || OwnPage::IsOwn(state_.PageURL()));
   state.handed_url = handed_url_;
   PolicyEnvironment env(*this);
   LoadPolicy::Decision d = LoadPolicy::Decide(url, state, env);
@@ -497,7 +497,7 @@ bool BrowserTab::Event_MainFrameAnswer(const std::string& url) {
 }
 
 bool BrowserTab::FromErrorPage(const platform::NavigationRequest& request) const {
-  return owner_ && FromOwnDocument(request) && Text::ContainsNoCase(PageURL(), "rezuvid_erreur");
+  return owner_ && FromOwnDocument(request) && Text::ContainsNoCase(state_.PageURL(), "rezuvid_erreur");
 }
 
 void BrowserTab::RunTabCommand(int command, const platform::NavigationRequest& request) {
@@ -514,7 +514,7 @@ void BrowserTab::RunTabCommand(int command, const platform::NavigationRequest& r
              Text::LeftChars(PageSignals::DecodeComponent(PageSignals::CommandValue(url, "i=")), kMaxSignalText));
       break;
     case Command::DlReady:
-      LogTab("fichier de la page signalé prêt (blob) sur " + DownloadManager::ShortURL(PageURL()));
+      LogTab("fichier de la page signalé prêt (blob) sur " + DownloadManager::ShortURL(state_.PageURL()));
       blob_timer_.Start(1, [this] { PullBlob(); });
       break;
     case Command::HttpBack:
@@ -557,7 +557,7 @@ void BrowserTab::Event_Opening() {
 }
 
 void BrowserTab::Event_DocumentBegin(const std::string& url) {
-  if (Sleeping()) return;
+  if (state_.Sleeping()) return;
   if (Settings::Current().BlockAds && AdShield::HostBlocked(url) &&
       !(!nav_.ExplicitHost().empty() && Text::EqualsNoCase(nav_.ExplicitHost(), Vault::HostOfURL(url)))) {
     CountBlocked();
@@ -570,8 +570,8 @@ void BrowserTab::Event_DocumentBegin(const std::string& url) {
   reader_active_ = false;
   ++begin_count_;
   // What the view has loaded so far: the ring does not fall back to nothing at the commit.
-  BeginLoad(std::lround(std::clamp(web_->Progress(), 0.0, 1.0) * 100));
-  ShowAddress(url);
+  state_.BeginLoad(std::lround(std::clamp(web_->Progress(), 0.0, 1.0) * 100));
+  state_.ShowAddress(url);
   perms_->ForgetAnswers();
   SitePerms::Apply(*perms_, url);
   if (owner_) owner_->TabStateChanged(this);
@@ -582,7 +582,7 @@ void BrowserTab::Event_DocumentProgressChanged(const std::string&, int percent) 
 }
 
 void BrowserTab::Event_DocumentComplete(const std::string& url) {
-  if (Sleeping()) return;
+  if (state_.Sleeping()) return;
   CookieJar::Refresh();
   // The shield installs itself once per page. Its gates are what the
   // ad-blocking setting promises: with it off, pages open windows and save
@@ -596,7 +596,7 @@ void BrowserTab::Event_DocumentComplete(const std::string& url) {
   WebInspector::InstallShield(this);
   WebInspector::InstallAutofillWatch(this);
   WebInspector::InstallPerms(this);
-  CompleteLoad(url);
+  state_.CompleteLoad(url);
   SitePerms::Apply(*perms_, url);
   bool web_page = Text::StartsWithNoCase(url, "http");
   if (web_page) nav_.WebPageComplete();
@@ -639,12 +639,12 @@ bool BrowserTab::DetectPDF(const std::string& url) {
 // ---- titles and new windows ----
 
 void BrowserTab::Event_TitleChanged(const std::string& title) {
-  if (Sleeping()) return;
+  if (state_.Sleeping()) return;
   if (auto message = PageSignals::ParseTitle(title)) {
     HandleTitleMessage(message->kind, message->payload);
     return;
   }
-  Retitle(title);
+  state_.Retitle(title);
   if (owner_) owner_->TabTitleChanged(this);
 }
 
@@ -658,7 +658,7 @@ void BrowserTab::HandleTitleMessage(const std::string& kind, const std::string& 
     // the program itself refused.
     LogTab("bloqué par le script de protection : " + DownloadManager::ShortURL(payload));
   } else if (is("dlready")) {
-    LogTab("fichier de la page signalé prêt (blob) sur " + DownloadManager::ShortURL(PageURL()));
+    LogTab("fichier de la page signalé prêt (blob) sur " + DownloadManager::ShortURL(state_.PageURL()));
     blob_timer_.Start(1, [this] { PullBlob(); });
   } else if (is("capready")) {
     PageCapture::Ready(*capture_, payload);
@@ -667,17 +667,17 @@ void BrowserTab::HandleTitleMessage(const std::string& kind, const std::string& 
 }
 
 void BrowserTab::Event_URLChanged(const std::string& url) {
-  if (Sleeping()) return;
+  if (state_.Sleeping()) return;
   bool web = Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://");
-  if (!web || Text::EqualsNoCase(url, PageURL())) return;
+  if (!web || Text::EqualsNoCase(url, state_.PageURL())) return;
   std::string host = Vault::HostOfURL(url);
-  if (host.empty() || host != Vault::HostOfURL(PageURL())) return;
-  ShowAddress(url);
+  if (host.empty() || host != Vault::HostOfURL(state_.PageURL())) return;
+  state_.ShowAddress(url);
   if (owner_) owner_->TabURLChanged(this);
 }
 
 void BrowserTab::Event_ShieldMessage(const std::string& text) {
-  if (Sleeping()) return;
+  if (state_.Sleeping()) return;
   const std::size_t bar = text.find('|');
   const std::string kind = text.substr(0, bar);
   const std::string payload = bar == std::string::npos ? "" : Text::LeftChars(text.substr(bar + 1), kMaxSignalText);
@@ -701,7 +701,7 @@ platform::WebView* BrowserTab::Event_NewWindow(const std::string& asked) {
     owner_->NewTab(url);
     // A blank page has no site of its own: it is known by the site that opened it.
     if (BrowserTab* opened = owner_->CurrentTab(); opened && opened != this && url == "about:blank")
-      opened->opener_host_ = Vault::HostOfURL(PageURL());
+      opened->opener_host_ = Vault::HostOfURL(state_.PageURL());
   } else {
     CountRefused();
     // The more menu offers the refused windows again: the newest 20.

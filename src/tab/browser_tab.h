@@ -30,7 +30,7 @@ class Store;
 // The user scripts laid in a tab's view, each once.
 enum class TabScript { Shield, Perms, Autofill };
 
-class BrowserTab : public TabState, private LinkProbeOwner {
+class BrowserTab : private LinkProbeOwner {
  public:
   // owner may be null (a tab of no window); every call on the window is then skipped.
   // With view_later the web view is made on first need (a tab restored asleep).
@@ -59,6 +59,10 @@ class BrowserTab : public TabState, private LinkProbeOwner {
   PageCapture::Tab& Capturing();
   // The tab as the site rules reach it: its page's answers and requests.
   SitePerms::Tab& Permissions();
+  // What the tab list keeps of the tab: its page, load, pin, group and idle
+  // time, changed only through the record's operations.
+  TabState& State() { return state_; }
+  const TabState& State() const { return state_; }
   // The tab's load: what it was asked, how it is tried, its error page.
   TabNavigation& Navigation() { return nav_; }
   const TabNavigation& Navigation() const { return nav_; }
@@ -66,8 +70,7 @@ class BrowserTab : public TabState, private LinkProbeOwner {
   // failure was another.
   const platform::CertificateInfo* RefusedCertificateFor(const std::string& url) const;
 
-  // ---- what the tab keeps of its page (the page, its load, pin and group
-  // are the TabState part) ----
+  // ---- what the tab keeps of its page besides its record ----
   // Documents begun in the tab's view, counted from its first.
   std::int64_t BeginCount() const { return begin_count_; }
   // The host of the page that opened this tab on a blank page.
@@ -205,6 +208,7 @@ class BrowserTab : public TabState, private LinkProbeOwner {
   bool PrivateWindow() const;
   void MakeView();
 
+  TabState state_;
   std::string scroll_note_id_;  // highlight to scroll to once the next page is complete
   std::string allow_url_;      // one-shot pass for the next navigation to exactly this address
   std::string handed_url_;     // the address the desktop handed over, until its navigation is decided

@@ -121,7 +121,7 @@ struct PollRead {
 };
 
 void VectorCheck(PollContext context) {
-  if (!TabStillOpen(context.tab) || HostOf(context.tab->PageURL()) != context.host) {
+  if (!TabStillOpen(context.tab) || HostOf(context.tab->State().PageURL()) != context.host) {
     PollResult(std::move(context), "x");
     return;
   }
@@ -187,15 +187,15 @@ void IconsDeclared(BrowserTab* tab, const std::string& host, const std::string& 
 // ---- the module's operations ----
 
 void RequestFor(BrowserTab& tab) {
-  std::string host = HostOf(tab.PageURL());
+  std::string host = HostOf(tab.State().PageURL());
   if (host.empty()) return;
-  if (ForURL(tab.PageURL()) && IsFresh(host)) return;
+  if (ForURL(tab.State().PageURL()) && IsFresh(host)) return;
   double now = static_cast<double>(platform::MonotonicMicros()) / 1e6;
   if (auto it = CurrentCache().page_tried.find(host); it != CurrentCache().page_tried.end() && now - it->second < kPageRetrySeconds) return;
   CurrentCache().page_tried[host] = now;
   // Script answers come only while the tab's web view, and so the tab, lives.
   BrowserTab* t = &tab;
-  std::string page_url = tab.PageURL();
+  std::string page_url = tab.State().PageURL();
   tab.Web().RunScript(IconScript(), [t, host, page_url](const platform::ScriptResult& r) {
     IconsDeclared(t, host, page_url, r.ok ? r.text : "");
   });

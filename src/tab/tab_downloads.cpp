@@ -38,16 +38,16 @@ std::string BrowserTab::CookiesFor(const std::string& url) {
   std::string host = url.substr(8);
   host = host.substr(0, host.find_first_of("/?#\\"));
   if (host.find('@') != std::string::npos) return "";
-  std::string site = CookieJar::SiteOf(PageURL());
+  std::string site = CookieJar::SiteOf(state_.PageURL());
   if (site.empty() || !Text::EqualsNoCase(CookieJar::SiteOf(url), site)) return "";
   return CookieJar::HeaderFor(url);
 }
 
-std::string BrowserTab::PDFCookies() { return CookiesFor(PageURL()); }
+std::string BrowserTab::PDFCookies() { return CookiesFor(state_.PageURL()); }
 
 void BrowserTab::DownloadCurrentPDF() {
-  if (!is_pdf_ || !Text::StartsWithNoCase(PageURL(), "http")) return;
-  StartGuarded(PageURL(), true, "", false);
+  if (!is_pdf_ || !Text::StartsWithNoCase(state_.PageURL(), "http")) return;
+  StartGuarded(state_.PageURL(), true, "", false);
 }
 
 // ---- probes and downloads ----
@@ -108,7 +108,7 @@ void BrowserTab::ProbeFinished(LinkProbe* probe, bool is_download, const std::st
   std::unique_ptr<LinkProbe> done = std::move(ActiveProbe);  // lives to the end of this answer
   const std::string target = done->TargetURL;
   if (answered && is_download) {
-    EndLoad();
+    state_.EndLoad();
     DownloadManager::Start(target, suggested_name, done->CookieHeader, nullptr, PrivateWindow());
     if (owner_) owner_->TabStateChanged(this);
   } else if (answered) {
@@ -130,8 +130,8 @@ void BrowserTab::Event_DownloadResponse(const platform::DownloadRequest& request
   if (page_made) return SavePageMade(request);
   if (!Text::StartsWithNoCase(url, "http://") && !Text::StartsWithNoCase(url, "https://")) return;
   // The load became this answer, taken or refused: nothing more comes of it.
-  if (IsLoading()) {
-    EndLoad();
+  if (state_.IsLoading()) {
+    state_.EndLoad();
     if (owner_) owner_->TabStateChanged(this);
   }
   LogTab("réponse à enregistrer : " + DownloadManager::ShortURL(url) + " ; geste récent : " +
@@ -170,7 +170,7 @@ void BrowserTab::SavePageMade(const platform::DownloadRequest& request) {
   }
   if (!request.download) return;
   const bool is_private = PrivateWindow();
-  PageMadeFile::Save(request.download, request.suggested_name, is_private ? "" : PageURL(),
+  PageMadeFile::Save(request.download, request.suggested_name, is_private ? "" : state_.PageURL(),
                  [is_private](std::int64_t bytes) {
                    if (!is_private) DownloadManager::Log("octets reçus : " + Numbers::Str(bytes));
                  });
@@ -224,7 +224,7 @@ void BrowserTab::PullSlice(std::uint64_t pull, std::int64_t begin, std::int64_t 
     std::string name = std::move(pull_name_), mime = std::move(pull_mime_);
     EndPull(pull, false);
     LogTab("octets reçus : " + Numbers::Str(static_cast<std::int64_t>(bytes.size())));
-    DownloadManager::SaveBytes(name, mime, bytes, PrivateWindow() ? "" : PageURL());
+    DownloadManager::SaveBytes(name, mime, bytes, PrivateWindow() ? "" : state_.PageURL());
     return;
   }
   const std::string script =

@@ -12,14 +12,14 @@
 #include "tab/error_page.h"
 #include "tab/typed_address.h"
 
-TabNavigation::TabNavigation(Tab& tab, ::TabState& record) : tab_(tab), record_(record) {}
+TabNavigation::TabNavigation(Tab& tab) : tab_(tab) {}
 
 // ---- loads ----
 
 void TabNavigation::Typed(const std::string& typed, bool guessed) {
   typed_ = typed;
   error_for_.clear();
-  record_.ForgetWww();
+  www_.ForgetWww();
   std::string url = TypedAddress::PreferredURL(typed);
   upgraded_from_.clear();
   fallback_.clear();
@@ -53,7 +53,7 @@ void TabNavigation::Load(const std::string& url) {
   if (tab_.Gone()) return;
   typed_.clear();
   error_for_.clear();
-  record_.ForgetWww();
+  www_.ForgetWww();
   handed_on_.clear();
   target_ = url;
   tab_.Load(url);
@@ -105,9 +105,9 @@ void TabNavigation::Failed(const std::string& url, ErrorPage::Failure failure) {
   const platform::CertificateInfo* refused = tab_.RefusedCertificateFor(url);
   if (refused) failure = ErrorPage::Failure::Certificate;
   const bool retried = ErrorPage::RetriedElsewhere(failure);
-  std::string www = retried ? ErrorPage::WwwRetry(url, record_.WwwTried()) : "";
+  std::string www = retried ? ErrorPage::WwwRetry(url, www_.WwwTried()) : "";
   if (!www.empty()) {
-    record_.TriedWww(url);
+    www_.TriedWww(url);
     error_for_.clear();
     HandedOn(url);
     tab_.Load(www);
@@ -230,7 +230,7 @@ void TabNavigation::CheckWatch() {
 
 std::optional<WwwRace::TabState> TabNavigation::RaceTabState(const void* key) {
   if (key != this) return std::nullopt;
-  return WwwRace::TabState{tab_.Loading(), tab_.Begins(), record_.WwwTried(), error_for_};
+  return WwwRace::TabState{tab_.Loading(), tab_.Begins(), www_.WwwTried(), error_for_};
 }
 
 void TabNavigation::RaceGiveUp(const void* key, const std::string& url) {

@@ -14,12 +14,23 @@
 
 #include "platform/loop.h"
 #include "tab/error_page.h"
-#include "tab/tab_state.h"
 #include "tab/www_race.h"
 
 namespace platform {
 struct CertificateInfo;
 }
+
+// The bare address whose www. form a tab loaded instead of it, until the tab
+// list has learnt from the load (a host that answers only in www.).
+class WwwMemory {
+ public:
+  const std::string& WwwTried() const { return url_; }  // empty for none
+  void TriedWww(std::string url) { url_ = std::move(url); }
+  void ForgetWww() { url_.clear(); }
+
+ private:
+  std::string url_;
+};
 
 class TabNavigation : private WwwRace::Host {
  public:
@@ -58,9 +69,7 @@ class TabNavigation : private WwwRace::Host {
   static constexpr int kWatchMs = 8000;
   static constexpr std::size_t kMaxUpgrades = 16;
 
-  // record: the tab list's record of the tab, where the bare address whose
-  // www. form was loaded instead is kept for the list to learn from when the load ends.
-  TabNavigation(Tab& tab, ::TabState& record);
+  explicit TabNavigation(Tab& tab);
   TabNavigation(const TabNavigation&) = delete;
   TabNavigation& operator=(const TabNavigation&) = delete;
 
@@ -118,7 +127,9 @@ class TabNavigation : private WwwRace::Host {
   const std::string& ExplicitHost() const { return explicit_host_; }  // host key of the address the user asked for
   const std::string& UpgradedFrom() const { return upgraded_from_; }  // the plain address the upgrade replaced
   const std::string& Fallback() const { return fallback_; }  // a guessed https's plain form, tried once
-  const std::string& WwwTried() const { return record_.WwwTried(); }
+  const std::string& WwwTried() const { return www_.WwwTried(); }
+  // For the tab list, which learns from it when the load ends.
+  WwwMemory& Www() { return www_; }
   WwwRace& Race() { return race_; }
   const WwwRace& Race() const { return race_; }
 
@@ -135,7 +146,7 @@ class TabNavigation : private WwwRace::Host {
   std::optional<std::pair<std::string, std::string>> TakeUpgradeOf(const std::string& url, bool https);
 
   Tab& tab_;
-  ::TabState& record_;
+  WwwMemory www_;
   std::string typed_;  // the typed address under way, until a document begins or another load starts
   std::string error_for_;
   std::string target_;

@@ -1,8 +1,9 @@
 #pragma once
 // What the tab list keeps of one tab apart from its web view: the page it
 // shows and its load, its pin and group, its idle time. A window's tab is a
-// BrowserTab; the rules of the tab list read and change only this part of it,
-// so that they also hold for tabs that have no web view. It is changed only
+// BrowserTab, which holds this record; the rules of the tab list read and
+// change only the record, so that they also hold for tabs that have no web
+// view, and a window finds the tab of a record by its Id. It is changed only
 // through what happens to the tab, each an operation below.
 
 #include <cstdint>
@@ -31,8 +32,6 @@ class TabState {
   const std::string& PageURL() const { return page_url_; }
   std::int64_t Progress() const { return progress_; }  // percent
   bool IsLoading() const { return is_loading_; }
-  // The bare address whose www. form was loaded instead; empty for none.
-  const std::string& WwwTried() const { return www_tried_; }
   const std::string& LastShownTitle() const { return last_shown_title_; }  // the last title the window handled
   bool Pinned() const { return pinned_; }
   const std::string& PinnedURL() const { return pinned_url_; }  // the address it was pinned with; empty when not pinned
@@ -67,9 +66,6 @@ class TabState {
   }
   // The window has handled the title shown now.
   void TitleHandled() { last_shown_title_ = page_title_; }
-  // The www. form of url is loaded instead of it.
-  void TriedWww(std::string url) { www_tried_ = std::move(url); }
-  void ForgetWww() { www_tried_.clear(); }
   // Pinned with url.
   void Pin(std::string url) {
     pinned_ = true;
@@ -99,7 +95,6 @@ class TabState {
   std::string page_url_;
   std::int64_t progress_ = 0;
   bool is_loading_ = false;
-  std::string www_tried_;
   std::string last_shown_title_;
   bool pinned_ = false;
   std::string pinned_url_;

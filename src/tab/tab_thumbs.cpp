@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/main_windows.h"
 #include "platform/crypto.h"
 #include "platform/loop.h"
 #include "tab/browser_tab.h"
@@ -13,17 +14,17 @@
 namespace ThumbCapture {
 namespace {
 
-// Pictures the web view of a browser tab: every tab of a main window is one.
+// Pictures the web view of the browser tab that holds the record, in whichever window it is.
 class WebViewCamera : public Camera {
  public:
   bool Shown(TabState& tab) override {
-    auto& browser = static_cast<BrowserTab&>(tab);
-    return browser.HasView() && browser.Web().IsVisible();
+    BrowserTab* browser = MainWindows::TabById(tab.Id);
+    return browser && browser->HasView() && browser->Web().IsVisible();
   }
   bool Start(TabState& tab, std::function<void(std::optional<platform::Picture>)> done) override {
-    auto& browser = static_cast<BrowserTab&>(tab);
-    if (!browser.HasView()) return false;
-    browser.Web().Snapshot(kWidth, std::move(done));
+    BrowserTab* browser = MainWindows::TabById(tab.Id);
+    if (!browser || !browser->HasView()) return false;
+    browser->Web().Snapshot(kWidth, std::move(done));
     return true;
   }
 };

@@ -68,7 +68,7 @@ void SplitHeader::PaintPane(platform::Graphics& g, int side, BrowserTab* tab) {
     g.FillRoundRect(x + 10, 25, w - 20, 2, 1);
   }
   const std::string title = Host->TabTitle(tab);
-  Icons::DrawSiteIcon(g, x + 9, 8, kIconSize, tab->PageURL(), title);
+  Icons::DrawSiteIcon(g, x + 9, 8, kIconSize, tab->State().PageURL(), title);
   // The icon may have drawn a letter in its own type: the title has its own.
   platform::Font font;
   font.size = kTitleSize;

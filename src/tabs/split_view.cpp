@@ -25,7 +25,7 @@ void SplitView::With(int index) {
 
 void SplitView::Begin(BrowserTab* a, BrowserTab* b) {
   if (window_.IsClosing() || !a || !b) return;
-  if (b->Sleeping()) host_.WakeTab(*b);
+  if (b->State().Sleeping()) host_.WakeTab(*b);
   a_ = a;
   b_ = b;
   anim_.keep = 0;
@@ -166,9 +166,7 @@ void SplitView::Repaint() {
 }
 
 bool SplitView::IsPane(const TabState& tab) const {
-  const TabState* a = a_;
-  const TabState* b = b_;
-  return &tab == a || &tab == b;
+  return (a_ && &tab == &a_->State()) || (b_ && &tab == &b_->State());
 }
 
 void SplitView::Forget(const BrowserTab* tab) {

@@ -49,8 +49,9 @@ void TabOverview::Open() {
   // Whatever it shows: the capture skips a loading tab by itself. The data is taken as it
   // shows, so the picture is in it once taken.
   BrowserTab* tab = tabs_.Current();
-  if (tab) ThumbCapture::Request(tab);
-  ThumbCapture::WhenDone(tab, show);
+  TabState* record = tab ? &tab->State() : nullptr;
+  if (record) ThumbCapture::Request(record);
+  ThumbCapture::WhenDone(record, show);
   platform::CallLater(kShowDelayMs, show);
 }
 
@@ -89,7 +90,7 @@ bool TabOverview::InShare(const TabOverviewView& view) {
 void TabOverview::MakeWhenStill() {
   if (ready_ || window_.IsClosing() || shown_ || fading_ || waiting_) return;
   const BrowserTab* tab = tabs_.Current();
-  if (!host_.OverviewShare() || (tab && tab->IsLoading())) {
+  if (!host_.OverviewShare() || (tab && tab->State().IsLoading())) {
     if (++still_tries_ < kStillTries) still_timer_.Start(kStillRetryMs, [this] { MakeWhenStill(); });
     return;
   }

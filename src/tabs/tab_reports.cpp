@@ -31,15 +31,15 @@ void Later(TabHost& window, int delay_ms, std::function<void(TabHost&)> work) {
 
 }  // namespace
 
-void TabLoaded(TabHost& window, TabState& tab) {
+void TabLoaded(TabHost& window, TabState& tab, WwwMemory& www) {
   if (window.IsClosing()) return;
   if (!window.PrivateWindow()) {
-    if (!tab.WwwTried().empty()) {
-      const std::string bare = WebAddress::RawHost(tab.WwwTried());
+    if (!www.WwwTried().empty()) {
+      const std::string bare = WebAddress::RawHost(www.WwwTried());
       if (!bare.empty() && Text::EqualsNoCase(WebAddress::RawHost(tab.PageURL()), "www." + bare))
         Settings::WwwOnlyAdd(bare);
     }
-    tab.ForgetWww();
+    www.ForgetWww();
   }
   window.Strip().UpdateSpinner();
   window.AddHistory(tab.PageTitle(), tab.PageURL());

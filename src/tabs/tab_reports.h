@@ -8,11 +8,13 @@
 
 #include <cstdint>
 
+#include "tab/tab_navigation.h"
 #include "tabs/tab_host.h"
 
 namespace TabReports {
 
-void TabLoaded(TabHost& window, TabState& tab);
+// www: the tab's memory of the www. form it loaded instead, learnt from and forgotten here.
+void TabLoaded(TabHost& window, TabState& tab, WwwMemory& www);
 // Stores percent in the tab's Progress when it lies in 0 .. 100.
 void TabProgress(TabHost& window, TabState& tab, std::int64_t percent);
 void TabURLChanged(TabHost& window, TabState& tab);

@@ -42,7 +42,7 @@ TabStripGeometry TabStrip::Geometry() const {
   const int count = tabs_.Count();
   std::vector<bool> pinned;
   pinned.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) pinned.push_back(tabs_.At(i)->Pinned());
+  for (int i = 0; i < count; ++i) pinned.push_back(tabs_.At(i)->State().Pinned());
   return TabStripGeometry(canvas_.Frame().width, Pad(), std::move(pinned), first_);
 }
 
@@ -76,15 +76,15 @@ void TabStrip::Paint(platform::Graphics& g) {
     const BrowserTab* tab = tabs_.At(i);
     TabStripPaint::Tab shown;
     shown.title = window_.TabTitle(tab);
-    shown.url = tab->PageURL();
-    shown.own_page = OwnPage::IsNewTab(tab->PageURL());
-    shown.pinned = tab->Pinned();
-    shown.sleeping = tab->Sleeping();
+    shown.url = tab->State().PageURL();
+    shown.own_page = OwnPage::IsNewTab(tab->State().PageURL());
+    shown.pinned = tab->State().Pinned();
+    shown.sleeping = tab->State().Sleeping();
     shown.speaking = host_.Speaking(*tab);
-    shown.loading = tab->IsLoading();
+    shown.loading = tab->State().IsLoading();
     shown.shown_progress = tab->ShownProgress();
-    shown.group_color = static_cast<int>(tab->GroupColor());
-    shown.split = split_.Active() && split_.IsPane(*tab);
+    shown.group_color = static_cast<int>(tab->State().GroupColor());
+    shown.split = split_.Active() && split_.IsPane(tab->State());
     scene.tabs.push_back(std::move(shown));
   }
   scene.current = tabs_.CurrentIndex();
@@ -104,10 +104,10 @@ void TabStrip::ShowAllTabsMenu() {
   for (int i = 0; i < tabs_.Count(); ++i) {
     const BrowserTab* tab = tabs_.At(i);
     platform::popup::Item item;
-    item.caption = TabStripMouse::ListCaption(window_.TabTitle(tab), tab->GroupName());
+    item.caption = TabStripMouse::ListCaption(window_.TabTitle(tab), tab->State().GroupName());
     item.tag = TabStripMouse::ListTag(i);
     item.checked = i == tabs_.CurrentIndex();
-    item.icon = Favicons::MenuIcon(tab->PageURL());
+    item.icon = Favicons::MenuIcon(tab->State().PageURL());
     items.push_back(std::move(item));
   }
   // The menu belongs to the strip: it cannot answer once the window is gone.
@@ -203,7 +203,7 @@ void TabStrip::MouseMove(const platform::MouseEvent& e) {
   // A tab's title is cut to its cell: its tooltip, after the desktop's delay, tells it whole.
   const int index = part.starts_with("tab:") || part.starts_with("close:") ? Geometry().BodyAt(e.x) : -1;
   const BrowserTab* tab = tabs_.At(index);
-  SetTip(tab ? TabTitles::Tooltip(window_.TabTitle(tab), tab->PageURL()) : "");
+  SetTip(tab ? TabTitles::Tooltip(window_.TabTitle(tab), tab->State().PageURL()) : "");
   if (part == hover_) return;
   hover_ = part;
   level_ = 0;
@@ -236,7 +236,7 @@ bool TabStrip::MouseWheel(const platform::WheelEvent& e) {
 
 bool TabStrip::AnyTabLoading() const {
   for (int i = 0; i < tabs_.Count(); ++i)
-    if (tabs_.At(i)->IsLoading()) return true;
+    if (tabs_.At(i)->State().IsLoading()) return true;
   return false;
 }
 
@@ -256,7 +256,7 @@ void TabStrip::SpinTick() {
   for (int i = 0; i < count; ++i) {
     BrowserTab* tab = tabs_.At(i);
     const double shown = tab->ShownProgress();
-    tab->ShowProgressAt(loading ? TabSpinner::NextShown(tab->IsLoading(), tab->Progress(), shown) : 0);
+    tab->ShowProgressAt(loading ? TabSpinner::NextShown(tab->State().IsLoading(), tab->State().Progress(), shown) : 0);
     if (tab->ShownProgress() != shown && (!loading || window_.WindowIsKey())) RepaintTab(i);
   }
   if (!loading) return;

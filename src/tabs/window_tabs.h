@@ -2,8 +2,8 @@
 // A window's tabs in strip order, which one is current, and the addresses of
 // the tabs closed for reopening. It owns the tabs; whoever must follow the
 // list (the window forgetting a closed tab) hears of each change through a
-// small callback. Tab is BrowserTab in a main window; anything else (a plain
-// TabState) serves where no web view is wanted.
+// small callback. Tab is BrowserTab in a main window, whose record is its
+// State(); a plain TabState serves where no web view is wanted.
 
 #include <algorithm>
 #include <functional>
@@ -72,7 +72,13 @@ class WindowTabs final : public TabSequence {
     if (index < 0 || index >= Count()) return nullptr;
     return tabs_[static_cast<std::size_t>(index)].get();
   }
-  TabState* StateAt(int index) const override { return At(index); }
+  TabState* StateAt(int index) const override {
+    Tab* tab = At(index);
+    if constexpr (requires { tab->State(); })
+      return tab ? &tab->State() : nullptr;
+    else
+      return tab;
+  }
   Tab* Last() const { return At(Count() - 1); }
   // The tab's index, -1 for none.
   int IndexOf(const Tab* tab) const {

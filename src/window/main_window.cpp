@@ -161,7 +161,7 @@ void MainWindow::OpenFirstTabs(int webapp_index) {
       tab = TabList::AddAsleep(*this, start.url);
     } else {
       NewTab(start.url);
-      tab = CurrentTab();
+      if (BrowserTab* current = CurrentTab()) tab = &current->State();
       if (start.handed && CurrentTab()) CurrentTab()->HandedOver(start.url);
     }
     if (tab && start.pinned) {
@@ -237,7 +237,7 @@ void MainWindow::Event_Closed() {
   parts_->Login().StopPolling();
   std::vector<ClosingSession::TabAddress> tabs;
   for (const auto& tab : tabs_) {
-    tabs.push_back({tab->PageURL(), tab->Pinned()});
+    tabs.push_back({tab->State().PageURL(), tab->State().Pinned()});
     DropBookmarksFiles(tab.get());
   }
   if (!IsPrivate && AppModeID.empty())
@@ -264,7 +264,7 @@ BrowserTab* MainWindow::CurrentTab() {
 
 int MainWindow::PinnedCount() const {
   int count = 0;
-  for (const auto& tab : tabs_) count += tab->Pinned() ? 1 : 0;
+  for (const auto& tab : tabs_) count += tab->State().Pinned() ? 1 : 0;
   return count;
 }
 
@@ -281,7 +281,7 @@ void MainWindow::NewTab(const std::string& url) {
 }
 
 void MainWindow::OpenLinkInNewTab(BrowserTab* tab, const std::string& url, bool in_front) {
-  if (tab) TabList::OpenLink(*this, *tab, url, in_front);
+  if (tab) TabList::OpenLink(*this, tab->State(), url, in_front);
 }
 
 void MainWindow::NewTabAsleep(const std::string& url) { TabList::AddAsleep(*this, url); }
@@ -296,24 +296,24 @@ void MainWindow::ReceiveTab(const std::string& url) {
 }
 
 void MainWindow::TabStateChanged(BrowserTab* tab) {
-  if (tab) TabReports::TabStateChanged(*this, *tab);
+  if (tab) TabReports::TabStateChanged(*this, tab->State());
   parts_->Questions().PageMoved();  // a question of the page that went closes
 }
 
 void MainWindow::TabProgress(BrowserTab* tab, std::int64_t percent) {
-  if (tab) TabReports::TabProgress(*this, *tab, percent);
+  if (tab) TabReports::TabProgress(*this, tab->State(), percent);
 }
 
 void MainWindow::TabTitleChanged(BrowserTab* tab) {
-  if (tab) TabReports::TabTitleChanged(*this, *tab);
+  if (tab) TabReports::TabTitleChanged(*this, tab->State());
 }
 
 void MainWindow::TabURLChanged(BrowserTab* tab) {
-  if (tab) TabReports::TabURLChanged(*this, *tab);
+  if (tab) TabReports::TabURLChanged(*this, tab->State());
 }
 
 void MainWindow::TabLoaded(BrowserTab* tab) {
-  if (tab) TabReports::TabLoaded(*this, *tab);
+  if (tab) TabReports::TabLoaded(*this, tab->State(), tab->Navigation().Www());
   // A visit here is in every window's history; a private one is in none.
   if (!IsPrivate) RefreshReadyPagesEverywhere();
 }
@@ -334,14 +334,14 @@ void MainWindow::AddHistory(const std::string& title, const std::string& url) {
 
 void MainWindow::ReloadTab(BrowserTab* tab) {
   if (!tab) return;
-  if (!tab->Navigation().ErrorFor().empty() && Text::ContainsNoCase(tab->PageURL(), "rezuvid_erreur.html")) {
+  if (!tab->Navigation().ErrorFor().empty() && Text::ContainsNoCase(tab->State().PageURL(), "rezuvid_erreur.html")) {
     tab->LoadURL(tab->Navigation().TakeFailed());
-  } else if (IsStartPage(tab->PageURL())) {
+  } else if (IsStartPage(tab->State().PageURL())) {
     ShowNewTabPage(tab);
-  } else if (OwnPage::IsOwn(tab->PageURL()) && Text::ContainsNoCase(tab->PageURL(), "rezuvid_signets")) {
+  } else if (OwnPage::IsOwn(tab->State().PageURL()) && Text::ContainsNoCase(tab->State().PageURL(), "rezuvid_signets")) {
     ShowBookmarksPage(tab);
-  } else if (!tab->PageURL().empty()) {
-    tab->LoadURL(tab->PageURL());
+  } else if (!tab->State().PageURL().empty()) {
+    tab->LoadURL(tab->State().PageURL());
   }
 }
 
@@ -350,13 +350,13 @@ void MainWindow::RecoverAfterWake() {
   for (const auto& t : tabs_) {
     BrowserTab* tab = t.get();
     if (!tab->HasView()) continue;  // a tab restored asleep has no page to recover
-    bool web_page = Text::StartsWithNoCase(tab->PageURL(), "http");
-    if (!tab->Navigation().ErrorFor().empty() && Text::ContainsNoCase(tab->PageURL(), "rezuvid_erreur.html")) {
+    bool web_page = Text::StartsWithNoCase(tab->State().PageURL(), "http");
+    if (!tab->Navigation().ErrorFor().empty() && Text::ContainsNoCase(tab->State().PageURL(), "rezuvid_erreur.html")) {
       ReloadTab(tab);
-    } else if (tab->IsLoading() && web_page) {
+    } else if (tab->State().IsLoading() && web_page) {
       tab->Web().Stop();
-      tab->EndLoad();
-      tab->LoadURL(tab->PageURL());
+      tab->State().EndLoad();
+      tab->LoadURL(tab->State().PageURL());
     } else if (web_page) {
       tab->Web().RunScript("try{window.dispatchEvent(new Event('online'));}catch(e){}");
     }

@@ -106,6 +106,8 @@ class MainWindow : public platform::Window,
   int PinnedCount() const;
   // Whether the tab is still one of this window's tabs.
   bool HasTab(const BrowserTab* tab) const override;
+  // The window's tab with that id (TabState::Id), or null once it has gone.
+  BrowserTab* TabById(std::uint64_t id) const override;
   // Opens url unchanged in a new current tab, or the new-tab page for an
   // empty url. A web-app window that has a tab hands url to the browser.
   void NewTab(const std::string& url) override;
@@ -196,9 +198,6 @@ class MainWindow : public platform::Window,
   void HandToBrowser(const std::string& url) override;
   void StopReadingFor(TabState& tab) override;
   LoadFollower& Loads() override;
-
-  // The window's tab with that id (TabState::Id), or null once it has gone.
-  BrowserTab* TabById(std::uint64_t id) const;
 
   // Places a tab's new view over the content and sets up its page scripts.
   void SetUpView(BrowserTab& tab);

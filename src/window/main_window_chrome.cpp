@@ -59,7 +59,7 @@ void MainWindow::LayoutTabs() {
   const bool has_current = tabs_.CurrentIndex() >= 0 && tabs_.CurrentIndex() < tabs_.Count();
   for (int i = 0; i < tabs_.Count(); ++i) {
     BrowserTab* tab = tabs_.At(i);
-    if (!tab->HasView() || (split && parts_->Split().IsPane(*tab))) continue;
+    if (!tab->HasView() || (split && parts_->Split().IsPane(tab->State()))) continue;
     tab->Web().SetFrame(TabLayout::TabFrame(state, has_current && i != tabs_.CurrentIndex()));
   }
   if (split) parts_->Split().Layout(top);
@@ -123,12 +123,12 @@ void MainWindow::Event_Moved() {
 
 std::string MainWindow::TabTitle(const BrowserTab* tab) const {
   if (!tab) return "";
-  return TabTitles::Of(tab->PageTitle(), tab->PageURL());
+  return TabTitles::Of(tab->State().PageTitle(), tab->State().PageURL());
 }
 
 bool MainWindow::OnPageNow() {
   BrowserTab* tab = CurrentTab();
-  return tab && !tab->PageURL().empty() && !OwnPage::IsNewTab(tab->PageURL());
+  return tab && !tab->State().PageURL().empty() && !OwnPage::IsNewTab(tab->State().PageURL());
 }
 
 bool MainWindow::IsFavorite(const std::string& url) const { return profile_.Favorites().URLIndex(url) >= 0; }
@@ -187,13 +187,13 @@ void MainWindow::FollowCurrentTab(bool all) {
   }
   SetKeyOn(tab->HasLoginForm());
   const bool on_page = OnPageNow();
-  SetReaderVis(on_page && Text::StartsWithNoCase(tab->PageURL(), "http") && !tab->IsPDF());
+  SetReaderVis(on_page && Text::StartsWithNoCase(tab->State().PageURL(), "http") && !tab->IsPDF());
   SetZeltoVis(on_page && tab->IsPDF());
   if (parts_->Bars().PdfShown()) PdfBar.Invalidate();
   parts_->Bars().FollowTab();
   BackButton.SetEnabled(tab->Web().CanGoBack());
   ForwardButton.SetEnabled(tab->Web().CanGoForward());
-  ReloadButton.SetTooltip(Loc::T(tab->IsLoading() ? "Arrêter le chargement" : "Actualiser"));
+  ReloadButton.SetTooltip(Loc::T(tab->State().IsLoading() ? "Arrêter le chargement" : "Actualiser"));
   // A page's news repaint only the tools whose look follows it, where it changed.
   if (all) {
     for (platform::Canvas* tool : {&ReaderButton, &BackButton, &ForwardButton, &ReloadButton, &FavStar})
@@ -203,7 +203,7 @@ void MainWindow::FollowCurrentTab(bool all) {
     parts_->Tools().FollowPage();
   }
   if (!parts_->Address().Editing()) {
-    ChromeRules::TabView view{tab->PageURL(), tab->PageTitle(), tab->Navigation().ErrorFor(), tab->Navigation().Target(), tab->IsLoading()};
+    ChromeRules::TabView view{tab->State().PageURL(), tab->State().PageTitle(), tab->Navigation().ErrorFor(), tab->Navigation().Target(), tab->State().IsLoading()};
     if (std::optional<std::string> text = ChromeRules::AddressText(view, parts_->Address().Text()))
       parts_->Address().SetText(*text);
   }
@@ -214,7 +214,7 @@ void MainWindow::FollowCurrentTab(bool all) {
   SecurityIcon.SetTooltip(ChromeRules::SecurityTooltip(security, tab->OpenerHost()));
   if (all || security != shown_security_) SecurityIcon.Invalidate();
   shown_security_ = security;
-  FavStar.SetTooltip(ChromeRules::StarTooltip(tab->PageURL(), ShownAsFavorite(tab->PageURL())));
+  FavStar.SetTooltip(ChromeRules::StarTooltip(tab->State().PageURL(), ShownAsFavorite(tab->State().PageURL())));
 }
 
 void MainWindow::FaviconsChanged() {

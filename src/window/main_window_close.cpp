@@ -12,7 +12,7 @@
 
 void MainWindow::MoveTabOut(int index, int x, int y) {
   if (index < 0 || index >= tabs_.Count()) return;
-  const std::string url = tabs_.At(index)->PageURL();
+  const std::string url = tabs_.At(index)->State().PageURL();
   if (url.empty()) {
     TabBar.Invalidate();
     return;

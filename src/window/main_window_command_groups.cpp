@@ -50,9 +50,9 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   BrowserTab* Tab() { return w_.CurrentTab(); }
   const FavoritesStore& Favorites() override { return w_.profile_.Favorites(); }
   bool HasTab() override { return Tab() != nullptr; }
-  std::string PageURL() override { return Tab() ? Tab()->PageURL() : ""; }
+  std::string PageURL() override { return Tab() ? Tab()->State().PageURL() : ""; }
   std::string TabTitle() override { return Tab() ? w_.TabTitle(Tab()) : ""; }
-  bool IsWebPage() override { return Tab() && !Tab()->PageURL().empty() && !OwnPage::IsNewTab(Tab()->PageURL()); }
+  bool IsWebPage() override { return Tab() && !Tab()->State().PageURL().empty() && !OwnPage::IsNewTab(Tab()->State().PageURL()); }
   int Ask(const DevCommands::Question& q) override {
     return platform::dialogs::Ask({q.message, q.explanation, q.buttons}, &w_);
   }
@@ -66,7 +66,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   // ---- favorites, history, downloads, files, windows ----
   std::optional<std::string> CurrentPage() override {
     if (!Tab()) return std::nullopt;
-    return Tab()->PageURL();
+    return Tab()->State().PageURL();
   }
   void ToggleFavorite() override { w_.parts_->Favorites().ToggleFavorite(); }
   void EditFavorite(int row) override { w_.parts_->Favorites().EditFavorite(row); }
@@ -174,7 +174,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void StopReading() override { ReadAloud::StopReading(); }
   void ReadAloudChanged() override { w_.ReadAloudChanged(); }
   std::string ReadTextScript() override { return ReadAloud::TextScript(); }
-  std::uint64_t TabId() override { return Tab() ? Tab()->Id : 0; }
+  std::uint64_t TabId() override { return Tab() ? Tab()->State().Id : 0; }
   PageTools::ReadStart StartReading(std::uint64_t id, const std::string& answer) override {
     BrowserTab* tab = w_.TabById(id);
     if (!tab) return PageTools::ReadStart::TabGone;
@@ -256,7 +256,7 @@ void MainWindow::SetZoom(double factor) {
   if (!tab) return;
   const double zoom = std::round(std::clamp(factor, 0.3, 3.0) * 10) / 10;
   tab->ZoomTo(zoom);
-  if (!IsPrivate && !tab->IsPDF()) Settings::SetSiteZoom(tab->PageURL(), zoom);
+  if (!IsPrivate && !tab->IsPDF()) Settings::SetSiteZoom(tab->State().PageURL(), zoom);
   RefreshUI();
 }
 
@@ -281,7 +281,7 @@ void MainWindow::SetResponsive(const std::string& kind) {
 void MainWindow::ApplyUA(BrowserTab* tab, const std::string& kind) {
   if (!tab) return;
   tab->UseUserAgent(kind);
-  if (!tab->PageURL().empty() && !OwnPage::IsNewTab(tab->PageURL())) ReloadTab(tab);
+  if (!tab->State().PageURL().empty() && !OwnPage::IsNewTab(tab->State().PageURL())) ReloadTab(tab);
   ShowStatus(Loc::T("Agent d'utilisateur modifié pour cet onglet"));
 }
 
@@ -298,7 +298,7 @@ void MainWindow::ShowServiceWorkers() {
 void MainWindow::ShowFeedback(const std::string& mode) {
   BrowserTab* tab = CurrentTab();
   // Only a web page's address is offered, and never from a private window.
-  const bool offer = !IsPrivate && tab && !tab->PageURL().empty() && !OwnPage::IsNewTab(tab->PageURL()) &&
-                     Text::StartsWithNoCase(tab->PageURL(), "http");
-  FeedbackWindow::ShowFor(mode, offer ? tab->PageURL() : "", Frame(), IsPrivate);
+  const bool offer = !IsPrivate && tab && !tab->State().PageURL().empty() && !OwnPage::IsNewTab(tab->State().PageURL()) &&
+                     Text::StartsWithNoCase(tab->State().PageURL(), "http");
+  FeedbackWindow::ShowFor(mode, offer ? tab->State().PageURL() : "", Frame(), IsPrivate);
 }

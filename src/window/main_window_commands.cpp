@@ -108,9 +108,9 @@ bool MainWindow::RunTabWindowCommand(const std::string& name, BrowserTab* tab) {
 }
 
 void MainWindow::StopLoading(BrowserTab* tab) {
-  if (!tab || !tab->IsLoading()) return;
+  if (!tab || !tab->State().IsLoading()) return;
   tab->Web().Stop();
-  tab->EndLoad();
+  tab->State().EndLoad();
   // The watchdog must not act on the load the user stopped.
   tab->Navigation().Unwatch();
   RefreshUI();

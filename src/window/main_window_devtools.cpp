@@ -16,7 +16,7 @@
 
 void MainWindow::ToggleReader() {
   BrowserTab* tab = CurrentTab();
-  if (!tab || tab->PageURL().empty() || OwnPage::IsNewTab(tab->PageURL())) return;
+  if (!tab || tab->State().PageURL().empty() || OwnPage::IsNewTab(tab->State().PageURL())) return;
   tab->Web().RunScript(ReaderMode::Script());
   reader_timer_.Start(250, [this] { SyncReaderState(); });
 }
@@ -31,7 +31,7 @@ void MainWindow::SyncReaderState() {
     // The login watch's poll notices the reader closed from within the page.
     if (open) parts_->Login().Wake();
   };
-  if (!Text::StartsWithNoCase(tab->PageURL(), "http")) return settle(false);
+  if (!Text::StartsWithNoCase(tab->State().PageURL(), "http")) return settle(false);
   // The answer comes back from the tab's own view, which drops it if the tab goes first.
   tab->Web().RunScript(ReaderMode::ProbeScript(),
                        [settle](const platform::ScriptResult& r) { settle(r.ok && r.text == "1"); });
@@ -63,8 +63,8 @@ bool MainWindow::ShowTextPage(const std::string& title, const std::string& shown
 }
 
 void MainWindow::ViewSource(BrowserTab* tab) {
-  if (!tab || tab->PageURL().empty() || OwnPage::IsNewTab(tab->PageURL())) return;
-  const std::string url = tab->PageURL(), title = BarRefresh::ShortTitle(TabTitle(tab), url);
+  if (!tab || tab->State().PageURL().empty() || OwnPage::IsNewTab(tab->State().PageURL())) return;
+  const std::string url = tab->State().PageURL(), title = BarRefresh::ShortTitle(TabTitle(tab), url);
   RunJS(tab, TextPages::kSourceScript, [this, url, title](const std::string& source) {
     if (source.empty() ||
         !ShowTextPage("Code source — " + title, "view-source:" + url, TextPages::SourceBody(source),
@@ -74,8 +74,8 @@ void MainWindow::ViewSource(BrowserTab* tab) {
 }
 
 void MainWindow::ViewResources(BrowserTab* tab) {
-  if (!tab || tab->PageURL().empty() || OwnPage::IsNewTab(tab->PageURL())) return;
-  const std::string url = tab->PageURL(), title = BarRefresh::ShortTitle(TabTitle(tab), url);
+  if (!tab || tab->State().PageURL().empty() || OwnPage::IsNewTab(tab->State().PageURL())) return;
+  const std::string url = tab->State().PageURL(), title = BarRefresh::ShortTitle(TabTitle(tab), url);
   RunJS(tab, TextPages::kResourcesScript, [this, url, title](const std::string& answer) {
     if (answer.empty() || !ShowTextPage("Ressources — " + title, "resources:" + url,
                                         TextPages::ResourcesBody(url, answer), "rezuvid_ressources"))

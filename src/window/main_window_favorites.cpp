@@ -19,7 +19,7 @@
 namespace {
 
 bool IsBookmarksTab(const BrowserTab& tab) {
-  return OwnPage::IsOwn(tab.PageURL()) && Text::ContainsNoCase(tab.PageURL(), "rezuvid_signets");
+  return OwnPage::IsOwn(tab.State().PageURL()) && Text::ContainsNoCase(tab.State().PageURL(), "rezuvid_signets");
 }
 
 }  // namespace
@@ -29,10 +29,10 @@ void MainWindow::RefreshFavoritePages() {
   RefreshReadyPages();
   for (const auto& t : tabs_) {
     BrowserTab* tab = t.get();
-    if (!tab->HasView() || !OwnPage::IsOwn(tab->PageURL())) continue;
-    if (Text::ContainsNoCase(tab->PageURL(), "rezuvid_signets"))
+    if (!tab->HasView() || !OwnPage::IsOwn(tab->State().PageURL())) continue;
+    if (Text::ContainsNoCase(tab->State().PageURL(), "rezuvid_signets"))
       ShowBookmarksPage(tab);
-    else if (Text::ContainsNoCase(tab->PageURL(), "rezuvid_newtab.html"))
+    else if (Text::ContainsNoCase(tab->State().PageURL(), "rezuvid_newtab.html"))
       ShowNewTabPage(tab);
   }
 }
@@ -50,12 +50,12 @@ void MainWindow::DropBookmarksFiles(const BrowserTab* tab) {
 
 void MainWindow::ShowBookmarksPage(BrowserTab* tab) {
   if (!tab) return;
-  const std::string url = WriteBookmarksPageFor(tab->PageURL());
+  const std::string url = WriteBookmarksPageFor(tab->State().PageURL());
   if (url.empty()) return;
   pages_.KeepFile(tab, BookmarkFile::NameOf(url));
   // The page keeps its open folders and scroll offset in its address.
   const std::string view = tab->HasView() ? BookmarkPage::ViewOf(tab->Web().URL()) : "";
-  tab->Retitle(Loc::T("Signets"));
+  tab->State().Retitle(Loc::T("Signets"));
   tab->LoadURL(url + view);
 }
 
@@ -77,7 +77,7 @@ void MainWindow::OpenBookmarksManager() {
     if (url.empty()) return;
     platform::timeline::Note("page: written");
     NewTab(url);
-    if (BrowserTab* tab = CurrentTab()) tab->Retitle(Loc::T("Signets"));
+    if (BrowserTab* tab = CurrentTab()) tab->State().Retitle(Loc::T("Signets"));
   }
   if (BrowserTab* tab = CurrentTab()) pages_.KeepFile(tab, BookmarkFile::NameOf(url));
   ReadyOwn(WindowPages::Ahead::Bookmarks).PrepareLater();

@@ -17,7 +17,7 @@ namespace {
 // The first tab showing that page file of the program's own; -1 for none.
 int TabShowing(const WindowTabs<BrowserTab>& tabs, const char* kind) {
   for (int i = 0; i < tabs.Count(); ++i) {
-    const std::string& url = tabs.At(i)->PageURL();
+    const std::string& url = tabs.At(i)->State().PageURL();
     if (OwnPage::IsOwn(url) && Text::ContainsNoCase(url, kind)) return i;
   }
   return -1;
@@ -33,7 +33,7 @@ void MainWindow::OpenOwnPageTab(const std::string& url, const std::string& title
   NewTab(url);
   BrowserTab* tab = CurrentTab();
   if (!tab || tabs_.Count() == before) return;
-  tab->Retitle(title);
+  tab->State().Retitle(title);
   TabTitleChanged(tab);
 }
 
@@ -57,7 +57,7 @@ void MainWindow::ShowHistoryPage(BrowserTab* tab) {
   if (IsClosing() || !HasTab(tab)) return;
   const std::string url = HistoryPage::WritePage();
   if (url.empty()) return;
-  tab->Retitle(Loc::T("Historique"));
+  tab->State().Retitle(Loc::T("Historique"));
   TabTitleChanged(tab);
   tab->LoadURL(url);
 }
@@ -82,7 +82,7 @@ void MainWindow::ShowNotesPage(BrowserTab* tab) {
   if (IsClosing() || !HasTab(tab)) return;
   const std::string url = NotesPage::WritePage(profile_.Notes());
   if (url.empty()) return;
-  tab->Retitle(Loc::T("Notes"));
+  tab->State().Retitle(Loc::T("Notes"));
   TabTitleChanged(tab);
   tab->LoadURL(url);
 }
@@ -94,7 +94,7 @@ void MainWindow::AddHighlight(const std::string& url, const std::string& text, c
   BrowserTab* tab = CurrentTab();
   // The selection was read before a question: the tab may show another page by now.
   if (IsClosing() || !tab || !tab->HasView() ||
-      !PageNotes::SamePage(PageNotes::KeyOf(tab->PageURL()), PageNotes::KeyOf(url)))
+      !PageNotes::SamePage(PageNotes::KeyOf(tab->State().PageURL()), PageNotes::KeyOf(url)))
     return;
   tab->Web().RunScriptIn(PageNotes::kScriptWorld,
                          profile_.Notes().Script(url, PageNotes::OneItemJSON(id, text, color, note)));
@@ -111,7 +111,7 @@ void MainWindow::ReapplyNotes() {
   if (IsClosing()) return;
   RefreshReadyPages();
   for (const auto& tab : tabs_) {
-    const std::string& url = tab->PageURL();
+    const std::string& url = tab->State().PageURL();
     const bool web = Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://");
     if (!web || !tab->HasView()) continue;
     // The clear script runs first: the page's scripts run in the order they were started.

@@ -28,12 +28,12 @@ bool MainWindow::MenuSplitActive() { return parts_->Split().Active(); }
 
 bool MainWindow::MenuPageIsFavorite() {
   BrowserTab* tab = CurrentTab();
-  return tab && ShownAsFavorite(tab->PageURL());
+  return tab && ShownAsFavorite(tab->State().PageURL());
 }
 
 std::vector<BarRefresh::TabLine> MainWindow::MenuTabLines(int& current) {
   std::vector<BarRefresh::TabLine> lines;
-  for (const auto& t : tabs_) lines.push_back({TabTitle(t.get()), t->PageURL()});
+  for (const auto& t : tabs_) lines.push_back({TabTitle(t.get()), t->State().PageURL()});
   current = tabs_.CurrentIndex();
   return lines;
 }
@@ -47,13 +47,13 @@ CommandRules::Facts MainWindow::CommandFacts() {
   CommandRules::Facts f;
   if (BrowserTab* tab = CurrentTab()) {
     f.has_tab = true;
-    f.url = tab->PageURL();
-    f.web_page = !tab->PageURL().empty() && !OwnPage::IsNewTab(tab->PageURL());
+    f.url = tab->State().PageURL();
+    f.web_page = !tab->State().PageURL().empty() && !OwnPage::IsNewTab(tab->State().PageURL());
     f.is_pdf = tab->IsPDF();
-    f.is_loading = tab->IsLoading();
+    f.is_loading = tab->State().IsLoading();
     f.can_go_back = tab->Web().CanGoBack();
     f.can_go_forward = tab->Web().CanGoForward();
-    f.is_favorite = ShownAsFavorite(tab->PageURL());
+    f.is_favorite = ShownAsFavorite(tab->State().PageURL());
   }
   f.security = parts_->Address().SecurityState();
   f.zelto_installed = [] { return ZeltoLink::IsInstalled(); };

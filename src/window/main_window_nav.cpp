@@ -94,7 +94,7 @@ BrowserTab* MainWindow::TabOf(const void* tab) const {
 
 BrowserTab* MainWindow::TabById(std::uint64_t id) const {
   for (const auto& t : tabs_)
-    if (t->Id == id) return t.get();
+    if (t->State().Id == id) return t.get();
   return nullptr;
 }
 

@@ -22,7 +22,7 @@ constexpr std::size_t kBodyChars = 300;
 bool MainWindow::NotifTabVisible(BrowserTab* tab) {
   if (!tab || !tab->HasView() || !tab->Web().IsVisible()) return false;
   if (tab == CurrentTab()) return true;
-  return parts_->Split().Active() && parts_->Split().IsPane(*tab);
+  return parts_->Split().Active() && parts_->Split().IsPane(tab->State());
 }
 
 void MainWindow::NotifAsk(BrowserTab* tab, const std::string& host,

@@ -28,7 +28,7 @@ void MainWindow::LoadSettled() {
   BrowserTab* tab = CurrentTab();
   // Once the window's page has come, its first new tab is made ahead too, not
   // only those after one was shown: the first Ctrl+T is then as quick as the rest.
-  if (tab && !tab->IsLoading()) {
+  if (tab && !tab->State().IsLoading()) {
     parts_->ReadyStart().PrepareOnceCalm();
     // The preferences too, beside that start page once it has come.
     parts_->Prefs().PrepareOnceCalm();
@@ -37,8 +37,8 @@ void MainWindow::LoadSettled() {
   }
   // A while after each load: the overview's view is made ahead once the window is still.
   parts_->Overview().PageLoaded();
-  if (!tab || tab->IsLoading() || OwnPage::IsNewTab(tab->PageURL())) return;
-  ThumbCapture::Request(tab);
+  if (!tab || tab->State().IsLoading() || OwnPage::IsNewTab(tab->State().PageURL())) return;
+  ThumbCapture::Request(&tab->State());
 }
 
 // ---- the overview ----
@@ -47,8 +47,8 @@ std::string MainWindow::TabOverviewJS() { return TabOverviewPage::DataJS(*this);
 
 const platform::WebView* MainWindow::OverviewShare() {
   BrowserTab* page = parts_->ReadyStart().Ready();
-  if (IsPrivate || !page || !page->HasView() || page->IsLoading() || page->Web().IsLoading()) return nullptr;
-  return OwnPage::IsNewTab(page->PageURL()) ? &page->Web() : nullptr;
+  if (IsPrivate || !page || !page->HasView() || page->State().IsLoading() || page->Web().IsLoading()) return nullptr;
+  return OwnPage::IsNewTab(page->State().PageURL()) ? &page->Web() : nullptr;
 }
 
 

@@ -38,7 +38,7 @@
 class TabCommandHost final : public TabCommands::Host {
  public:
   TabCommandHost(MainWindow& w, BrowserTab* tab)
-      : w_(&w), profile_(w.UserProfile()), window_id_(MainWindows::IdOf(&w)), tab_id_(tab ? tab->Id : 0) {}
+      : w_(&w), profile_(w.UserProfile()), window_id_(MainWindows::IdOf(&w)), tab_id_(tab ? tab->State().Id : 0) {}
 
   FavoritesStore& Favorites() override { return profile_.Favorites(); }
   PageNotes::Store& Notes() override { return profile_.Notes(); }
@@ -51,12 +51,12 @@ class TabCommandHost final : public TabCommands::Host {
     profile_.Favorites().Save();
   }
   void SetBookmarkStartRename(BrowserTab* tab, int row) override {
-    const std::string page = tab && w_->HasTab(tab) ? BookmarkFile::NameOf(tab->PageURL()) : "";
+    const std::string page = tab && w_->HasTab(tab) ? BookmarkFile::NameOf(tab->State().PageURL()) : "";
     w_->Pages().AskRename(page, row);
   }
   void OpenBookmarksManager() override { w_->OpenBookmarksManager(); }
   void SendBookmarkRows(BrowserTab* tab, int from, const std::string& version) override {
-    if (!tab || !w_->HasTab(tab) || !tab->HasView() || !BookmarkFile::IsPageURL(tab->PageURL())) return;
+    if (!tab || !w_->HasTab(tab) || !tab->HasView() || !BookmarkFile::IsPageURL(tab->State().PageURL())) return;
     const std::string script = BookmarkPage::RowsScript(profile_.Favorites(), from, version);
     if (!script.empty()) tab->Web().RunScript(script);
   }
@@ -65,7 +65,7 @@ class TabCommandHost final : public TabCommands::Host {
   void ShowNotesPage(BrowserTab* tab) override { w_->ShowNotesPage(tab); }
   void ClearNoteMarks() override {
     for (const auto& tab : w_->Tabs()) {
-      const std::string& url = tab->PageURL();
+      const std::string& url = tab->State().PageURL();
       if (tab->HasView() &&
           (Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://")))
         tab->Web().RunScriptIn(PageNotes::kScriptWorld, PageNotes::ClearScript());
@@ -135,7 +135,7 @@ void MainWindow::ShowNewTabPage(BrowserTab* tab) {
   if (IsPrivate) return ShowPrivatePage(tab);
   const std::string url = WriteNewTabPage();
   if (url.empty()) return;  // never an older copy of the page
-  tab->Retitle(Loc::T("Nouvel onglet"));
+  tab->State().Retitle(Loc::T("Nouvel onglet"));
   tab->LoadURL(url);
 }
 
@@ -152,14 +152,14 @@ bool MainWindow::KeepsPagesReady() const { return !IsClosing() && !IsPrivate && 
 // be starting on a busy machine, and a page made ahead would take its place.
 bool MainWindow::ShownPageLoading() {
   BrowserTab* tab = CurrentTab();
-  return tab && (tab->IsLoading() || (tab->HasView() && (tab->Web().IsLoading() || !tab->Web().FinishedALoad())));
+  return tab && (tab->State().IsLoading() || (tab->HasView() && (tab->Web().IsLoading() || !tab->Web().FinishedALoad())));
 }
 
 namespace {
 
 // Whether a page made ahead is in place, its page loaded.
 bool MadeAndLoaded(BrowserTab* tab) {
-  return tab && tab->HasView() && !tab->IsLoading() && !tab->Web().IsLoading() && tab->Web().FinishedALoad();
+  return tab && tab->HasView() && !tab->State().IsLoading() && !tab->Web().IsLoading() && tab->Web().FinishedALoad();
 }
 
 }  // namespace
@@ -326,7 +326,7 @@ void MainWindow::ShowPrivatePage(BrowserTab* tab) {
   if (!tab) return;
   const std::string url = PageFile::Write("rezuvid_prive.html", PrivateMode::NewTabPageHTML(EngineURL()));
   if (url.empty()) return;
-  tab->Retitle(Loc::T("Navigation privée"));
+  tab->State().Retitle(Loc::T("Navigation privée"));
   tab->LoadURL(url);
 }
 
@@ -334,7 +334,7 @@ void MainWindow::NotifyPageActive(bool active) {
   if (WindowClosed) return;
   for (int i = 0; i < tabs_.Count(); ++i) {
     BrowserTab* tab = tabs_.At(i);
-    if (!tab->HasView() || !OwnPage::IsOwn(tab->PageURL()) || !Text::ContainsNoCase(tab->PageURL(), "rezuvid_newtab"))
+    if (!tab->HasView() || !OwnPage::IsOwn(tab->State().PageURL()) || !Text::ContainsNoCase(tab->State().PageURL(), "rezuvid_newtab"))
       continue;
     const bool shown = active && i == tabs_.CurrentIndex();
     tab->Web().RunScript(std::string("window.dorvActive&&dorvActive(") + (shown ? "1" : "0") + ");");
@@ -348,7 +348,7 @@ void MainWindow::QueuePageCommand(BrowserTab* tab, const std::string& url) {
   const std::optional<PageCommand::Command> command = PageCommand::Decode(url);
   if (!command) return;
   // Dropped without a word: a page may send only what it was made to send.
-  const bool allowed = tab ? TabCommands::Allowed(TabCommands::KindOf(tab->PageURL()), command->name)
+  const bool allowed = tab ? TabCommands::Allowed(TabCommands::KindOf(tab->State().PageURL()), command->name)
                            : TabCommands::AllowedWithoutPage(command->name);
   if (allowed) page_commands_.Push(url, tab);
 }

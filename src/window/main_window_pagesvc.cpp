@@ -30,8 +30,8 @@ void MainWindow::StartCapture(bool whole, const std::string& title) {
 
 void MainWindow::OpenInZelto() {
   BrowserTab* tab = CurrentTab();
-  if (!tab || !tab->IsPDF() || tab->PageURL().empty() || !ZeltoLink::IsInstalled()) return;
-  const std::string error = ZeltoLink::OpenPDF(tab->PageURL(), tab->PDFCookies(), ZeltoLink::kZelto, true,
+  if (!tab || !tab->IsPDF() || tab->State().PageURL().empty() || !ZeltoLink::IsInstalled()) return;
+  const std::string error = ZeltoLink::OpenPDF(tab->State().PageURL(), tab->PDFCookies(), ZeltoLink::kZelto, true,
                                                 tab->Web().UserAgent());
   if (error.empty())
     ShowStatus(Loc::T("Ouverture dans Dorv Zelto…"));
@@ -41,8 +41,8 @@ void MainWindow::OpenInZelto() {
 
 void MainWindow::OpenInPreview() {
   BrowserTab* tab = CurrentTab();
-  if (!tab || !tab->IsPDF() || tab->PageURL().empty()) return;
-  const std::string error = ZeltoLink::OpenPDF(tab->PageURL(), tab->PDFCookies(), ZeltoLink::kPreview, false,
+  if (!tab || !tab->IsPDF() || tab->State().PageURL().empty()) return;
+  const std::string error = ZeltoLink::OpenPDF(tab->State().PageURL(), tab->PDFCookies(), ZeltoLink::kPreview, false,
                                                 tab->Web().UserAgent());
   if (!error.empty()) platform::dialogs::Alert(error, this);
 }

@@ -83,7 +83,7 @@ void MainWindow::HandleAutofillMenu(const std::string& tag) {
   if (Text::EqualsNoCase(tag, "pwnew")) {
     if (BrowserTab* tab = CurrentTab()) {
       PasswordEditWindow form;
-      form.SetupNew(tab->PageURL());
+      form.SetupNew(tab->State().PageURL());
       form.ShowModal(this);
       if (!form.IsClosed()) form.Close();
     }
@@ -101,12 +101,12 @@ void MainWindow::HandleAutofillMenu(const std::string& tag) {
 
 void MainWindow::FillCredential(BrowserTab* tab, int index, bool submit) {
   if (!tab || index < 0) return;
-  const std::string host = Vault::HostOfURL(tab->PageURL());
+  const std::string host = Vault::HostOfURL(tab->State().PageURL());
   // Only a live account of the page's site, whatever the caller passed: the
   // entry may have changed since the menu was built.
   const std::vector<int> site = Vault::FindForHost(host);
   if (std::find(site.begin(), site.end(), index) == site.end()) return;
-  if (!AccountMenu::FillablePage(tab->PageURL())) return;
+  if (!AccountMenu::FillablePage(tab->State().PageURL())) return;
   // The main frame only, in the login world: no frame of another host, and
   // the page's own scripts cannot swap the value setter.
   std::string fill = Autofill::FillScript(Vault::UserAt(index), Vault::PassAt(index).view());

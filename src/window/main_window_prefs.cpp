@@ -15,7 +15,7 @@ void MainWindow::ApplyPrefs() {
   // Only a start page is written anew from the new settings: history, notes,
   // bookmarks, error and source pages stay as they are.
   BrowserTab* tab = CurrentTab();
-  if (tab && IsStartPage(tab->PageURL())) ShowNewTabPage(tab);
+  if (tab && IsStartPage(tab->State().PageURL())) ShowNewTabPage(tab);
   RefreshUI();
 }
 

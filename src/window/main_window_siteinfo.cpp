@@ -30,11 +30,11 @@ void MainWindow::ShowSiteInfo() {
   if (!tab || parts_->Address().SecurityState() == 0) return;
   // The error page stands for the address that failed.
   const bool error_page =
-      !tab->Navigation().ErrorFor().empty() && Text::ContainsNoCase(tab->PageURL(), "rezuvid_erreur.html");
-  const std::string url = error_page ? tab->Navigation().ErrorFor() : tab->PageURL();
+      !tab->Navigation().ErrorFor().empty() && Text::ContainsNoCase(tab->State().PageURL(), "rezuvid_erreur.html");
+  const std::string url = error_page ? tab->Navigation().ErrorFor() : tab->State().PageURL();
   // The certificate the page was loaded with, read when the card asks; the
   // tab or its window may have gone by then.
-  auto certificate = [window_id = MainWindows::IdOf(this), tab_id = tab->Id,
+  auto certificate = [window_id = MainWindows::IdOf(this), tab_id = tab->State().Id,
                       error_page]() -> std::optional<platform::CertificateInfo> {
     MainWindow* w = MainWindow::OpenById(window_id);
     BrowserTab* t = w ? w->TabById(tab_id) : nullptr;
@@ -76,5 +76,5 @@ void MainWindow::ShowSitePerms(const std::string& host) {
 void MainWindow::RefreshSitePerms() {
   if (WindowClosed) return;
   for (const auto& tab : tabs_)
-    if (tab->HasView()) SitePerms::Apply(tab->Permissions(), tab->PageURL());
+    if (tab->HasView()) SitePerms::Apply(tab->Permissions(), tab->State().PageURL());
 }

@@ -27,7 +27,7 @@ void MainWindow::SleepSweep() {
 }
 
 bool MainWindow::SleepTab(BrowserTab* tab, bool force) {
-  if (!tab || !TabSleep::MaySleep(*this, *tab)) return false;
+  if (!tab || !TabSleep::MaySleep(*this, tab->State())) return false;
   if (force) {
     PutToSleep(*tab);
     return true;
@@ -39,23 +39,24 @@ bool MainWindow::SleepTab(BrowserTab* tab, bool force) {
     if (!host) return;
     auto* window = static_cast<MainWindow*>(*host);
     if (window->WindowClosed || !window->HasTab(tab) || !TabSleep::VetoLets(answer)) return;
-    if (TabSleep::MaySleep(*window, *tab)) window->PutToSleep(*tab);
+    if (TabSleep::MaySleep(*window, tab->State())) window->PutToSleep(*tab);
   });
   return false;
 }
 
 void MainWindow::PutToSleep(BrowserTab& tab) {
-  tab.Sleep();
+  tab.State().Sleep();
   tab.LoadURL("about:blank");
   RepaintStrip();
 }
 
 void MainWindow::WakeTab(TabState& state) {
-  if (!state.Sleeping()) return;
-  auto& tab = static_cast<BrowserTab&>(state);
-  tab.Wake(NowSeconds());
+  BrowserTab* asleep = state.Sleeping() ? TabById(state.Id) : nullptr;
+  if (!asleep) return;
+  BrowserTab& tab = *asleep;
+  tab.State().Wake(NowSeconds());
   // Straight into the view: no normalising, no watchdog, no www. race.
-  if (!tab.PageURL().empty()) tab.LoadURL(tab.PageURL());
+  if (!tab.State().PageURL().empty()) tab.LoadURL(tab.State().PageURL());
   RepaintStrip();
 }
 

@@ -30,19 +30,19 @@ void MainWindow::ShowTabMenu(int index) {
 void MainWindow::RunTabMenu(const std::string& tag, int index) {
   if (index < 0 || index >= tabs_.Count()) return;
   BrowserTab* tab = tabs_.At(index);
-  const std::string url = tab->PageURL();
-  const bool web_page = TabMenu::IsWebPage(*tab);
+  const std::string url = tab->State().PageURL();
+  const bool web_page = TabMenu::IsWebPage(tab->State());
   auto is = [&](const char* name) { return Text::EqualsNoCase(tag, name); };
 
   if (Text::StartsWithNoCase(tag, "tabgrp:")) {
-    TabGroups::AssignGroup(*this, tab, tag.substr(7));
+    TabGroups::AssignGroup(*this, &tab->State(), tag.substr(7));
   } else if (is("tabgrpnew")) {
     const std::optional<std::string> name = TabMenu::GroupNameFrom(
         TextPromptWindow::Ask(Loc::T("Nouveau groupe"), Loc::T("Nom du groupe d'onglets :"), ""));
     // The prompt was modal: the tab may have gone meanwhile.
-    if (name && !WindowClosed && HasTab(tab)) TabGroups::AssignGroup(*this, tab, *name);
+    if (name && !WindowClosed && HasTab(tab)) TabGroups::AssignGroup(*this, &tab->State(), *name);
   } else if (is("tabgrpout")) {
-    tab->LeaveGroup();
+    tab->State().LeaveGroup();
     RepaintStrip();
   } else if (is("tabgrpclose")) {
     for (int i : TabMenu::GroupToClose(*this, index)) CloseTab(i);
@@ -53,13 +53,13 @@ void MainWindow::RunTabMenu(const std::string& tag, int index) {
   } else if (is("tabsleep")) {
     SleepTab(tab, true);
   } else if (is("tabwake")) {
-    WakeTab(*tab);
+    WakeTab(tab->State());
   } else if (is("tabnew")) {
     NewTab("");
   } else if (is("tabreload")) {
     // A sleeping tab ignores its own loads: it is woken, which loads its page.
-    if (tab->Sleeping())
-      WakeTab(*tab);
+    if (tab->State().Sleeping())
+      WakeTab(tab->State());
     else
       ReloadTab(tab);
   } else if (is("tabdup")) {
@@ -72,7 +72,7 @@ void MainWindow::RunTabMenu(const std::string& tag, int index) {
     CloseTab(index);
   } else if (is("tabcloseothers")) {
     for (int i : TabMenu::OthersToClose(*this, index)) CloseTab(i);
-    const int chosen = IndexOfTab(tab);
+    const int chosen = tabs_.IndexOf(tab);
     if (chosen >= 0) SelectTab(chosen);
   } else if (is("tabcloseright")) {
     for (int i : TabMenu::RightToClose(*this, index)) CloseTab(i);
@@ -81,7 +81,7 @@ void MainWindow::RunTabMenu(const std::string& tag, int index) {
 
 void MainWindow::DetachTab(int index) {
   if (tabs_.Count() < 2 || index < 0 || index >= tabs_.Count()) return;
-  const std::string url = tabs_.At(index)->PageURL();
+  const std::string url = tabs_.At(index)->State().PageURL();
   if (url.empty()) return;
   const platform::Rect frame = Frame();
   auto* made = new MainWindow(profile_, {.is_private = IsPrivate, .first_url = url});

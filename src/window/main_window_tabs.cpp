@@ -22,12 +22,6 @@
 #include "window/main_window.h"
 #include "window/window_parts.h"
 
-namespace {
-
-BrowserTab& Browser(TabState& tab) { return static_cast<BrowserTab&>(tab); }
-
-}  // namespace
-
 void MainWindow::ActivateTab(int index) { TabList::ActivateTab(*this, index); }
 
 void MainWindow::CloseTabAt(int index) { TabList::CloseTabAt(*this, index); }
@@ -65,13 +59,13 @@ TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
     first->JoinWindow(this);
     PlaceView(*first);
     first_taken_ = first.get();
-    return &tabs_.Append(std::move(first));
+    return &tabs_.Append(std::move(first)).State();
   }
   if (!asleep) {
     // A page made ahead: the start page for a new tab, else one an own page's command handed over.
     if (std::unique_ptr<BrowserTab> ready = url.empty() ? parts_->ReadyStart().Take() : pages_.TakeHanded()) {
       ready->JoinWindow(this);
-      return &tabs_.Append(std::move(ready));
+      return &tabs_.Append(std::move(ready)).State();
     }
   }
   // A private window's views are made on its own data store, which keeps nothing.
@@ -89,7 +83,7 @@ TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
       return nullptr;
     }
   }
-  return &tabs_.Append(std::move(tab));
+  return &tabs_.Append(std::move(tab)).State();
 }
 
 void MainWindow::SetUpView(BrowserTab& tab) {
@@ -157,7 +151,9 @@ void MainWindow::ShowTabView(int index, bool visible) {
 }
 
 void MainWindow::FirstLoad(TabState& state, const std::string& url) {
-  BrowserTab& tab = Browser(state);
+  BrowserTab* made = TabById(state.Id);
+  if (!made) return;
+  BrowserTab& tab = *made;
   // The address bar's habits and visited pages are read (on a first run made and written) while the
   // web process starts, not when the page has loaded: there they held its title and its first frame;
   // nor at the first key typed in the field. A first run's habits come once the favorites' rows are in.
@@ -191,7 +187,7 @@ void MainWindow::HandToBrowser(const std::string& url) {
 }
 
 void MainWindow::StopReadingFor(TabState& tab) {
-  if (ReadAloud::IsSpeakingTab(&Browser(tab))) ReadAloud::StopReading();
+  if (BrowserTab* closing = TabById(tab.Id); closing && ReadAloud::IsSpeakingTab(closing)) ReadAloud::StopReading();
 }
 
 bool MainWindow::Event_KeyDown(const platform::KeyEvent& key) {

@@ -39,7 +39,7 @@ void MainWindow::ToolAction(const std::string& word) {
   } else if (id == "home") {
     GoHome();
   } else if (id == "reload") {
-    if (tab->IsLoading())
+    if (tab->State().IsLoading())
       StopLoading(tab);  // the tool shows its stop state
     else
       ReloadTab(tab);

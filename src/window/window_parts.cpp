@@ -65,9 +65,9 @@ class WindowToolbarHost final : public ToolbarHost {
     BrowserTab* tab = tabs_.Current();
     if (!tab) return state;
     state.has_tab = true;
-    state.loading = tab->IsLoading();
+    state.loading = tab->State().IsLoading();
     state.on_page = w_.OnPageNow();
-    state.favorite = w_.ShownAsFavorite(tab->PageURL());
+    state.favorite = w_.ShownAsFavorite(tab->State().PageURL());
     state.reader_on = tab->ReaderActive();
     state.can_back = tab->HasView() && tab->Web().CanGoBack();
     state.can_forward = tab->HasView() && tab->Web().CanGoForward();
@@ -98,7 +98,7 @@ class WindowAddressHost final : public AddressBarHost {
     BrowserTab* tab = tabs_.Current();
     if (!tab) return page;
     page.has_tab = true;
-    page.page_url = tab->PageURL();
+    page.page_url = tab->State().PageURL();
     page.error_for_url = tab->Navigation().ErrorFor();
     page.opener_host = tab->OpenerHost();
     if (tab->HasView()) page.certificate_trusted = platform::CertificateTrusted(tab->Web());
@@ -119,7 +119,7 @@ class WindowFavoritesHost final : public FavoritesHost {
   WindowFavoritesHost(MainWindow& w, MainWindowDesign& c) : w_(w), tabs_(w.Tabs()), c_(c) {}
 
   std::optional<std::string> CurrentPage() override {
-    if (BrowserTab* tab = tabs_.Current()) return tab->PageURL();
+    if (BrowserTab* tab = tabs_.Current()) return tab->State().PageURL();
     return std::nullopt;
   }
   std::string CurrentTitle() override { return w_.TabTitle(tabs_.Current()); }
@@ -159,6 +159,7 @@ class WindowLoginHost final : public LoginHost {
 
   BrowserTab* CurrentTab() override { return tabs_.Current(); }
   bool HasTab(const BrowserTab* tab) override { return tabs_.Has(tab); }
+  BrowserTab* TabById(std::uint64_t id) override { return w_.TabById(id); }
   bool AddressFocused() override { return parts_.Address().Focused(); }
   bool SuggestShown() override { return parts_.Controls().SuggestPanel.IsVisible(); }
   int AddressBottom() override {
@@ -205,7 +206,7 @@ class WindowSplitHost final : public SplitViewHost {
   WindowSplitHost(MainWindow& w, MainWindowDesign& c) : w_(w), c_(c) {}
 
   bool ResponsiveOn() override { return w_.ResponsiveView(); }
-  void WakeTab(BrowserTab& tab) override { w_.WakeTab(tab); }
+  void WakeTab(BrowserTab& tab) override { w_.WakeTab(tab.State()); }
   void ShowTabView(int index, bool visible) override { w_.ShowTabView(index, visible); }
   void PlaceControl(platform::Canvas& control, const platform::Rect& frame) override {
     control.PlaceIn(w_, frame);
@@ -288,7 +289,7 @@ class WindowPrefsHost final : public PrefsAheadHost {
   bool ShareComing() override { return start_.Ready() != nullptr; }
   std::string CurrentPageURL() override {
     BrowserTab* tab = w_.CurrentTab();
-    return tab && !OwnPage::IsNewTab(tab->PageURL()) ? tab->PageURL() : "";
+    return tab && !OwnPage::IsNewTab(tab->State().PageURL()) ? tab->State().PageURL() : "";
   }
   FavoritesStore& Favorites() override { return w_.UserProfile().Favorites(); }
   platform::Window& ParkIn() override { return w_; }
@@ -320,7 +321,7 @@ class WindowFindHost final : public PageFindHost {
     BrowserTab* tab = tabs_.Current();
     return tab ? tab->LifeToken() : std::weak_ptr<const void>();
   }
-  std::string TabURL() override { return tabs_.Current() ? tabs_.Current()->PageURL() : ""; }
+  std::string TabURL() override { return tabs_.Current() ? tabs_.Current()->State().PageURL() : ""; }
   void FindStart(const std::string& text, std::function<void(int)> counted) override {
     BrowserTab* tab = tabs_.Current();
     if (!tab) return;
@@ -353,7 +354,7 @@ class WindowPdfBarHost final : public PdfBarHost {
  public:
   WindowPdfBarHost(MainWindow& w, MainWindowDesign& c) : tabs_(w.Tabs()), c_(c) {}
   bool HasTab() override { return tabs_.Current() != nullptr; }
-  std::string PageURL() override { return tabs_.Current() ? tabs_.Current()->PageURL() : ""; }
+  std::string PageURL() override { return tabs_.Current() ? tabs_.Current()->State().PageURL() : ""; }
   double ZoomLevel() override { return tabs_.Current() ? tabs_.Current()->ZoomLevel() : 1.0; }
   bool ZeltoInstalled() override { return ZeltoLink::IsInstalled(); }
   platform::Color Mix(platform::Color light, platform::Color dark) override { return Theme::P(light, dark); }

@@ -62,7 +62,7 @@ class AddressBarInputTest : public testsupport::InputWindowFixture {
   static bool Key(const std::string& key) { return Xdo({"key", key}); }
   bool Shows(const std::string& url) {
     BrowserTab* tab = window_->CurrentTab();
-    return tab && tab->PageURL() == url && !tab->IsLoading();
+    return tab && tab->State().PageURL() == url && !tab->State().IsLoading();
   }
   bool FieldIs(const std::string& text) {
     return WaitUntil([&] { return MainWindowProbe::Address(*window_).Text() == text; });

@@ -125,7 +125,7 @@ TEST_F(LoginCardsTest, SignInOffersToSaveAndTheNextVisitFillsFromTheCard) {
   EXPECT_TRUE(MainWindowProbe::Tools(*window).KeyOn());
   EXPECT_TRUE(MainWindowProbe::Controls(*window).KeyButton.IsVisible());
   BrowserTab* tab = window->CurrentTab();
-  const std::string host = Vault::HostOfURL(tab->PageURL());
+  const std::string host = Vault::HostOfURL(tab->State().PageURL());
 
   // Signing in: the login goes to the program, not into the page.
   Page(window, "u.value='ann';p.value='S3cret-Pw';go.click();1");

@@ -31,8 +31,13 @@ class StandInLoginHost final : public LoginHost, public testsupport::StandInBasi
   mutable std::vector<std::string> effects;
 
   BrowserTab* CurrentTab() override { return current; }
+  BrowserTab* TabById(std::uint64_t id) override {
+    for (BrowserTab* t : tabs)
+      if (t->State().Id == id) return t;
+    return nullptr;
+  }
   bool HasTab(const BrowserTab* tab) override {
-    effects.push_back("has " + tab->PageURL());  // only the late check asks
+    effects.push_back("has " + tab->State().PageURL());  // only the late check asks
     for (BrowserTab* t : tabs)
       if (t == tab) return true;
     return false;
@@ -97,7 +102,7 @@ class LoginWatchTest : public testsupport::DisplayTest {
   BrowserTab& Tab(const std::string& url) {
     tabs_.push_back(std::make_unique<BrowserTab>(nullptr, testsupport::Notes(), platform::WebViewOptions{}, true));
     BrowserTab& tab = *tabs_.back();
-    tab.ShowAddress(url);
+    tab.State().ShowAddress(url);
     parts_->host.tabs.push_back(&tab);
     return tab;
   }
@@ -112,7 +117,7 @@ class LoginWatchTest : public testsupport::DisplayTest {
 TEST_F(LoginWatchTest, ALoadIsCheckedAtOnceThenPolledAfter350MsAndCheckedAgainAfter1600Ms) {
   BrowserTab& tab = Tab("https://www.shop.test/");
   Host().current = &tab;
-  Watch()->PageLoaded(tab);
+  Watch()->PageLoaded(tab.State());
   EXPECT_EQ(Host().Effects(), "key off");
   EXPECT_TRUE(Watch()->State().FillPollOn);
 
@@ -133,10 +138,10 @@ TEST_F(LoginWatchTest, ALoadWhileThePollRunsStartsNoSecondAndEveryLateCheckLooks
   BrowserTab& first = Tab("https://a.test/");
   BrowserTab& second = Tab("https://b.test/");
   Host().current = &first;
-  Watch()->PageLoaded(first);
+  Watch()->PageLoaded(first.State());
   first.LoginFormFound(true);  // the poll keeps following the current tab's form
   clock_.Advance(1000);
-  Watch()->PageLoaded(second);  // a background tab: the key tool is left alone
+  Watch()->PageLoaded(second.State());  // a background tab: the key tool is left alone
   Host().effects.clear();
   clock_.Advance(5000);
   // One poll, every second since its first pass at 350 ms: 1350 .. 5350.
@@ -148,13 +153,13 @@ TEST_F(LoginWatchTest, ALoadWhileThePollRunsStartsNoSecondAndEveryLateCheckLooks
 
 TEST_F(LoginWatchTest, WhatComesDueAfterTheWindowBeganClosingOrTheWatchWentDoesNothing) {
   BrowserTab& tab = Tab("https://a.test/");
-  Watch()->PageLoaded(tab);
+  Watch()->PageLoaded(tab.State());
   Host().closing = true;
   clock_.Advance(2000);
   EXPECT_TRUE(Host().effects.empty()) << Host().Effects();
 
   Host().closing = false;
-  Watch()->PageLoaded(tab);
+  Watch()->PageLoaded(tab.State());
   Watch().reset();
   clock_.Advance(2000);
   EXPECT_TRUE(Host().effects.empty()) << Host().Effects();
@@ -171,7 +176,7 @@ TEST_F(LoginWatchTest, ThePollRunsOnlyWhileItHasSomethingToFollow) {
     int polls;                                           // in the next 10 s
   } cases[] = {
       {"nothing", [](BrowserTab&, WatchParts&) {}, 0},
-      {"a load", [](BrowserTab& tab, WatchParts& parts) { parts.watch->PageLoaded(tab); }, 1},
+      {"a load", [](BrowserTab& tab, WatchParts& parts) { parts.watch->PageLoaded(tab.State()); }, 1},
       {"a wake, nothing to follow", [](BrowserTab&, WatchParts& parts) { parts.watch->Wake(); }, 1},
       {"a login form",
        [](BrowserTab& tab, WatchParts& parts) {
@@ -196,7 +201,7 @@ TEST_F(LoginWatchTest, ThePollRunsOnlyWhileItHasSomethingToFollow) {
     tabs_.clear();
     BrowserTab& tab = Tab("https://www.shop.test/");
     Host().current = &tab;
-    Watch()->PageLoaded(tab);
+    Watch()->PageLoaded(tab.State());
     clock_.Advance(60000);
     EXPECT_FALSE(Watch()->State().FillPollOn) << c.what;
     Host().effects.clear();

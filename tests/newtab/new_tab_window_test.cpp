@@ -91,7 +91,7 @@ TEST_F(NewTabWindowTest, ANewTabShowsTheStartPageAndATileOpensItsSite) {
   MainWindow* window = Open(server_.URL("/"));
   BrowserTab* tab = NewTabPage(window);
   ASSERT_TRUE(tab);
-  EXPECT_EQ(tab->PageTitle(), "Nouvel onglet");
+  EXPECT_EQ(tab->State().PageTitle(), "Nouvel onglet");
   EXPECT_EQ(Js(tab,
                "[clock.textContent!='',hello.textContent!='',!!q,document.querySelectorAll('a.tile').length,"
                "document.querySelectorAll('.card').length].join()"),
@@ -103,7 +103,7 @@ TEST_F(NewTabWindowTest, ANewTabShowsTheStartPageAndATileOpensItsSite) {
     clock_.Advance(10);
     const std::string& failed = tab->Navigation().ErrorFor();
     return failed.rfind("https://", 0) == 0 && failed.find("example.test/") != std::string::npos;
-  })) << tab->PageURL()
+  })) << tab->State().PageURL()
       << " " << tab->Navigation().ErrorFor();
 }
 
@@ -384,11 +384,11 @@ TEST_F(NewTabWindowTest, AWindowKeepsAStartPageReadyOnceItsFirstPageHasComeAndAN
   ready = MainWindowProbe::ReadyStartPage(*window);
   ASSERT_TRUE(ready);
   ASSERT_TRUE(WaitUntil([&] { return Loaded(ready, start); }));
-  const auto ready_id = ready->Id;
+  const auto ready_id = ready->State().Id;
   Settings::Current().NewTabConfig = "clock=0";
   tab = NewTabPage(window);
   ASSERT_TRUE(tab);
-  EXPECT_NE(tab->Id, ready_id);
+  EXPECT_NE(tab->State().Id, ready_id);
   EXPECT_EQ(Js(tab, "CFG.clock"), "0");
 }
 

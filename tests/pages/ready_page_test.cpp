@@ -32,8 +32,8 @@ class StandInWindow : public ReadyPageHost {
   std::uint64_t PageVersion(const std::string&) override { return version; }
   std::string PageTitle() override { return "Titre"; }
   void LoadParked(BrowserTab& tab, const std::string& url) override {
-    tab.ShowAddress(url);
-    tab.Retitle("Titre de la page");
+    tab.State().ShowAddress(url);
+    tab.State().Retitle("Titre de la page");
     ++loads;
   }
   void Unpark(BrowserTab&) override { ++unparked; }
@@ -99,7 +99,7 @@ TEST_F(ReadyPageTest, ATabTakesTheReadyPageAsItIsAndTheNextOneFollowsAChange) {
 
   std::unique_ptr<BrowserTab> taken = ready_.Take();
   EXPECT_EQ(taken.get(), made);
-  EXPECT_EQ(taken->PageTitle(), "Titre");  // the tab's title at once, whatever the page named itself
+  EXPECT_EQ(taken->State().PageTitle(), "Titre");  // the tab's title at once, whatever the page named itself
   EXPECT_EQ(window_.unparked, 1);
   EXPECT_TRUE(ready_.TakenIs(made));
   EXPECT_FALSE(ready_.TakenIs(made));  // asked once
@@ -121,7 +121,7 @@ TEST_F(ReadyPageTest, APageLeftWhileARefreshWaitsIsMadeAgainForTheNextNewTab) {
   ready_.PrepareLater();  // the new tab shows the start page in a view of its own
   clock_.Advance(1000);
   ASSERT_TRUE(ready_.Ready());
-  EXPECT_EQ(ready_.Ready()->PageURL(), window_.page);
+  EXPECT_EQ(ready_.Ready()->State().PageURL(), window_.page);
   std::unique_ptr<BrowserTab> taken = ready_.Take();
   EXPECT_TRUE(taken);
 }
@@ -223,7 +223,7 @@ TEST_F(ReadyPageTest, AReadyPageThatIsNotCurrentIsNeverTaken) {
   const std::vector<std::pair<const char*, std::function<void(StandInWindow&, BrowserTab&)>>> cases = {
       {"changed since", [](StandInWindow& w, BrowserTab&) { w.changed = true; }},
       {"written again in vain", [](StandInWindow& w, BrowserTab&) { w.fails = true; }},
-      {"on another page", [](StandInWindow&, BrowserTab& tab) { tab.ShowAddress("https://example.test/"); }},
+      {"on another page", [](StandInWindow&, BrowserTab& tab) { tab.State().ShowAddress("https://example.test/"); }},
   };
   for (const auto& [name, change] : cases) {
     StandInWindow window;

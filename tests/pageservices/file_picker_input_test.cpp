@@ -46,7 +46,7 @@ class FilePickerInputTest : public testsupport::InputWindowFixture {
     ASSERT_TRUE(WaitUntil([] { return platform::AnyWindowActive(); }));
     tab_ = window_->CurrentTab();
     tab_->LoadURL(server_.URL("/inputs"));
-    ASSERT_TRUE(WaitUntil([&] { return tab_->PageTitle() == "envoi" && !tab_->IsLoading(); }));
+    ASSERT_TRUE(WaitUntil([&] { return tab_->State().PageTitle() == "envoi" && !tab_->State().IsLoading(); }));
     ASSERT_TRUE(WaitUntil([&] { return testinput::OnScreen(tab_->Web()); }));
   }
   void TearDown() override {
@@ -139,7 +139,7 @@ TEST_F(FilePickerInputTest, NothingUsableLeavesTheInputAsItWas) {
   other->Present();
   BrowserTab* second = other->CurrentTab();
   second->LoadURL(server_.URL("/inputs"));
-  ASSERT_TRUE(WaitUntil([&] { return second->PageTitle() == "envoi" && !second->IsLoading(); }));
+  ASSERT_TRUE(WaitUntil([&] { return second->State().PageTitle() == "envoi" && !second->State().IsLoading(); }));
   ASSERT_TRUE(WaitUntil([&] { return testinput::OnScreen(second->Web()) && other->IsActive(); }));
   ASSERT_TRUE(ClickElement(second->Web(), "#many"));
   // The click has reached the page, and its request the program.

@@ -75,7 +75,7 @@ class PageCaptureViewTest : public testsupport::DisplayTest {
     tab_->Web().PlaceIn(*window_, {0, 0, 600, 400});
     window_->Show();
     tab_->LoadURL(server_.URL("/page"));
-    ASSERT_TRUE(WaitUntil([&] { return tab_->PageTitle() == "Essai" && !tab_->Web().IsLoading(); }));
+    ASSERT_TRUE(WaitUntil([&] { return tab_->State().PageTitle() == "Essai" && !tab_->Web().IsLoading(); }));
     platform::dialogs::testing::SetAlertHook([this](const std::string& text) { alert_ = text; });
   }
   void TearDown() override {
@@ -128,7 +128,7 @@ TEST_F(PageCaptureViewTest, VisibleAreaAndWholePageAsPicturesAndThePageIsPutBack
   EXPECT_EQ(Script("document.querySelector('.ad-slot').style.getPropertyPriority('display')"), "");
   EXPECT_EQ(Script("window.scrollY"), "500");
   EXPECT_EQ(Script("String(window.__dorvCapBusy)"), "false");
-  EXPECT_EQ(tab_->PageTitle(), "Essai");
+  EXPECT_EQ(tab_->State().PageTitle(), "Essai");
 }
 
 // A PDF keeps the screen's look: one page the size of the area captured, the

@@ -63,7 +63,7 @@ class PrintSupportTest : public testsupport::DisplayTest {
 
   void Load(const std::string& url, const std::string& title) {
     tab_->LoadURL(url);
-    ASSERT_TRUE(WaitUntil([&] { return tab_->PageTitle() == title && !tab_->Web().IsLoading(); }));
+    ASSERT_TRUE(WaitUntil([&] { return tab_->State().PageTitle() == title && !tab_->Web().IsLoading(); }));
   }
 
   // Prints the tab into a file; the document written, if any.

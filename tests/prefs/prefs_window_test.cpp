@@ -406,7 +406,7 @@ TEST_F(PrefsWindowTest, OpenedBesideAReadyStartPageTheyStartInItsWebProcess) {
     ASSERT_TRUE(WaitUntil([&] { return Page("typeof dorvSync") == "function"; }));
     EXPECT_EQ(prefs->View()->SharesProcessWith(start->Web()), asking == plain);
     EXPECT_FALSE(prefs->View()->SharesProcessWith(asking->CurrentTab()->Web()));
-    EXPECT_EQ(prefs->CurrentPageURL, asking->CurrentTab()->PageURL());
+    EXPECT_EQ(prefs->CurrentPageURL, asking->CurrentTab()->State().PageURL());
     prefs->Close();
     clock_.Advance(10);
   }
@@ -447,7 +447,7 @@ TEST_F(PrefsWindowTest, TheCommandShowsTheOnesMadeAheadOnlyWhileTheyAreCurrent) 
       {"a start page asks",
        [&] {
          window_->NewTab("");
-         ASSERT_TRUE(WaitUntil([&] { return !window_->CurrentTab()->IsLoading(); }));
+         ASSERT_TRUE(WaitUntil([&] { return !window_->CurrentTab()->State().IsLoading(); }));
        },
        true},
   };
@@ -459,7 +459,7 @@ TEST_F(PrefsWindowTest, TheCommandShowsTheOnesMadeAheadOnlyWhileTheyAreCurrent) 
     EXPECT_FALSE(ahead->IsVisible());
     c.meanwhile();
     const BrowserTab* tab = window_->CurrentTab();
-    const std::string asking = OwnPage::IsNewTab(tab->PageURL()) ? "" : tab->PageURL();
+    const std::string asking = OwnPage::IsNewTab(tab->State().PageURL()) ? "" : tab->State().PageURL();
 
     window_->HandleMenu("prefs");
     PrefsWindow* shown = PrefsPage::Current;

@@ -51,9 +51,9 @@ class SiteDataWindowTest : public testsupport::MainWindowFixture {
     window->NewTab(url);
     EXPECT_TRUE(WaitUntil([&] {
       BrowserTab* tab = window->CurrentTab();
-      return tab && tab->PageURL() == url && !tab->IsLoading() && !tab->PageTitle().empty();
+      return tab && tab->State().PageURL() == url && !tab->State().IsLoading() && !tab->State().PageTitle().empty();
     })) << url;
-    return window->CurrentTab() ? window->CurrentTab()->PageTitle() : "";
+    return window->CurrentTab() ? window->CurrentTab()->State().PageTitle() : "";
   }
 
   // A main window whose tabs left data of two sites.

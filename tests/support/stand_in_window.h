@@ -34,6 +34,7 @@ class StandInWindow : public MainWindowHooks {
   void FaviconsChanged() override { Count("favicons"); }
   void RecoverAfterWake() override { Count("recover"); }
   bool HasTab(const BrowserTab*) const override { return false; }
+  BrowserTab* TabById(std::uint64_t) const override { return nullptr; }
   int SleepingCount() override { return sleeping_; }
   void AddSessionTo(std::vector<std::string>& list) override {
     list.insert(list.end(), session.begin(), session.end());

@@ -72,8 +72,8 @@ class BrowserTabTest : public testsupport::DisplayTest {
 
   // Waits until the tab's load of url is complete.
   void WaitLoaded(BrowserTab* tab, const std::string& url) {
-    ASSERT_TRUE(WaitUntil([&] { return tab->PageURL() == url && !tab->IsLoading() && tab->Progress() == 100; }))
-        << "still at " << tab->PageURL();
+    ASSERT_TRUE(WaitUntil([&] { return tab->State().PageURL() == url && !tab->State().IsLoading() && tab->State().Progress() == 100; }))
+        << "still at " << tab->State().PageURL();
   }
 
   std::string Run(BrowserTab* tab, const std::string& script) { return RunScriptText(tab->Web(), script); }
@@ -91,15 +91,15 @@ TEST_F(BrowserTabTest, APageLoadReportsItsProgressTitleAndCompletionToTheWindow)
 
   std::set<std::int64_t> progress_seen;
   ASSERT_TRUE(WaitUntil([&] {
-    progress_seen.insert(tab->Progress());
-    return tab->PageURL() == url && !tab->IsLoading() && tab->Progress() == 100;
+    progress_seen.insert(tab->State().Progress());
+    return tab->State().PageURL() == url && !tab->State().IsLoading() && tab->State().Progress() == 100;
   }));
   EXPECT_EQ(tab->BeginCount(), 1);
   EXPECT_TRUE(std::any_of(progress_seen.begin(), progress_seen.end(), [](auto p) { return p > 0 && p < 100; }))
       << "no progress between 0 and 100 reached the tab";
   ASSERT_TRUE(WaitUntil([&] { return window_->Title() == "Bonjour \u2014 Dorv Web"; })) << window_->Title();
-  EXPECT_EQ(tab->PageTitle(), "Bonjour");
-  EXPECT_EQ(tab->LastShownTitle(), "Bonjour");
+  EXPECT_EQ(tab->State().PageTitle(), "Bonjour");
+  EXPECT_EQ(tab->State().LastShownTitle(), "Bonjour");
   // The completed load is a visit.
   ASSERT_FALSE(Settings::History().URLs().empty());
   EXPECT_EQ(Settings::History().URLs().front(), url);
@@ -166,7 +166,7 @@ TEST_F(BrowserTabTest, PrivilegedCommandsAreObeyedOnlyFromTheProgramsOwnPages) {
 
   // "httpok" from the error page loads the plain address.
   tab->Navigation().Failed("https://127.0.0.1:1/plain");
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL().find("rezuvid_erreur.html") != std::string::npos; }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().PageURL().find("rezuvid_erreur.html") != std::string::npos; }));
   tab->Web().RunScript("location.href = '" + httpok + "';");
   ASSERT_TRUE(WaitUntil([&] {
     clock.Advance(1);
@@ -179,7 +179,7 @@ TEST_F(BrowserTabTest, TitleMessagesReachTheirHandlerAndNeverShowAsTitles) {
   server_.Route("/shop", Page("Boutique"));
   BrowserTab* tab = OpenOn(server_.URL("/shop"));
   WaitLoaded(tab, server_.URL("/shop"));
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageTitle() == "Boutique"; }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().PageTitle() == "Boutique"; }));
 
   // An address change told by the page moves nothing, on its own host or another;
   // the engine's own address follows the page's history calls.
@@ -188,8 +188,8 @@ TEST_F(BrowserTabTest, TitleMessagesReachTheirHandlerAndNeverShowAsTitles) {
   Run(tab, "document.title = '§DORV§mystery|x'; 1");
   Run(tab, "document.title = '§DORV§urlchange|" + server_.URL("/shop/told") + "'; 1");
   Run(tab, "history.pushState({}, '', '/shop/step2'); 1");
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL() == step; }));
-  EXPECT_EQ(tab->PageTitle(), "Boutique");
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().PageURL() == step; }));
+  EXPECT_EQ(tab->State().PageTitle(), "Boutique");
   EXPECT_EQ(window_->Title(), "Boutique \u2014 Dorv Web");
   ASSERT_FALSE(Settings::History().URLs().empty());
   EXPECT_EQ(Settings::History().URLs().front(), step);  // an address change is a visit
@@ -197,7 +197,7 @@ TEST_F(BrowserTabTest, TitleMessagesReachTheirHandlerAndNeverShowAsTitles) {
 
   // The title put back afterwards is an ordinary title again.
   Run(tab, "document.title = 'Panier'; 1");
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageTitle() == "Panier"; }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().PageTitle() == "Panier"; }));
   EXPECT_EQ(Settings::History().Titles().front(), "Panier");
 }
 
@@ -262,11 +262,11 @@ TEST_F(BrowserTabTest, ReloadingAFailedTabRetriesTheFailedAddress) {
   for (int round = 1; round <= 2; ++round) {
     tab->Navigation().Failed(failed);
     ASSERT_TRUE(WaitUntil([&] {
-      return tab->PageURL().find("rezuvid_erreur.html") != std::string::npos && !tab->IsLoading();
+      return tab->State().PageURL().find("rezuvid_erreur.html") != std::string::npos && !tab->State().IsLoading();
     }));
     EXPECT_EQ(tab->Navigation().ErrorFor(), failed);
     // Its title as the window set it, and then as the page gives it.
-    EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle() == Loc::T("Impossible d'accéder à ce site"); }));
+    EXPECT_TRUE(WaitUntil([&] { return tab->State().PageTitle() == Loc::T("Impossible d'accéder à ce site"); }));
     // By hand the first time, after a wake the second.
     if (round == 1)
       window_->ReloadTab(tab);

@@ -52,9 +52,9 @@ class FaviconFetchTest : public testsupport::DisplayTest {
   }
 
   void WaitLoaded(BrowserTab* tab, std::int64_t begins) {
-    ASSERT_TRUE(WaitUntil([&] { return tab->BeginCount() == begins && !tab->IsLoading() && tab->Progress() == 100; }))
-        << "still at " << tab->PageURL() << " begins " << tab->BeginCount() << " loading " << tab->IsLoading()
-        << " progress " << tab->Progress();
+    ASSERT_TRUE(WaitUntil([&] { return tab->BeginCount() == begins && !tab->State().IsLoading() && tab->State().Progress() == 100; }))
+        << "still at " << tab->State().PageURL() << " begins " << tab->BeginCount() << " loading " << tab->State().IsLoading()
+        << " progress " << tab->State().Progress();
   }
 
   std::string Run(BrowserTab* tab, const std::string& script) { return RunScriptText(tab->Web(), script); }
@@ -190,7 +190,7 @@ TEST_F(FaviconFetchTest, ATabThatLeavesTheHostDuringTheInPageAttemptFallsBackToF
   WaitLoaded(tab, 1);
   ASSERT_TRUE(WaitUntil([&] { return Favicons::IsPending(Key()); }));
   tab->LoadURL("about:blank");
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL() == "about:blank"; }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().PageURL() == "about:blank"; }));
   clock_.Advance(300);  // the first read finds the tab elsewhere
 
   ASSERT_TRUE(WaitStored());

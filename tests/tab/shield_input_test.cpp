@@ -80,8 +80,8 @@ class ShieldInputTest : public testsupport::InputWindowFixture {
   }
 
   void WaitLoaded(BrowserTab* tab, const std::string& url) {
-    ASSERT_TRUE(WaitUntil([&] { return tab->PageURL() == url && !tab->IsLoading() && tab->Progress() == 100; }))
-        << "still at " << tab->PageURL();
+    ASSERT_TRUE(WaitUntil([&] { return tab->State().PageURL() == url && !tab->State().IsLoading() && tab->State().Progress() == 100; }))
+        << "still at " << tab->State().PageURL();
   }
 
   // A window in front whose current tab shows the shop's page at path.
@@ -127,7 +127,7 @@ TEST_F(ShieldInputTest, AListedHostsFrameStaysOutAndCountsOnceWhileTheTypedHostL
   // Typed by the user, the listed host loads.
   window_->NavigateTo("http://ads.doubleclick.net/ad");
   WaitLoaded(tab, "http://ads.doubleclick.net/ad");
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageTitle() == "ad"; }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().PageTitle() == "ad"; }));
   // The page itself once (its icon, or a secure try first, may come beside it under load).
   const auto requests = server_.Requests();
   EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const Request& r) {
@@ -163,7 +163,7 @@ TEST_F(ShieldInputTest, APopUpNeedsTheUsersClickAndNothingThePageSaysCountsAsABl
   EXPECT_EQ(RequestsTo("x.test") + RequestsTo("y.test"), 0u);
   // The page's title was never touched.
   EXPECT_EQ(RunScriptText(tab->Web(), "document.title"), "shop");
-  EXPECT_EQ(tab->PageTitle(), "shop");
+  EXPECT_EQ(tab->State().PageTitle(), "shop");
 
   // A page posting to the shield's channel, or titling itself as its signal.
   RunScriptText(tab->Web(),
@@ -287,12 +287,12 @@ TEST_F(ShieldInputTest, AnAddressChangeWithoutALoadMovesTheFieldAndHistory) {
   ASSERT_TRUE(tab);
   RunScriptText(tab->Web(), "history.pushState({}, '', '/step2'); 1");
   const std::string step = std::string(kShop) + "step2";
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL() == step && MainWindowProbe::Address(*window_).Text() == step; }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().PageURL() == step && MainWindowProbe::Address(*window_).Text() == step; }));
   ASSERT_FALSE(Settings::History().URLs().empty());
   EXPECT_EQ(Settings::History().URLs().front(), step);
 
   RunScriptText(tab->Web(), "location.hash = 'b'; 1");
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL() == step + "#b"; }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().PageURL() == step + "#b"; }));
   EXPECT_EQ(server_.RequestCount("/step2"), 0u);  // no load at all
   EXPECT_EQ(std::count(Settings::History().URLs().begin(), Settings::History().URLs().end(), step), 1);
 

@@ -45,7 +45,7 @@ class TabDownloadsTest : public testsupport::DisplayTest {
   BrowserTab* OpenFocused() {
     window_ = MainWindow::Open(testsupport::TestProfile(), {.first_url = server_.URL("/page")});
     BrowserTab* tab = window_->CurrentTab();
-    if (!WaitUntil([&] { return tab->PageURL() == server_.URL("/page") && !tab->IsLoading(); })) return nullptr;
+    if (!WaitUntil([&] { return tab->State().PageURL() == server_.URL("/page") && !tab->State().IsLoading(); })) return nullptr;
     window_->Present();
     if (!WaitUntil([] { return platform::AnyWindowActive(); })) {
       ADD_FAILURE() << "the window never got the focus";
@@ -134,7 +134,7 @@ TEST_F(TabDownloadsTest, APullStopsWhenTheTabMovesOn) {
   ASSERT_TRUE(WaitUntil([&] { return Count(Log(), "signalé prêt") == 1; }));
   clock.Advance(1);  // the pull starts...
   tab->LoadURL(server_.URL("/next"));  // ...and the tab moves on before its first answer
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL() == server_.URL("/next") && !tab->IsLoading(); }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().PageURL() == server_.URL("/next") && !tab->State().IsLoading(); }));
   platform::RunLoopUntil([] { return false; }, 500);  // a look for answers that must not come
   EXPECT_EQ(Log().find("refusé"), std::string::npos) << Log();  // the pull did start
   EXPECT_EQ(Log().find("octets reçus"), std::string::npos) << Log();

@@ -66,8 +66,7 @@ class TabNavigationTest : public ::testing::Test {
   testsupport::TempHome home_;
   testsupport::VirtualClock clock_;
   StandInTab tab_;
-  TabState record_;
-  TabNavigation nav_{tab_, record_};
+  TabNavigation nav_{tab_};
 };
 
 TEST_F(TabNavigationTest, TheWatchdogProbesOnlyALoadThatStillWaitsForItsFirstDocument) {

@@ -92,7 +92,7 @@ TEST_F(BoundedRestoreWindow, OnlyTheShownTabLoadsAndASleepingOneLoadsWhenSelecte
   EXPECT_TRUE(window->Tabs().Last()->HasView());
   for (int i = 0; i + 1 < kTabs; ++i) {
     const BrowserTab& tab = *window->Tabs().At(i);
-    EXPECT_EQ(tab.PageURL(), urls[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(tab.State().PageURL(), urls[static_cast<std::size_t>(i)]);
     EXPECT_EQ(server_.RequestCount("/p" + std::to_string(i)), 0u) << i;
   }
   // The session written again still holds every tab, in order.
@@ -103,7 +103,7 @@ TEST_F(BoundedRestoreWindow, OnlyTheShownTabLoadsAndASleepingOneLoadsWhenSelecte
   window->SelectTab(7);
   WaitLoaded(window, urls[7]);
   BrowserTab& woken = *window->Tabs().At(7);
-  EXPECT_FALSE(woken.Sleeping());
+  EXPECT_FALSE(woken.State().Sleeping());
   ASSERT_TRUE(woken.HasView());
   EXPECT_TRUE(woken.Web().IsVisible());
   EXPECT_EQ(woken.Web().Frame().x, 0);  // laid out in place, not parked aside

@@ -31,18 +31,19 @@ class TabReportsTest : public ::testing::Test {
   testsupport::TempHome home_;
   testsupport::VirtualClock clock_;
   StandInTabWindow window_;
+  WwwMemory www_;  // the navigation part's, of the tab loaded
 };
 
 TEST_F(TabReportsTest, ALoadOfTheCurrentTabLearnsRecordsSavesAndArmsItsTimers) {
   TabState& tab = window_.Add("https://www.shop.test/", "Boutique");
   window_.state.CurrentIndex = 0;
-  tab.TriedWww("https://shop.test/");
+  www_.TriedWww("https://shop.test/");
   window_.address_editing = true;
   clock_.Advance(20000);  // the machine has run for 20 s: the first load may save the session
 
-  TabReports::TabLoaded(window_, tab);
+  TabReports::TabLoaded(window_, tab, www_);
   EXPECT_TRUE(Settings::WwwOnlyHas("shop.test"));
-  EXPECT_TRUE(tab.WwwTried().empty());
+  EXPECT_TRUE(www_.WwwTried().empty());
   ASSERT_FALSE(Settings::History().URLs().empty());
   EXPECT_EQ(Settings::History().URLs().front(), "https://www.shop.test/");
   EXPECT_EQ(Settings::SessionURLs(), std::vector<std::string>{"https://www.shop.test/"});
@@ -61,11 +62,11 @@ TEST_F(TabReportsTest, EveryLoadReachesTheLoginWatchAndABackgroundOneOnlyRepaint
   TabState& first = window_.Add("https://a.test/");
   TabState& second = window_.Add("https://b.test/");
   window_.state.CurrentIndex = 0;
-  TabReports::TabLoaded(window_, first);
+  TabReports::TabLoaded(window_, first, www_);
   window_.address_editing = true;
   clock_.Advance(1000);
   window_.effects.clear();
-  TabReports::TabLoaded(window_, second);
+  TabReports::TabLoaded(window_, second, www_);
   // A background tab: only its cell is repainted and the user's typing stays.
   EXPECT_EQ(window_.Effects(), "spinner, history, loaded https://b.test/, tab");
   EXPECT_TRUE(window_.address_editing);
@@ -83,10 +84,10 @@ TEST_F(TabReportsTest, TheLearningOnlyKeepsABareHostThatEndedOnItsOwnWwwForm) {
                         Case{"https://bare.test/", "https://www.www.bare.test/", false}}) {
     Settings::Sites().WwwOnlyHosts.clear();
     TabState& tab = window_.Add(c.landed);
-    tab.TriedWww(c.tried);
-    TabReports::TabLoaded(window_, tab);
+    www_.TriedWww(c.tried);
+    TabReports::TabLoaded(window_, tab, www_);
     EXPECT_EQ(Settings::WwwOnlyHas("bare.test"), c.learnt) << c.landed;
-    EXPECT_TRUE(tab.WwwTried().empty());
+    EXPECT_TRUE(www_.WwwTried().empty());
   }
 }
 
@@ -94,11 +95,11 @@ TEST_F(TabReportsTest, APrivateWindowLearnsRecordsAndSavesNothingButStillRunsIts
   window_.state.IsPrivate = true;
   TabState& tab = window_.Add("https://www.secret.test/", "Secret");
   window_.state.CurrentIndex = 0;
-  tab.TriedWww("https://secret.test/");
+  www_.TriedWww("https://secret.test/");
   clock_.Advance(20000);
-  TabReports::TabLoaded(window_, tab);
+  TabReports::TabLoaded(window_, tab, www_);
   EXPECT_FALSE(Settings::WwwOnlyHas("secret.test"));
-  EXPECT_EQ(tab.WwwTried(), "https://secret.test/");
+  EXPECT_EQ(www_.WwwTried(), "https://secret.test/");
   EXPECT_TRUE(Settings::History().URLs().empty());
   EXPECT_FALSE(std::filesystem::exists(SessionFile()));
   EXPECT_TRUE(window_.Did("loaded https://www.secret.test/"));
@@ -108,17 +109,17 @@ TEST_F(TabReportsTest, APrivateWindowLearnsRecordsAndSavesNothingButStillRunsIts
 
 TEST_F(TabReportsTest, TimersOfAWindowThatClosedOrWentDoNothing) {
   TabState& tab = window_.Add("https://a.test/");
-  TabReports::TabLoaded(window_, tab);
+  TabReports::TabLoaded(window_, tab, www_);
   window_.state.WindowClosed = true;
   window_.effects.clear();
   {
     StandInTabWindow gone;
-    TabReports::TabLoaded(gone, gone.Add("https://b.test/"));
+    TabReports::TabLoaded(gone, gone.Add("https://b.test/"), www_);
   }
   clock_.Advance(2000);
   EXPECT_TRUE(window_.effects.empty());
   // And a closing window takes no report at all.
-  TabReports::TabLoaded(window_, tab);
+  TabReports::TabLoaded(window_, tab, www_);
   TabReports::TabStateChanged(window_, tab);
   TabReports::TabURLChanged(window_, tab);
   EXPECT_TRUE(window_.effects.empty());

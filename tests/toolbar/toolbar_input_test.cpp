@@ -44,7 +44,7 @@ class ToolbarInputTest : public testsupport::InputWindowFixture {
   }
   static bool Shows(MainWindow* window, const std::string& url) {
     BrowserTab* tab = window->CurrentTab();
-    return tab && tab->PageURL() == url && !tab->IsLoading();
+    return tab && tab->State().PageURL() == url && !tab->State().IsLoading();
   }
   // The chrome's grey in the gap between the first two tool capsules.
   static platform::Color Gap(MainWindow* window) {
@@ -78,9 +78,9 @@ TEST_F(ToolbarInputTest, BackForwardReloadStopAndHomeActOnTheCurrentTab) {
   ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/b") > asked && Shows(window, server_.URL("/b")); }));
 
   window->NavigateTo(server_.URL("/slow"));
-  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab()->IsLoading(); }));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab()->State().IsLoading(); }));
   ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).ReloadButton, 15, 15));  // the stop state
-  ASSERT_TRUE(WaitUntil([&] { return !window->CurrentTab()->IsLoading(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !window->CurrentTab()->State().IsLoading(); }));
   EXPECT_EQ(MainWindowProbe::Controls(*window).ReloadButton.Tooltip(), "Actualiser");
 
   ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).HomeButton, 16, 15));

@@ -35,7 +35,7 @@ class BookmarksPageInputTest : public testsupport::InputWindowFixture {
     window_ = OpenAt({"a"}, {40, 30, 1000, 700});
     window_->OpenBookmarksManager();
     BrowserTab* page = window_->CurrentTab();
-    EXPECT_TRUE(WaitUntil([&] { return !page->IsLoading() && Rows(page) == rows; })) << Rows(page);
+    EXPECT_TRUE(WaitUntil([&] { return !page->State().IsLoading() && Rows(page) == rows; })) << Rows(page);
     EXPECT_TRUE(WaitUntil([&] {
       if (!window_->IsActive()) window_->Present();
       return window_->IsActive();
@@ -86,7 +86,7 @@ TEST_F(BookmarksPageInputTest, TwoQuickDeletesRemoveExactlyTheSelectedFavorite) 
   }));
   // The second press reaches the page before it is written again: it names Beta, which is gone.
   ASSERT_TRUE(Xdo({"key", "--delay", "10", "Delete", "Delete"}));
-  ASSERT_TRUE(WaitUntil([&] { return !page->IsLoading() && Rows(page) == "Favoris|Alpha|Gamma"; })) << Rows(page);
+  ASSERT_TRUE(WaitUntil([&] { return !page->State().IsLoading() && Rows(page) == "Favoris|Alpha|Gamma"; })) << Rows(page);
   Settings::FlushDataFileWrites();
   WaitUntil([] { return false; }, 300);  // a wrong second removal would come in this time
   EXPECT_EQ(testsupport::Favs().Titles(), (List{"Alpha", "Gamma"}));
@@ -109,14 +109,14 @@ TEST_F(BookmarksPageInputTest, AnAddressOfThisMachineTypedOnThePageOpens) {
   // Written again, the row opens its address in a new tab: the local page loads. The page is
   // the new one once its data holds the address (the old one, no longer editing, may still show).
   ASSERT_TRUE(WaitUntil([&] {
-    return !page->IsLoading() &&
+    return !page->State().IsLoading() &&
            RunScriptText(page->Web(), "String(!editing&&D.some(function(e){return e.u==='http://" + typed +
                                           "'}))") == "true";
   }));
   ASSERT_TRUE(Click(page, 0, ".fi", 2));
   ASSERT_TRUE(WaitUntil([&] {
     BrowserTab* tab = window_->CurrentTab();
-    return tab != page && tab->PageURL() == server_.URL("/b") && !tab->IsLoading() && tab->PageTitle() == "b";
+    return tab != page && tab->State().PageURL() == server_.URL("/b") && !tab->State().IsLoading() && tab->State().PageTitle() == "b";
   }));
 }
 
@@ -146,7 +146,7 @@ TEST_F(BookmarksPageInputTest, ARowDraggedWithThePointerMovesBeforeTheRowItIsDro
     return has(0, "mk-before");
   }));
   ASSERT_TRUE(Xdo({"mouseup", "1"}));
-  ASSERT_TRUE(WaitUntil([&] { return !page->IsLoading() && Rows(page) == "Favoris|Gamma|Alpha|Beta"; }))
+  ASSERT_TRUE(WaitUntil([&] { return !page->State().IsLoading() && Rows(page) == "Favoris|Gamma|Alpha|Beta"; }))
       << Rows(page);
   EXPECT_EQ(testsupport::Favs().Titles(), (List{"Gamma", "Alpha", "Beta"}));
 }

@@ -55,7 +55,7 @@ class InputWindowFixture : public DisplayTest {
     EXPECT_TRUE(WaitUntil([&] { return window->IsVisible() && window->Frame() == frame; }));
     EXPECT_TRUE(WaitUntil([&] {
       for (const auto& tab : window->Tabs())
-        if (tab->IsLoading() || tab->PageTitle().empty()) return false;
+        if (tab->State().IsLoading() || tab->State().PageTitle().empty()) return false;
       return true;
     }));
     platform::DrainPendingEvents();

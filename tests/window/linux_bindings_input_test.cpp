@@ -93,7 +93,7 @@ TEST_F(LinuxBindingsTest, AltArrowsAndTheMouseButtonsGoBackAndForward) {
   WaitLoaded(window, server_.URL("/b"));
   // One press is one step: the buttons were not also taken by the page.
   Settle(300);
-  EXPECT_EQ(tab->PageURL(), server_.URL("/b"));
+  EXPECT_EQ(tab->State().PageURL(), server_.URL("/b"));
   EXPECT_EQ(window->Tabs().Count(), 1);
 }
 
@@ -185,7 +185,7 @@ TEST_F(LinuxBindingsTest, ALinkOpenedInANewTabOpensBehindAfterItsOpenerAndCtrlSh
     EXPECT_TRUE(WaitUntil([&] { return Loaded(made, server_.URL("/b")); }));
     EXPECT_EQ(window->Tabs().CurrentIndex(), step.current);
     EXPECT_EQ(made->Web().IsVisible(), step.current == step.placed);
-    EXPECT_EQ(first->PageURL(), server_.URL("/toc"));
+    EXPECT_EQ(first->State().PageURL(), server_.URL("/toc"));
     EXPECT_EQ(window->Tabs().Last(), last);
     if (step.current != 0) continue;
     EXPECT_TRUE(first->Web().IsVisible());
@@ -208,7 +208,7 @@ TEST_F(LinuxBindingsTest, TheLinksMenuOffersANewTabInPlaceOfANewWindow) {
   ASSERT_TRUE(platform::webview_testing::ChooseNewTabItem());
   ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 2; }));
   EXPECT_TRUE(WaitUntil([&] { return Loaded(window->Tabs().At(1), server_.URL("/b")); }));
-  EXPECT_EQ(first->PageURL(), server_.URL("/a"));
+  EXPECT_EQ(first->State().PageURL(), server_.URL("/a"));
 }
 
 // The middle of tab index's cell on the strip, in the strip's coordinates.
@@ -220,7 +220,7 @@ std::pair<int, int> TabCentre(MainWindow* window, int index) {
 TEST_F(LinuxBindingsTest, TheMiddleButtonOnATabClosesItAPinnedOneToo) {
   MainWindow* window = OpenActive({"/a", "/b", "/a"});
   window->TogglePin(0);
-  ASSERT_TRUE(window->Tabs().At(0)->Pinned());
+  ASSERT_TRUE(window->Tabs().At(0)->State().Pinned());
   BrowserTab* current = window->CurrentTab();
   const platform::View& strip = MainWindowProbe::Controls(*window).TabBar;
   struct Step {
@@ -233,7 +233,7 @@ TEST_F(LinuxBindingsTest, TheMiddleButtonOnATabClosesItAPinnedOneToo) {
     auto [x, y] = TabCentre(window, step.index);
     ASSERT_TRUE(testinput::ClickAt(strip, x, y, 2));
     ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == step.count; })) << step.index;
-    EXPECT_EQ(window->Tabs().At(0)->Pinned(), step.pinned);
+    EXPECT_EQ(window->Tabs().At(0)->State().Pinned(), step.pinned);
     if (step.index == 1) EXPECT_EQ(window->CurrentTab(), current);  // the current tab stays
   }
   EXPECT_EQ(window->Tabs().Closed(), (std::vector<std::string>{server_.URL("/b"), server_.URL("/a")}));
@@ -291,13 +291,13 @@ TEST_F(LinuxBindingsTest, CtrlUShowsThePagesSourceAndCtrlHTheHistory) {
   MainWindow* window = OpenActive({"/a"});
   ASSERT_TRUE(Keys("ctrl+u"));
   ASSERT_TRUE(WaitUntil([&] {
-    return window->Tabs().Count() == 2 && window->CurrentTab()->PageURL().find("rezuvid_source") != std::string::npos;
+    return window->Tabs().Count() == 2 && window->CurrentTab()->State().PageURL().find("rezuvid_source") != std::string::npos;
   }));
   window->SelectTab(0);
   window->CurrentTab()->Web().GrabFocus();
   ASSERT_TRUE(Keys("ctrl+h"));
   ASSERT_TRUE(WaitUntil([&] {
-    return window->Tabs().Count() == 3 && window->CurrentTab()->PageURL().find("rezuvid_historique") != std::string::npos;
+    return window->Tabs().Count() == 3 && window->CurrentTab()->State().PageURL().find("rezuvid_historique") != std::string::npos;
   }));
 }
 

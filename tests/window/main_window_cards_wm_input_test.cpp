@@ -161,10 +161,10 @@ TEST_F(MainWindowCardsWmTest, TheCertificatePageAndItsCardOfAnExpiredAndASelfSig
         WaitUntil([&] {
           clock_.CatchUp();
           refused = tab->FailedCertificate() && tab->FailedCertificateURL() == c.url;
-          return refused || (tab->PageURL().find("rezuvid_erreur.html") != std::string::npos && !tab->IsLoading());
+          return refused || (tab->State().PageURL().find("rezuvid_erreur.html") != std::string::npos && !tab->State().IsLoading());
         }, 20000);
       }
-      ASSERT_TRUE(refused) << tab->FailedCertificateURL() << " " << tab->PageURL();
+      ASSERT_TRUE(refused) << tab->FailedCertificateURL() << " " << tab->State().PageURL();
     } else {
       // No server here presents an expired certificate: it stands in for what the TLS layer refused.
       std::optional<platform::CertificateInfo> cert = platform::CertificateFromDer(ca.Issue(
@@ -175,7 +175,7 @@ TEST_F(MainWindowCardsWmTest, TheCertificatePageAndItsCardOfAnExpiredAndASelfSig
     }
     tab->Navigation().Failed(c.url);
     ASSERT_TRUE(WaitUntil([&] {
-      return tab->PageURL().find("rezuvid_erreur.html") != std::string::npos && !tab->IsLoading();
+      return tab->State().PageURL().find("rezuvid_erreur.html") != std::string::npos && !tab->State().IsLoading();
     }));
     for (const char* look : {"light", "dark"}) {
       Settings::Current().ThemeMode = look;

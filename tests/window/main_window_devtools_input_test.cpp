@@ -74,7 +74,7 @@ TEST_F(DevtoolsKeysTest, ResponsiveModeShowsAPhoneOnAGreySurround) {
   const std::int64_t loads = tab->BeginCount();
   ASSERT_TRUE(Keys("ctrl+shift+m"));
   ASSERT_TRUE(WaitUntil([&] {
-    return MainWindowProbe::ResponsiveW(*window) == 393 && tab->BeginCount() > loads && !tab->IsLoading();
+    return MainWindowProbe::ResponsiveW(*window) == 393 && tab->BeginCount() > loads && !tab->State().IsLoading();
   }));
   EXPECT_EQ(MainWindowProbe::ResponsiveKey(*window), "iphone15");
   EXPECT_EQ(tab->Web().Frame().x, 303);
@@ -107,7 +107,7 @@ TEST_F(DevtoolsKeysTest, ResponsiveModeShowsAPhoneOnAGreySurround) {
   window->HandleMenu("devrwd:off");
   EXPECT_FALSE(MainWindowProbe::OwnBackground(*window));
   EXPECT_EQ(tab->Web().Frame().width, 1000);
-  ASSERT_TRUE(WaitUntil([&] { return !tab->IsLoading() && Page(window, "String(innerWidth)") == "1000"; }));
+  ASSERT_TRUE(WaitUntil([&] { return !tab->State().IsLoading() && Page(window, "String(innerWidth)") == "1000"; }));
   EXPECT_EQ(Page(window, "navigator.userAgent").find("iPhone"), std::string::npos);
 }
 
@@ -120,7 +120,7 @@ TEST_F(DevtoolsKeysTest, SourceAndResourcesOpenAsNumberedTextPages) {
   auto shows = [&](MainWindow* w, const std::string& file) {
     return WaitUntil([&] {
       BrowserTab* t = w->CurrentTab();
-      return t && t->PageURL() == OwnPage::FileURL(file) && !t->IsLoading();
+      return t && t->State().PageURL() == OwnPage::FileURL(file) && !t->State().IsLoading();
     });
   };
   ASSERT_TRUE(shows(window, "rezuvid_source_1.html"));

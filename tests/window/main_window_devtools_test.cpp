@@ -103,7 +103,7 @@ TEST_F(MainWindowDevtoolsTest, ReaderViewShowsTheArticleAloneAndSwitchesBack) {
 
 TEST_F(MainWindowDevtoolsTest, ReaderOnTheNewTabPageDoesNothing) {
   window_ = Open();
-  ASSERT_TRUE(WaitUntil([&] { return window_->CurrentTab() && !window_->CurrentTab()->IsLoading(); }));
+  ASSERT_TRUE(WaitUntil([&] { return window_->CurrentTab() && !window_->CurrentTab()->State().IsLoading(); }));
   const std::size_t pending = platform::virtual_clock::PendingCount();
   window_->HandleMenu("reader");
   EXPECT_EQ(platform::virtual_clock::PendingCount(), pending);

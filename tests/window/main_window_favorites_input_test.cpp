@@ -91,7 +91,7 @@ TEST_F(MainWindowFavoritesInputTest, TheFavoritesPopUpOpensAFavoriteOfAFolder) {
   EXPECT_EQ(shown[4].submenu[0].caption, "B");
   ASSERT_TRUE(platform::popup::testing::PickShownIn(4, 0));
   EXPECT_TRUE(
-      WaitUntil([&] { return window->CurrentTab()->PageURL() == b && !window->CurrentTab()->IsLoading(); }));
+      WaitUntil([&] { return window->CurrentTab()->State().PageURL() == b && !window->CurrentTab()->State().IsLoading(); }));
   EXPECT_EQ(window->Tabs().Count(), 1);
 }
 
@@ -131,7 +131,7 @@ class FavoritesBarInputTest : public testsupport::InputWindowFixture {
   }
   static bool MenuShown() { return !platform::popup::testing::ShownItems().empty(); }
   static bool Shows(MainWindow* window, const std::string& url) {
-    return window->CurrentTab()->PageURL() == url && !window->CurrentTab()->IsLoading();
+    return window->CurrentTab()->State().PageURL() == url && !window->CurrentTab()->State().IsLoading();
   }
   bool Dismiss() { return Xdo({"key", "Escape"}) && WaitUntil([] { return !MenuShown(); }); }
 
@@ -220,7 +220,7 @@ TEST_F(FavoritesBarInputTest, ChangesOnTheBookmarksPageShowAtOnceOnTheBarOfAnoth
   BrowserTab* page = window->CurrentTab();
   platform::WebView& web = page->Web();
   auto rows = [&] { return RunScriptText(web, "document.querySelectorAll('#list .row').length"); };
-  ASSERT_TRUE(WaitUntil([&] { return !page->IsLoading() && rows() == "12"; }));
+  ASSERT_TRUE(WaitUntil([&] { return !page->State().IsLoading() && rows() == "12"; }));
   // The middle of an element of the page, in the web view's coordinates.
   auto middle = [&](const std::string& selector) {
     const std::string r =
@@ -274,7 +274,7 @@ TEST_F(FavoritesBarInputTest, ChangesOnTheBookmarksPageShowAtOnceOnTheBarOfAnoth
     return RunScriptText(web, "document.querySelector(\".row[data-i='1'] .tt\").textContent") == "Page c";
   }));
   ASSERT_TRUE(double_click(middle(".row[data-i='1'] .fi")));
-  EXPECT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 3 && window->CurrentTab()->PageURL() == c_; }));
+  EXPECT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 3 && window->CurrentTab()->State().PageURL() == c_; }));
 }
 
 // Of the bar's columns from x0 to x1, the pixel that stands out most from the background.

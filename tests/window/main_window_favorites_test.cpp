@@ -85,8 +85,8 @@ class MainWindowFavoritesTest : public testsupport::MainWindowFixture {
     });
   }
   static bool Shows(BrowserTab* tab, const char* page) {
-    return tab && OwnPage::IsOwn(tab->PageURL()) && tab->PageURL().find(page) != std::string::npos &&
-           !tab->IsLoading();
+    return tab && OwnPage::IsOwn(tab->State().PageURL()) && tab->State().PageURL().find(page) != std::string::npos &&
+           !tab->State().IsLoading();
   }
   // The titles of the bookmarks page's rows, as the page shows them.
   std::string PageRows(BrowserTab* tab) {
@@ -144,7 +144,7 @@ TEST_F(MainWindowFavoritesTest, TheBookmarksPageOpensOnceAndFollowsEveryChange) 
   BrowserTab* page = window->Tabs().At(1);
   EXPECT_EQ(window->CurrentTab(), page);
   ASSERT_TRUE(WaitUntil([&] { return Shows(page, "rezuvid_signets"); }));
-  EXPECT_EQ(page->PageTitle(), "Signets");
+  EXPECT_EQ(page->State().PageTitle(), "Signets");
   EXPECT_EQ(PageRows(page), "Favoris|Work|Inside");
 
   // Asked again from another tab: the same tab comes forward, written anew.
@@ -267,7 +267,7 @@ TEST_F(MainWindowFavoritesTest, AFolderPopUpOpensAFavoriteOrTheWholeFolderInTabs
   EXPECT_EQ(window->Tabs().CurrentIndex(), 2);
   ASSERT_TRUE(
       WaitUntil([&] { return Loaded(window->Tabs().At(1), b) && Loaded(window->Tabs().At(2), url_); }));
-  EXPECT_EQ(window->Tabs().At(0)->PageURL(), b);
+  EXPECT_EQ(window->Tabs().At(0)->State().PageURL(), b);
 
   // A choice made after the rows changed is dropped.
   platform::popup::testing::SetHook([](const std::vector<platform::popup::Item>&) {
@@ -394,8 +394,8 @@ TEST_F(MainWindowFavoritesTest, ANewFolderOpensForRenamingInTheTabThatMadeItAndP
   BrowserTab* first = window->Tabs().At(1);
   BrowserTab* second = window->Tabs().At(2);
   ASSERT_TRUE(WaitUntil([&] { return Shows(first, "rezuvid_signets") && Shows(second, "rezuvid_signets"); }));
-  const fs::path first_file = platform::files::TempFolder() / BookmarkFile::NameOf(first->PageURL());
-  const fs::path second_file = platform::files::TempFolder() / BookmarkFile::NameOf(second->PageURL());
+  const fs::path first_file = platform::files::TempFolder() / BookmarkFile::NameOf(first->State().PageURL());
+  const fs::path second_file = platform::files::TempFolder() / BookmarkFile::NameOf(second->State().PageURL());
   ASSERT_NE(first_file, second_file);
   ASSERT_TRUE(fs::exists(first_file) && fs::exists(second_file));
 
@@ -432,7 +432,7 @@ TEST_F(MainWindowFavoritesTest, TheBookmarksPageOfALargeStoreIsWrittenWithItsFir
   ASSERT_TRUE(WaitUntil([&] { return Shows(page, "rezuvid_signets"); }));
 
   // The file holds the first rows only; the page asks for the others until it has them all.
-  const std::string file = ReadText(platform::files::TempFolder() / BookmarkFile::NameOf(page->PageURL()));
+  const std::string file = ReadText(platform::files::TempFolder() / BookmarkFile::NameOf(page->State().PageURL()));
   std::size_t rows = 0;
   for (std::size_t at = file.find(",g:'"); at != std::string::npos; at = file.find(",g:'", at + 1)) ++rows;
   EXPECT_EQ(rows, 2500u);

@@ -221,7 +221,7 @@ TEST_F(MainWindowFindInputTest, EveryMatchIsMarkedAndTheCounterNamesTheSelectedO
 
   // More matches than are counted: says so, never a number that is not the count.
   window->NavigateTo(server_.URL("/many"));
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageTitle() == "beaucoup" && !tab->IsLoading(); }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().PageTitle() == "beaucoup" && !tab->State().IsLoading(); }));
   MainWindowProbe::Controls(*window).FindField.SetText("");
   ASSERT_TRUE(Key("ctrl+f"));
   ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).FindField.HasFocus(); }));
@@ -258,7 +258,7 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
   };
   auto scale = [&] { return Numbers::Val(viewer().substr(6)); };
   window->NavigateTo(server_.URL("/doc.pdf"));
-  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF() && !tab->IsLoading(); }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF() && !tab->State().IsLoading(); }));
   ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).PdfBar.IsVisible(); }));
   EXPECT_EQ(MainWindowProbe::Controls(*window).PdfBar.Frame().y, 78);  // no favorites bar here
 
@@ -336,7 +336,7 @@ TEST_F(MainWindowFindInputTest, APdfsZoomStaysWithThePdf) {
   MainWindow* window = OpenFocused("find");
   BrowserTab* tab = window->CurrentTab();
   window->NavigateTo(server_.URL("/doc.pdf"));
-  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF() && !tab->IsLoading(); }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF() && !tab->State().IsLoading(); }));
   window->HandleMenu("zoomin");
   window->HandleMenu("zoomin");
   EXPECT_DOUBLE_EQ(tab->ZoomLevel(), 1.2);
@@ -345,14 +345,14 @@ TEST_F(MainWindowFindInputTest, APdfsZoomStaysWithThePdf) {
 
   // The next page of the site shows at the site's zoom, and so after "Taille réelle" and a reload.
   window->NavigateTo(server_.URL("/find"));
-  ASSERT_TRUE(WaitUntil([&] { return !tab->IsPDF() && !tab->IsLoading() && tab->PageTitle() == "find"; }));
+  ASSERT_TRUE(WaitUntil([&] { return !tab->IsPDF() && !tab->State().IsLoading() && tab->State().PageTitle() == "find"; }));
   EXPECT_DOUBLE_EQ(tab->ZoomLevel(), 1.0);
   EXPECT_DOUBLE_EQ(tab->Web().Zoom(), 1.0);
   EXPECT_EQ(RunScriptText(tab->Web(), "document.body.style.zoom"), "");
 
   // Back on the PDF, the bar reads what the viewer shows.
   window->NavigateTo(server_.URL("/doc.pdf"));
-  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF() && !tab->IsLoading(); }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF() && !tab->State().IsLoading(); }));
   EXPECT_DOUBLE_EQ(tab->ZoomLevel(), 1.0);
   EXPECT_DOUBLE_EQ(tab->Web().Zoom(), 1.0);
 }
@@ -363,7 +363,7 @@ TEST_F(MainWindowFindInputTest, AWebAppWindowShowsNoPdfBar) {
   MainWindow* window = MainWindow::Open(testsupport::TestProfile(), {.app = "papiers"});
   ASSERT_EQ(window->WebAppID(), "papiers");
   BrowserTab* tab = window->CurrentTab();
-  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF() && !tab->IsLoading() && window->IsVisible(); }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF() && !tab->State().IsLoading() && window->IsVisible(); }));
   platform::DrainPendingEvents();
   EXPECT_TRUE(Bars(window).PdfShown());  // the window knows it shows a PDF
   EXPECT_FALSE(MainWindowProbe::Controls(*window).PdfBar.IsVisible());

@@ -70,7 +70,7 @@ class MainWindowFixture : public DisplayTest {
   }
 
   static bool Loaded(BrowserTab* tab, const std::string& url) {
-    return tab && tab->PageURL() == url && !tab->IsLoading() && !tab->PageTitle().empty();
+    return tab && tab->State().PageURL() == url && !tab->State().IsLoading() && !tab->State().PageTitle().empty();
   }
 
   // Waits until the window's current tab shows url, loaded and titled.
@@ -110,7 +110,7 @@ class PrivateScreenWindowFixture : public MainWindowFixture {
     MainWindow* window = OpenWith({.is_private = is_private});
     EXPECT_TRUE(WaitUntil([&] {
       BrowserTab* tab = window->CurrentTab();
-      return tab && !tab->PageURL().empty() && !tab->IsLoading();
+      return tab && !tab->State().PageURL().empty() && !tab->State().IsLoading();
     }));
     return window;
   }

@@ -39,7 +39,7 @@ class MainWindowHistoryTest : public testsupport::NotesWindowFixture {
     // The title can come before the load ends; the end lays the page's stored notes again,
     // so the tests begin only after it.
     BrowserTab* tab = window->CurrentTab();
-    EXPECT_TRUE(WaitUntil([&] { return tab->Progress() == 100; }));
+    EXPECT_TRUE(WaitUntil([&] { return tab->State().Progress() == 100; }));
     return tab;
   }
   testsupport::TempHome home_;
@@ -128,7 +128,7 @@ TEST_F(MainWindowHistoryTest, ThePagesScriptsCanNeitherReadANoteNorDriveTheNoteC
   ASSERT_EQ(testsupport::Notes().Notes().size(), 1u);
   EXPECT_EQ(testsupport::Notes().Notes()[0], "ne le dis à personne");
   EXPECT_EQ(Marks(tab), "2/1");
-  EXPECT_EQ(tab->PageURL(), url_);
+  EXPECT_EQ(tab->State().PageURL(), url_);
 }
 
 TEST_F(MainWindowHistoryTest, TheHistoryAndNotesPagesOpenOnceAndShowFreshData) {
@@ -139,9 +139,9 @@ TEST_F(MainWindowHistoryTest, TheHistoryAndNotesPagesOpenOnceAndShowFreshData) {
   window_->HandleMenu("showhistory");
   BrowserTab* history = window_->CurrentTab();
   ASSERT_NE(history, web);
-  EXPECT_EQ(history->PageTitle(), "Historique");
+  EXPECT_EQ(history->State().PageTitle(), "Historique");
   ASSERT_TRUE(WaitUntil(
-      [&] { return !history->IsLoading() && Text::ContainsNoCase(history->PageURL(), "rezuvid_historique"); }));
+      [&] { return !history->State().IsLoading() && Text::ContainsNoCase(history->State().PageURL(), "rezuvid_historique"); }));
   EXPECT_EQ(Eval(history,
                  "[].map.call(document.querySelectorAll('a.row'),function(a){"
                  "return a.querySelector('.ti').textContent+'>'+a.getAttribute('href')}).join('|')"),
@@ -163,7 +163,7 @@ TEST_F(MainWindowHistoryTest, TheHistoryAndNotesPagesOpenOnceAndShowFreshData) {
   BrowserTab* notes = window_->CurrentTab();
   ASSERT_EQ(window_->Tabs().Count(), 3);
   ASSERT_TRUE(
-      WaitUntil([&] { return !notes->IsLoading() && Text::ContainsNoCase(notes->PageURL(), "rezuvid_notes"); }));
+      WaitUntil([&] { return !notes->State().IsLoading() && Text::ContainsNoCase(notes->State().PageURL(), "rezuvid_notes"); }));
   EXPECT_EQ(Eval(notes,
                  "var r=document.querySelector('a.row');r.querySelector('.qt').textContent+'|'+"
                  "r.querySelector('.nt').textContent+'|'+r.getAttribute('href')+'|'+"

@@ -52,7 +52,7 @@ TEST_F(MenuKeysTest, ShortcutsOpenAndCloseTabsAndGoToTheAddressField) {
 
   ASSERT_TRUE(Keys("ctrl+w"));
   ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 1; }));
-  EXPECT_EQ(window->CurrentTab()->PageURL(), server_.URL("/a"));
+  EXPECT_EQ(window->CurrentTab()->State().PageURL(), server_.URL("/a"));
 
   window->CurrentTab()->Web().GrabFocus();
   ASSERT_TRUE(WaitUntil([&] { return !MainWindowProbe::Controls(*window).AddressField.HasFocus(); }));
@@ -101,7 +101,7 @@ TEST_F(MenuKeysTest, EditItemsAndEditKeysActOnTheFocusedFieldOrPage) {
   MainWindow* window = Open(server_.URL("/form"));
   ASSERT_TRUE(WaitUntil([&] {
     BrowserTab* tab = window->CurrentTab();
-    return tab && tab->PageURL() == server_.URL("/form") && !tab->IsLoading();
+    return tab && tab->State().PageURL() == server_.URL("/form") && !tab->State().IsLoading();
   }));
   ASSERT_TRUE(Active(*window));
   ASSERT_TRUE(platform::menu_bar_testing::BringOut(*window));

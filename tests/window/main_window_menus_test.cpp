@@ -455,7 +455,7 @@ TEST_F(MainWindowMenusTest, TheRefreshMakesTheChangingEntriesAnewAndSetsEveryIte
   WaitLoaded(window, server_.URL("/b"));
   ASSERT_TRUE(WaitUntil([&] {  // the new-tab page done loading: "stop" is off there
     BrowserTab* blank = window->Tabs().At(1);
-    return OwnPage::IsNewTab(blank->PageURL()) && !blank->IsLoading();
+    return OwnPage::IsNewTab(blank->State().PageURL()) && !blank->State().IsLoading();
   }));
   window->SelectTab(1);  // the new-tab page
   window->Menus().Refresh();

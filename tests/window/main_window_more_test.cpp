@@ -309,10 +309,10 @@ TEST_F(MainWindowMoreTest, DeveloperCommandsOnTheWindowAndItsTab) {
   window->HandleMenu("devsource");
   ASSERT_TRUE(WaitUntil([&] {
     BrowserTab* t = window->CurrentTab();
-    return window->Tabs().Count() == 2 && t->PageURL().find("rezuvid_source") != std::string::npos && !t->IsLoading();
+    return window->Tabs().Count() == 2 && t->State().PageURL().find("rezuvid_source") != std::string::npos && !t->State().IsLoading();
   }));
   BrowserTab* source = window->CurrentTab();
-  EXPECT_TRUE(OwnPage::IsNewTab(source->PageURL()));
+  EXPECT_TRUE(OwnPage::IsNewTab(source->State().PageURL()));
   EXPECT_NE(RunScriptText(source->Web(), "document.body.innerText").find("<p>a"), std::string::npos);
   window->HandleMenu("devsource");
   window->HandleMenu("devresources");
@@ -323,7 +323,7 @@ TEST_F(MainWindowMoreTest, DeveloperCommandsOnTheWindowAndItsTab) {
   window->HandleMenu("devresources");
   ASSERT_TRUE(WaitUntil([&] {
     BrowserTab* t = window->CurrentTab();
-    return window->Tabs().Count() == 3 && t->PageURL().find("rezuvid_ressources") != std::string::npos && !t->IsLoading();
+    return window->Tabs().Count() == 3 && t->State().PageURL().find("rezuvid_ressources") != std::string::npos && !t->State().IsLoading();
   }));
   EXPECT_NE(RunScriptText(window->CurrentTab()->Web(), "document.body.innerText").find("document\t"),
             std::string::npos);

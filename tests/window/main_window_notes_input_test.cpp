@@ -82,7 +82,7 @@ class MainWindowNotesInputTest : public testsupport::InputWindowFixture {
 TEST_F(MainWindowNotesInputTest, TheNoteToolsMenuHighlightsTheSelectionInTheColourPickedOrWithANote) {
   MainWindow* window = OpenAt({"n"}, {60, 40, 1100, 700});
   BrowserTab* tab = window->CurrentTab();
-  ASSERT_TRUE(WaitUntil([&] { return tab->Progress() == 100; }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().Progress() == 100; }));
   ASSERT_TRUE(MainWindowProbe::Controls(*window).NoteButton.IsVisible());
 
   const std::vector<platform::popup::testing::ShownItem> shown = MenuFor(window, "a");
@@ -118,7 +118,7 @@ TEST_F(MainWindowNotesInputTest, ThePageNeitherReadsANoteTypedInTheCardNorDelete
   const std::string id = testsupport::Notes().Add(url, "Premier passage.", "y", "");
   MainWindow* window = OpenAt({"spy"}, {60, 40, 1100, 700});
   BrowserTab* tab = window->CurrentTab();
-  ASSERT_TRUE(WaitUntil([&] { return tab->Progress() == 100 && Count(tab, "mark.dorv-hl") == "1"; }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().Progress() == 100 && Count(tab, "mark.dorv-hl") == "1"; }));
   const std::string mark =
       "(function(){var r=document.querySelector('mark.dorv-hl').getBoundingClientRect();"
       "return Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2)})()";

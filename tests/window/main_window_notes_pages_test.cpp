@@ -43,7 +43,7 @@ class MainWindowNotesPagesTest : public testsupport::NotesWindowFixture {
     window_ = Open(url);
     WaitLoaded(window_, url);
     BrowserTab* tab = window_->CurrentTab();
-    EXPECT_TRUE(WaitUntil([&] { return tab->Progress() == 100; }));
+    EXPECT_TRUE(WaitUntil([&] { return tab->State().Progress() == 100; }));
     return tab;
   }
   // Opens a page of the program by its menu command and waits until it is drawn.
@@ -54,7 +54,7 @@ class MainWindowNotesPagesTest : public testsupport::NotesWindowFixture {
     return tab;
   }
   bool Drawn(BrowserTab* tab, const char* file) {
-    return !tab->IsLoading() && Text::ContainsNoCase(tab->PageURL(), file) &&
+    return !tab->State().IsLoading() && Text::ContainsNoCase(tab->State().PageURL(), file) &&
            Eval(tab, "String(!!document.getElementById('list'))") == "true";
   }
   // The texts of the elements the selector finds, joined by "|".
@@ -105,7 +105,7 @@ TEST_F(MainWindowNotesPagesTest, TheNotesPageFiltersOpensAHighlightScrolledToItD
   // A click on the row opens its page in the tab, scrolled to the passage.
   Send(notes, "document.querySelector('a.row[data-i=\"" + a + "\"] .qt').click()");
   clock_.Advance(10);  // the window's load of a typed address waits that long
-  ASSERT_TRUE(WaitUntil([&] { return notes->PageURL() == far && !notes->IsLoading(); }));
+  ASSERT_TRUE(WaitUntil([&] { return notes->State().PageURL() == far && !notes->State().IsLoading(); }));
   ASSERT_TRUE(WaitUntil([&] { return Eval(notes, "String(scrollY>3000)") == "true"; }));
   EXPECT_EQ(Marks(notes), "1");
 
@@ -286,7 +286,7 @@ TEST_F(MainWindowNotesPagesTest, APageCanNeitherReadTheHighlightsNorForgeTheirCo
   ASSERT_EQ(testsupport::Notes().Ids().size(), 1u);
   EXPECT_EQ(testsupport::Notes().Notes()[0], "");
   EXPECT_EQ(testsupport::Notes().Colors()[0], "y");
-  EXPECT_EQ(tab->PageURL(), url);
+  EXPECT_EQ(tab->State().PageURL(), url);
 }
 
 TEST_F(MainWindowNotesPagesTest, HighlightsComeBackAfterARestartAndFollowAnImport) {

@@ -384,7 +384,7 @@ TEST_F(MainWindowNotifInputTest, APagesOwnMoveBackInItsHistoryStaysAMoveBackAfte
   window->RefreshSitePerms();  // as the preferences do after a change
   const std::size_t asked = https_.RequestCount("/kept");
   RunScriptText(tab->Web(), "history.back(); true");
-  ASSERT_TRUE(WaitUntil([&] { return Loaded(tab, first) && !tab->IsLoading(); }));
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(tab, first) && !tab->State().IsLoading(); }));
   EXPECT_GT(https_.RequestCount("/kept"), asked) << "asked again, not taken from memory";
   EXPECT_TRUE(tab->Web().CanGoForward()) << "the page it left stays ahead";
 }

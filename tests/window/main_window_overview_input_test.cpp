@@ -55,7 +55,7 @@ class MainWindowOverviewInputTest : public testsupport::MainWindowFixture {
     EXPECT_TRUE(WaitUntil([&] {
       if (static_cast<std::size_t>(window->Tabs().Count()) != titles.size()) return false;
       for (const auto& t : window->Tabs())
-        if (t->IsLoading() || t->PageTitle().empty()) return false;
+        if (t->State().IsLoading() || t->State().PageTitle().empty()) return false;
       return true;
     }));
     return window;

@@ -79,7 +79,7 @@ class MainWindowOverviewTest : public testsupport::MainWindowFixture {
     EXPECT_TRUE(WaitUntil([&] {
       if (window->Tabs().Count() != 3) return false;
       for (const auto& t : window->Tabs())
-        if (t->IsLoading() || t->PageTitle().empty()) return false;
+        if (t->State().IsLoading() || t->State().PageTitle().empty()) return false;
       return true;
     }));
     return window;
@@ -145,12 +145,12 @@ TEST_F(MainWindowOverviewTest, ThreeLoadedTabsShowTheirPicturesInTheOverviewAndA
   BrowserTab *a = window->Tabs().At(0), *b = window->Tabs().At(1), *c = window->Tabs().At(2);
   // 1.4 s after the loads, the current tab is pictured; each tab left is pictured as it is left.
   clock_.Advance(1400);
-  ASSERT_TRUE(WaitUntil([&] { return !c->Thumb().empty() && !ThumbCapture::Busy(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !c->State().Thumb().empty() && !ThumbCapture::Busy(); }));
   for (int next : {0, 1, 2}) {
     BrowserTab* left = window->CurrentTab();
-    left->KeepThumb("");
+    left->State().KeepThumb("");
     window->SelectTab(next);
-    ASSERT_TRUE(WaitUntil([&] { return !left->Thumb().empty() && !ThumbCapture::Busy(); })) << left->PageURL();
+    ASSERT_TRUE(WaitUntil([&] { return !left->State().Thumb().empty() && !ThumbCapture::Busy(); })) << left->State().PageURL();
   }
   struct Expect {
     BrowserTab* tab;
@@ -158,18 +158,18 @@ TEST_F(MainWindowOverviewTest, ThreeLoadedTabsShowTheirPicturesInTheOverviewAndA
   };
   for (const Expect& e :
        {Expect{a, Color::Hex(0xFF0000)}, Expect{b, Color::Hex(0x00FF00)}, Expect{c, Color::Hex(0x0000FF)}}) {
-    std::optional<platform::Picture> p = ThumbPicture(e.tab->Thumb());
-    ASSERT_TRUE(p) << e.tab->PageURL();
+    std::optional<platform::Picture> p = ThumbPicture(e.tab->State().Thumb());
+    ASSERT_TRUE(p) << e.tab->State().PageURL();
     EXPECT_EQ(p->Width(), 440);
-    EXPECT_TRUE(Near(p->PixelAt(220, p->Height() / 2), e.colour)) << e.tab->PageURL();
+    EXPECT_TRUE(Near(p->PixelAt(220, p->Height() / 2), e.colour)) << e.tab->State().PageURL();
   }
 
   // The overview shows once the current tab's picture is taken, within 280 ms of being asked for,
   // over the web content below the chrome.
-  c->KeepThumb("");
+  c->State().KeepThumb("");
   MainWindowProbe::Overview(*window).Open();
   EXPECT_EQ(Overview(window).View(), nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return !c->Thumb().empty() && !ThumbCapture::Busy(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !c->State().Thumb().empty() && !ThumbCapture::Busy(); }));
   clock_.Advance(0);
   ASSERT_NE(Overview(window).View(), nullptr);
   TabOverviewView& view = *Overview(window).View();
@@ -185,7 +185,7 @@ TEST_F(MainWindowOverviewTest, ThreeLoadedTabsShowTheirPicturesInTheOverviewAndA
   EXPECT_TRUE(WaitUntil([&] { return PageText(view, "document.body.dataset.by") == "window"; }));
   EXPECT_EQ(
       PageText(view, "[].map.call(document.querySelectorAll('.t .s'),function(e){return e.src}).join(' ')"),
-      a->Thumb() + " " + b->Thumb() + " " + c->Thumb());
+      a->State().Thumb() + " " + b->State().Thumb() + " " + c->State().Thumb());
   EXPECT_EQ(PageText(view, "document.querySelector('.t.cur .n').textContent"), "Charlie");
 
   // As drawn: the first tile's frame shows the red page. (The view's own picture: other
@@ -322,8 +322,8 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
   clock_.Advance(1);
   ASSERT_EQ(window->Tabs().Count(), 3);
   EXPECT_EQ(window->Tabs().CurrentIndex(), 2);
-  EXPECT_TRUE(MainWindow::IsStartPage(window->CurrentTab()->PageURL()) ||
-              window->CurrentTab()->PageURL().empty());
+  EXPECT_TRUE(MainWindow::IsStartPage(window->CurrentTab()->State().PageURL()) ||
+              window->CurrentTab()->State().PageURL().empty());
 
   // Closing the last tab from the overview closes the window (which then goes).
   const testsupport::WindowWatch watch(window);
@@ -375,8 +375,8 @@ TEST_F(MainWindowOverviewTest, TabSearchListsTheTabsOfAllWindowsOfOneKindAndActs
   first->NewTab(b);
   MainWindow* second = Open(c);
   ASSERT_TRUE(WaitUntil([&] {
-    return first->Tabs().At(0)->PageTitle() == "Alpha" && first->Tabs().At(1)->PageTitle() == "Bravo" &&
-           second->CurrentTab()->PageTitle() == "Charlie";
+    return first->Tabs().At(0)->State().PageTitle() == "Alpha" && first->Tabs().At(1)->State().PageTitle() == "Bravo" &&
+           second->CurrentTab()->State().PageTitle() == "Charlie";
   }));
   first->Present();
 
@@ -465,7 +465,7 @@ TEST_F(MainWindowOverviewTest, AfterAnOwnPageTheOverviewShowsEveryCardInAViewOfI
   window->HandleMenu("showhistory");
   BrowserTab* history = window->CurrentTab();
   ASSERT_TRUE(WaitUntil([&] {
-    return !history->IsLoading() && Text::ContainsNoCase(history->PageURL(), "rezuvid_historique");
+    return !history->State().IsLoading() && Text::ContainsNoCase(history->State().PageURL(), "rezuvid_historique");
   }));
   for (bool ahead : {false, true}) {
     SCOPED_TRACE(ahead ? "made ahead" : "its own");
@@ -477,16 +477,16 @@ TEST_F(MainWindowOverviewTest, AfterAnOwnPageTheOverviewShowsEveryCardInAViewOfI
     else
       EXPECT_EQ(Overview(window).Ready(), nullptr);
     TabOverviewView* ready = Overview(window).Ready();
-    history->KeepThumb("");
+    history->State().KeepThumb("");
     Overview(window).Open();
-    ASSERT_TRUE(WaitUntil([&] { return !history->Thumb().empty() && !ThumbCapture::Busy(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !history->State().Thumb().empty() && !ThumbCapture::Busy(); }));
     clock_.Advance(0);
     ASSERT_NE(Overview(window).View(), nullptr);
     TabOverviewView& view = *Overview(window).View();
     EXPECT_EQ(&view == ready, ahead);
     ASSERT_TRUE(WaitUntil([&] { return PageText(view, "document.body.className") == "go"; }));
     EXPECT_EQ(PageText(view, "document.querySelectorAll('.t:not(.new)').length"), "2");
-    EXPECT_EQ(PageText(view, "document.querySelector('.t.cur .s').src"), history->Thumb());
+    EXPECT_EQ(PageText(view, "document.querySelector('.t.cur .s').src"), history->State().Thumb());
     EXPECT_EQ(Overview(window).Ready(), nullptr);
     Overview(window).Hide();
     clock_.Advance(450);  // past the fade and the guard against opening again
@@ -516,7 +516,7 @@ TEST_F(MainWindowOverviewTest, AWindowsFirstOverviewIsMadeAheadBesideItsStartPag
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view, ready);
     EXPECT_EQ(PageText(*view, "document.querySelectorAll('.t:not(.new)').length"), "2");
-    EXPECT_EQ(PageText(*view, "document.querySelector('.t.cur .n').textContent"), window->CurrentTab()->PageTitle());
+    EXPECT_EQ(PageText(*view, "document.querySelector('.t.cur .n').textContent"), window->CurrentTab()->State().PageTitle());
     before = view;
     Overview(window).Hide();
     clock_.Advance(450);  // past the fade and the guard against opening again

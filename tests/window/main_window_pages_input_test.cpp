@@ -39,7 +39,7 @@ TEST_F(MainWindowPagesInputTest, OnlyTheCurrentNewTabPageOfTheActiveWindowIsTold
   ASSERT_TRUE(WaitUntil([&] {
     if (window->Tabs().Count() != 3) return false;
     for (const auto& tab : window->Tabs())
-      if (tab->IsLoading() || tab->PageURL() != window->Pages().NewTabURL()) return false;
+      if (tab->State().IsLoading() || tab->State().PageURL() != window->Pages().NewTabURL()) return false;
     return true;
   }));
   Activate(*window);

@@ -42,12 +42,12 @@ class MainWindowPagesTest : public testsupport::MainWindowFixture {
 
   // Waits until the tab shows its page whole.
   void WaitShown(BrowserTab* tab, const std::string& url) {
-    ASSERT_TRUE(WaitUntil([&] { return tab->PageURL() == url && !tab->IsLoading(); })) << tab->PageURL();
+    ASSERT_TRUE(WaitUntil([&] { return tab->State().PageURL() == url && !tab->State().IsLoading(); })) << tab->State().PageURL();
   }
   std::string Js(BrowserTab* tab, const std::string& script) { return RunScriptText(tab->Web(), script); }
   static int BookmarksTabs(MainWindow* window) {
     int count = 0;
-    for (const auto& tab : window->Tabs()) count += tab->PageURL().find("rezuvid_signets") != std::string::npos;
+    for (const auto& tab : window->Tabs()) count += tab->State().PageURL().find("rezuvid_signets") != std::string::npos;
     return count;
   }
 };
@@ -58,8 +58,8 @@ TEST_F(MainWindowPagesTest, ANewTabShowsTheNewTabPageAndAPrivateWindowItsStartPa
   ASSERT_NE(tab, nullptr);
   EXPECT_EQ(window->Pages().NewTabURL(), OwnPage::FileURL("rezuvid_newtab.html"));
   WaitShown(tab, window->Pages().NewTabURL());
-  EXPECT_EQ(tab->PageTitle(), "Nouvel onglet");
-  EXPECT_TRUE(OwnPage::IsNewTab(tab->PageURL()));
+  EXPECT_EQ(tab->State().PageTitle(), "Nouvel onglet");
+  EXPECT_TRUE(OwnPage::IsNewTab(tab->State().PageURL()));
   // The fixture's one https favorite is the page's one tile.
   EXPECT_EQ(Js(tab, "typeof dorvActive + ',' + typeof cmd + ',' + FAVS.map(function(f){return f.u}).join(' ')"),
             "function,function,https://a.test/");
@@ -70,8 +70,8 @@ TEST_F(MainWindowPagesTest, ANewTabShowsTheNewTabPageAndAPrivateWindowItsStartPa
   BrowserTab* secret = hidden->CurrentTab();
   ASSERT_NE(secret, nullptr);
   WaitShown(secret, OwnPage::FileURL("rezuvid_prive.html"));
-  EXPECT_EQ(secret->PageTitle(), "Navigation privée");
-  EXPECT_TRUE(OwnPage::IsNewTab(secret->PageURL()));
+  EXPECT_EQ(secret->State().PageTitle(), "Navigation privée");
+  EXPECT_TRUE(OwnPage::IsNewTab(secret->State().PageURL()));
   EXPECT_EQ(hidden->Pages().NewTabURL(), "");  // a private window writes no new-tab page
   EXPECT_EQ(
       Js(secret, "document.forms[0].action + ' ' + document.forms[0].q.name + ' ' + document.scripts.length"),
@@ -194,7 +194,7 @@ TEST_F(MainWindowPagesTest, ARedirectOrATypedCommandAddressRunsNoneOfTheOwnPages
       url = OwnPage::FileURL("rezuvid_erreur.html");
       ASSERT_EQ(tab->Navigation().ErrorFor(), "https://www.bank.test/");
     }
-    ASSERT_TRUE(WaitUntil([&] { return tab->BeginCount() > begun && tab->PageURL() == url && !tab->IsLoading(); }));
+    ASSERT_TRUE(WaitUntil([&] { return tab->BeginCount() > begun && tab->State().PageURL() == url && !tab->State().IsLoading(); }));
   };
   struct Case {
     Own page;

@@ -137,8 +137,8 @@ TEST_F(MainWindowPageServicesTest, ThePrintCommandPrintsAPdfTabsOwnPages) {
   const std::string url = server_.URL("/deux.pdf");
   BrowserTab* tab = window->CurrentTab();
   tab->LoadURL(url);
-  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF() && !tab->IsLoading(); }))
-      << tab->PageURL() << " loading " << tab->IsLoading() << " title " << tab->PageTitle() << " tabs "
+  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF() && !tab->State().IsLoading(); }))
+      << tab->State().PageURL() << " loading " << tab->State().IsLoading() << " title " << tab->State().PageTitle() << " tabs "
       << window->Tabs().Count();
 
   Settings::Current().PrintHeaders = true;
@@ -180,7 +180,7 @@ TEST_F(MainWindowPageServicesTest, ASavedPdfCarriesThePagesSessionCookie) {
 
   MainWindow* window = Open(pdf);
   BrowserTab* tab = window->CurrentTab();
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL() == pdf && !tab->IsLoading(); }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().PageURL() == pdf && !tab->State().IsLoading(); }));
   ASSERT_TRUE(WaitUntil([&] { return CookieJar::HeaderFor(pdf) == "session=abc"; }));
   ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF(); }));  // its address says so
 

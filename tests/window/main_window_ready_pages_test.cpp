@@ -60,7 +60,7 @@ class MainWindowReadyPagesTest : public testsupport::NotesWindowFixture {
          [](MainWindowReadyPagesTest& t) {  // a visit
            BrowserTab* web = t.window_->Tabs().At(0);
            web->LoadURL(t.server_.URL("/neuve"));
-           ASSERT_TRUE(t.WaitUntil([&] { return !web->IsLoading() && web->PageTitle() == "Visite neuve"; }));
+           ASSERT_TRUE(t.WaitUntil([&] { return !web->State().IsLoading() && web->State().PageTitle() == "Visite neuve"; }));
          },
          [] {
            Settings::History().EditURLs().insert(Settings::History().EditURLs().begin(), "https://x.test/");
@@ -86,9 +86,9 @@ class MainWindowReadyPagesTest : public testsupport::NotesWindowFixture {
   // loop, where a load may begin: its answer then speaks of a page gone or still loading.
   bool Has(BrowserTab* tab, const std::string& text) {
     const std::int64_t begun = tab->BeginCount();
-    if (tab->IsLoading()) return false;
+    if (tab->State().IsLoading()) return false;
     const bool has = Eval(tab, "String(document.body.textContent.indexOf('" + text + "')>=0)") == "true";
-    return has && !tab->IsLoading() && tab->BeginCount() == begun;
+    return has && !tab->State().IsLoading() && tab->BeginCount() == begun;
   }
   void OpenWindow() {
     window_ = Open(server_.URL("/p"));
@@ -99,12 +99,12 @@ class MainWindowReadyPagesTest : public testsupport::NotesWindowFixture {
   BrowserTab* ShowOnce(const Page& page) {
     window_->HandleMenu(page.tag);
     BrowserTab* tab = window_->CurrentTab();
-    EXPECT_TRUE(WaitUntil([&] { return !tab->IsLoading() && Text::ContainsNoCase(tab->PageURL(), page.file); }));
+    EXPECT_TRUE(WaitUntil([&] { return !tab->State().IsLoading() && Text::ContainsNoCase(tab->State().PageURL(), page.file); }));
     clock_.Advance(1000);
     window_->CloseTab(window_->Tabs().CurrentIndex());
     BrowserTab* ready = Ready(page);
     const bool loaded =
-        ready && WaitUntil([&] { return !ready->IsLoading() && Text::ContainsNoCase(ready->PageURL(), page.file); });
+        ready && WaitUntil([&] { return !ready->State().IsLoading() && Text::ContainsNoCase(ready->State().PageURL(), page.file); });
     return loaded ? ready : nullptr;
   }
   BrowserTab* Ready(const Page& page) { return MainWindowProbe::ReadyPage(*window_, page.kind); }
@@ -133,7 +133,7 @@ TEST_F(MainWindowReadyPagesTest, TheCommandTakesTheReadyPageWhichFollowedTheChan
     window_->HandleMenu(page.tag);
     EXPECT_EQ(window_->Tabs().Count(), before + 1);
     EXPECT_EQ(window_->CurrentTab(), ready);
-    EXPECT_EQ(ready->PageTitle(), page.title);  // at once
+    EXPECT_EQ(ready->State().PageTitle(), page.title);  // at once
     EXPECT_TRUE(Has(ready, marks[i]));
     EXPECT_EQ(Ready(page), nullptr);
     // The next one is made after this take.
@@ -149,8 +149,8 @@ TEST_F(MainWindowReadyPagesTest, AWindowMakesItsPagesAheadOneByOneAfterItsStartP
   OpenWindow();
   std::vector<Page> pages = Pages();
   auto loaded = [&](BrowserTab* tab, const char* file) {
-    return tab && !tab->IsLoading() && tab->HasView() && !tab->Web().IsLoading() && tab->Web().FinishedALoad() &&
-           Text::ContainsNoCase(tab->PageURL(), file);
+    return tab && !tab->State().IsLoading() && tab->HasView() && !tab->Web().IsLoading() && tab->Web().FinishedALoad() &&
+           Text::ContainsNoCase(tab->State().PageURL(), file);
   };
   int looks = 0;
   ASSERT_TRUE(WaitUntil([&] {
@@ -175,7 +175,7 @@ TEST_F(MainWindowReadyPagesTest, AWindowMakesItsPagesAheadOneByOneAfterItsStartP
     BrowserTab* ready = Ready(page);
     window_->HandleMenu(page.tag);
     EXPECT_EQ(window_->CurrentTab(), ready);
-    EXPECT_EQ(ready->PageTitle(), page.title);
+    EXPECT_EQ(ready->State().PageTitle(), page.title);
     EXPECT_EQ(window_->Tabs().Count(), 2);
     window_->CloseTab(window_->Tabs().CurrentIndex());
   }
@@ -190,14 +190,14 @@ TEST_F(MainWindowReadyPagesTest, AReadyPageThatIsNotCurrentIsNeverShown) {
     SCOPED_TRACE(page.tag);
     BrowserTab* ready = ShowOnce(page);
     ASSERT_TRUE(ready);
-    const auto ready_id = ready->Id;
+    const auto ready_id = ready->State().Id;
 
     page.untold();
     window_->HandleMenu(page.tag);
     BrowserTab* tab = window_->CurrentTab();
-    EXPECT_NE(tab->Id, ready_id);
+    EXPECT_NE(tab->State().Id, ready_id);
     EXPECT_EQ(Ready(page), nullptr);
-    EXPECT_EQ(tab->PageTitle(), page.title);
+    EXPECT_EQ(tab->State().PageTitle(), page.title);
     ASSERT_TRUE(WaitUntil([&] { return Has(tab, marks[i]); }));
     window_->CloseTab(window_->Tabs().CurrentIndex());
   }
@@ -214,7 +214,7 @@ TEST_F(MainWindowReadyPagesTest, EveryWindowsReadyPagesFollowAChangeMadeInAnothe
   auto visit = [&](const std::string& path, const std::string& title) {
     BrowserTab* web = other->Tabs().At(0);
     web->LoadURL(server_.URL(path));
-    ASSERT_TRUE(WaitUntil([&] { return !web->IsLoading() && web->PageTitle() == title; }));
+    ASSERT_TRUE(WaitUntil([&] { return !web->State().IsLoading() && web->State().PageTitle() == title; }));
   };
   const std::vector<std::function<void()>> changes = {
       [&] {  // two visits in a row: one load
@@ -247,7 +247,7 @@ TEST_F(MainWindowReadyPagesTest, EveryWindowsReadyPagesFollowAChangeMadeInAnothe
   // The start page, with its recent pages.
   BrowserTab* start = MainWindowProbe::ReadyStartPage(*window_);
   ASSERT_TRUE(start);
-  ASSERT_TRUE(WaitUntil([&] { return !start->IsLoading() && !start->PageURL().empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !start->State().IsLoading() && !start->State().PageURL().empty(); }));
   visit("/derniere", "Dernière visite");
   clock_.Advance(1000);
   ASSERT_TRUE(WaitUntil([&] { return Has(start, "Dernière visite"); }));
@@ -262,11 +262,11 @@ TEST_F(MainWindowReadyPagesTest, ANewTabRightAfterAVisitTakesTheReadyStartPageWh
   for (int waited = 0; waited < 3000 && !MainWindowProbe::ReadyStartPage(*window_); waited += 100) clock_.Advance(100);
   BrowserTab* start = MainWindowProbe::ReadyStartPage(*window_);
   ASSERT_TRUE(start);
-  ASSERT_TRUE(WaitUntil([&] { return !start->IsLoading() && Text::ContainsNoCase(start->PageURL(), "rezuvid_newtab"); }));
+  ASSERT_TRUE(WaitUntil([&] { return !start->State().IsLoading() && Text::ContainsNoCase(start->State().PageURL(), "rezuvid_newtab"); }));
   const std::int64_t loads = start->BeginCount();
   BrowserTab* web = window_->Tabs().At(0);
   web->LoadURL(server_.URL("/neuve"));
-  ASSERT_TRUE(WaitUntil([&] { return !web->IsLoading() && web->PageTitle() == "Visite neuve"; }));
+  ASSERT_TRUE(WaitUntil([&] { return !web->State().IsLoading() && web->State().PageTitle() == "Visite neuve"; }));
 
   window_->NewTab("");
   EXPECT_EQ(window_->CurrentTab(), start);
@@ -327,7 +327,7 @@ TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitUndrawnAndDrawOnceShownThe
     cases.push_back({page.tag, false,
                      [&, kind = page.kind, file = std::string(page.file)]() -> platform::WebView* {
                        BrowserTab* ready = MainWindowProbe::ReadyPage(*window_, kind);
-                       return ready && !ready->IsLoading() && Text::ContainsNoCase(ready->PageURL(), file) ? tab_view(ready)
+                       return ready && !ready->State().IsLoading() && Text::ContainsNoCase(ready->State().PageURL(), file) ? tab_view(ready)
                                                                                                        : nullptr;
                      },
                      [&, tag = std::string(page.tag)] {
@@ -377,7 +377,7 @@ TEST_F(MainWindowReadyPagesTest, AWindowHoldingAReadyStartPageKeepsNoSpareProces
     ASSERT_TRUE(WaitUntil([&] {
       clock_.Advance(100);
       start = MainWindowProbe::ReadyStartPage(*window_);
-      return start && !start->IsLoading() && Text::ContainsNoCase(start->PageURL(), "rezuvid_newtab");
+      return start && !start->State().IsLoading() && Text::ContainsNoCase(start->State().PageURL(), "rezuvid_newtab");
     }));
     clock_.Advance(3000);  // a spare comes a second after its last take
     EXPECT_FALSE(platform::WebView::SpareProcessReady());
@@ -410,7 +410,7 @@ TEST_F(MainWindowReadyPagesTest, MemoryRunningLowOrMinutesOutOfTheFrontGiveBackT
     BrowserTab* start = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
       start = MainWindowProbe::ReadyStartPage(*window_);
-      return start && !start->IsLoading() && Text::ContainsNoCase(start->PageURL(), "rezuvid_newtab");
+      return start && !start->State().IsLoading() && Text::ContainsNoCase(start->State().PageURL(), "rezuvid_newtab");
     }));
     // The overview's view, made beside the start page once the window is still after a load.
     TabOverview& overview = MainWindowProbe::Overview(*window_);
@@ -433,13 +433,13 @@ TEST_F(MainWindowReadyPagesTest, MemoryRunningLowOrMinutesOutOfTheFrontGiveBackT
       SCOPED_TRACE(page.tag);
       BrowserTab* ready = Ready(page);
       ASSERT_TRUE(ready);
-      ASSERT_TRUE(WaitUntil([&] { return !ready->IsLoading() && Text::ContainsNoCase(ready->PageURL(), page.file); }));
+      ASSERT_TRUE(WaitUntil([&] { return !ready->State().IsLoading() && Text::ContainsNoCase(ready->State().PageURL(), page.file); }));
       window_->HandleMenu(page.tag);
       EXPECT_EQ(window_->CurrentTab(), ready);
     }
     start = MainWindowProbe::ReadyStartPage(*window_);
     ASSERT_TRUE(start);
-    ASSERT_TRUE(WaitUntil([&] { return !start->IsLoading() && Text::ContainsNoCase(start->PageURL(), "rezuvid_newtab"); }));
+    ASSERT_TRUE(WaitUntil([&] { return !start->State().IsLoading() && Text::ContainsNoCase(start->State().PageURL(), "rezuvid_newtab"); }));
     for (int waited = 0; waited < 5000 && !overview.Ready(); waited += 500) clock_.Advance(500);
     EXPECT_TRUE(overview.Ready());
     window_->NewTab("");

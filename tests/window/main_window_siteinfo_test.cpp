@@ -180,15 +180,15 @@ TEST_F(MainWindowSiteInfoTest, TheErrorPageOfARefusedCertificateDescribesThatCer
   auto refused_or_failed = [&] { return tab->FailedCertificate().has_value() || !tab->Navigation().ErrorFor().empty(); };
   ASSERT_TRUE(WaitUntil(refused_or_failed)) << "no certificate and no failure for " << url;
   if (!tab->FailedCertificate()) {
-    std::cerr << "the first load failed before its certificate: " << tab->PageTitle() << "\n";
+    std::cerr << "the first load failed before its certificate: " << tab->State().PageTitle() << "\n";
     tab->Navigation().TakeFailed();
     tab->LoadURL(url);
     ASSERT_TRUE(WaitUntil(refused_or_failed)) << "no certificate and no failure for " << url;
   }
-  ASSERT_TRUE(tab->FailedCertificate().has_value()) << tab->PageTitle();
+  ASSERT_TRUE(tab->FailedCertificate().has_value()) << tab->State().PageTitle();
   EXPECT_EQ(tab->FailedCertificateURL(), url);
   tab->Navigation().Failed(url);  // as the window's watch does for a load that brought nothing
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL().find("rezuvid_erreur.html") != std::string::npos; }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().PageURL().find("rezuvid_erreur.html") != std::string::npos; }));
   EXPECT_EQ(tab->Navigation().ErrorFor(), url);
   SiteInfoWindow* card = CardWithRows(window);
   ASSERT_NE(card, nullptr);
@@ -202,7 +202,7 @@ TEST_F(MainWindowSiteInfoTest, TheErrorPageOfARefusedCertificateDescribesThatCer
   EXPECT_FALSE(card->Info().CertValid);
   EXPECT_EQ(card->Info().Title(), "Certificat non valide");
   // The page itself names the address asked and what is wrong.
-  EXPECT_EQ(tab->PageTitle(), "Certificat non valide");
+  EXPECT_EQ(tab->State().PageTitle(), "Certificat non valide");
   EXPECT_EQ(RunScriptText(tab->Web(), "document.querySelector('b').textContent"),
             "localhost:" + std::to_string(https.Port()));
   EXPECT_EQ(RunScriptText(tab->Web(), "document.querySelector('.reason').textContent"),
@@ -217,7 +217,7 @@ TEST_F(MainWindowSiteInfoTest, TheCardOfAFailedSecureLoadNeverSaysSecure) {
   BrowserTab* tab = window->CurrentTab();
   tab->LoadURL(url);
   tab->Navigation().Failed(url);  // as the window's watch does for a load that brought nothing
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL().find("rezuvid_erreur.html") != std::string::npos; }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().PageURL().find("rezuvid_erreur.html") != std::string::npos; }));
   EXPECT_EQ(MainWindowProbe::Address(*window).SecurityState(), 2) << "the padlock of the error page is open";
   SiteInfoWindow* card = CardWithRows(window);
   ASSERT_NE(card, nullptr);

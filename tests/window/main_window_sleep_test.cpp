@@ -67,7 +67,7 @@ class MainWindowSleepTest : public testsupport::MainWindowFixture {
   }
 
   static bool Unloaded(BrowserTab* tab) {
-    return tab->Sleeping() && tab->Web().URL() == "about:blank" && !tab->Web().IsLoading();
+    return tab->State().Sleeping() && tab->Web().URL() == "about:blank" && !tab->Web().IsLoading();
   }
 };
 
@@ -78,18 +78,18 @@ TEST_F(MainWindowSleepTest, AnIdleBackgroundTabSleepsAndSelectingItLoadsItsPageA
   clock_.Advance(1000);
   window->SelectTab(1);
   window->SelectTab(0);  // b is left now: its idle clock starts
-  ASSERT_GT(b->LastActive(), 0);
+  ASSERT_GT(b->State().LastActive(), 0);
 
   Minute();  // the sweep at 1:00 finds it idle for 0:59
   Minute();  // at 2:00, for 1:59: not yet
-  EXPECT_FALSE(b->Sleeping());
+  EXPECT_FALSE(b->State().Sleeping());
   Minute();  // at 3:00, for 2:59: it sleeps
   ASSERT_TRUE(WaitUntil([&] { return Unloaded(b); }));
   // It goes on describing its page; the current tab never sleeps.
-  EXPECT_EQ(b->PageURL(), Url("b"));
-  EXPECT_EQ(b->PageTitle(), "b");
-  EXPECT_FALSE(b->IsLoading());
-  EXPECT_FALSE(a->Sleeping());
+  EXPECT_EQ(b->State().PageURL(), Url("b"));
+  EXPECT_EQ(b->State().PageTitle(), "b");
+  EXPECT_FALSE(b->State().IsLoading());
+  EXPECT_FALSE(a->State().Sleeping());
   EXPECT_EQ(window->SleepingCount(), 1);
   EXPECT_EQ(Settings::SleepingTotal(), 1);
   EXPECT_FALSE(window->SleepTab(b, true));  // asleep already
@@ -98,14 +98,14 @@ TEST_F(MainWindowSleepTest, AnIdleBackgroundTabSleepsAndSelectingItLoadsItsPageA
   const std::size_t loads = server_.RequestCount("/b");
   const std::int64_t begun = b->BeginCount();
   window->SelectTab(1);
-  EXPECT_FALSE(b->Sleeping());
+  EXPECT_FALSE(b->State().Sleeping());
   EXPECT_EQ(window->SleepingCount(), 0);
   ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/b") == loads + 1; }));
   ASSERT_TRUE(WaitUntil([&] { return b->BeginCount() == begun + 1 && Loaded(b, Url("b")); }));
   EXPECT_EQ(b->Web().URL(), Url("b"));
 
   // Waking a tab that is awake does nothing.
-  window->WakeTab(*b);
+  window->WakeTab(b->State());
   WaitUntil([] { return false; }, 200);  // a look for a load that must not come
   EXPECT_EQ(server_.RequestCount("/b"), loads + 1);
 }
@@ -127,8 +127,8 @@ TEST_F(MainWindowSleepTest, ThePageVetoesWhilePlayingOrHoldingTypedTextButNotAFo
   Minute();  // two minutes later they are tried
   ASSERT_TRUE(WaitUntil([&] { return Unloaded(quiet); }));
   Minute();
-  EXPECT_FALSE(typed->Sleeping());
-  EXPECT_FALSE(media->Sleeping());
+  EXPECT_FALSE(typed->State().Sleeping());
+  EXPECT_FALSE(media->State().Sleeping());
   EXPECT_EQ(window->SleepingCount(), 1);
 
   // Once the text is gone and the video ends, the next sweep puts them to sleep.
@@ -157,15 +157,15 @@ TEST_F(MainWindowSleepTest, WithSleepingOffTheSweepStartsNoClockAndPutsNothingTo
   Settings::Current().TabSleep = false;
   MainWindow* window = OpenPages({"b"});
   BrowserTab* b = window->Tabs().At(1);
-  b->MarkActive(0);
+  b->State().MarkActive(0);
   for (int i = 0; i < 5; ++i) Minute();
-  EXPECT_EQ(b->LastActive(), 0);
-  EXPECT_FALSE(b->Sleeping());
+  EXPECT_EQ(b->State().LastActive(), 0);
+  EXPECT_FALSE(b->State().Sleeping());
 
   // Switched on, it takes effect at the next sweep; the clock starts there.
   Settings::Current().TabSleep = true;
   Minute();
-  EXPECT_GT(b->LastActive(), 0);
+  EXPECT_GT(b->State().LastActive(), 0);
   Minute();
   Minute();
   EXPECT_TRUE(WaitUntil([&] { return Unloaded(b); }));
@@ -177,7 +177,7 @@ TEST_F(MainWindowSleepTest, WithSleepingOffTheSweepStartsNoClockAndPutsNothingTo
   Minute();
   MainWindowProbe::SetClosed(*window, false);
   for (int i = 0; i < 4; ++i) Minute();
-  EXPECT_FALSE(b->Sleeping());
+  EXPECT_FALSE(b->State().Sleeping());
 }
 
 TEST_F(MainWindowSleepTest, EveryWindowCountsItsOwnSleepingTabs) {

@@ -121,8 +121,8 @@ TEST_F(MainWindowSplitInputTest, TheTabMenuOpensAtTheSecondaryButtonAndItsPrompt
     Xdo({"key", "Return"});
   });
   ASSERT_TRUE(platform::popup::testing::PickShownIn(3, 0));
-  EXPECT_EQ(window->Tabs().At(1)->GroupName(), "Lecture " + std::string(32, 'x'));
-  EXPECT_EQ(window->Tabs().At(1)->GroupColor(), 1);
+  EXPECT_EQ(window->Tabs().At(1)->State().GroupName(), "Lecture " + std::string(32, 'x'));
+  EXPECT_EQ(window->Tabs().At(1)->State().GroupColor(), 1);
 
   // Picked for real: the sleep entry of the last tab.
   ASSERT_TRUE(WaitUntil([] { return platform::popup::testing::ShownItems().empty(); }));
@@ -130,7 +130,7 @@ TEST_F(MainWindowSplitInputTest, TheTabMenuOpensAtTheSecondaryButtonAndItsPrompt
   ASSERT_TRUE(MenuShown());
   EXPECT_FALSE(platform::popup::testing::ShownItems().back().enabled);  // nothing right of the last tab
   ASSERT_TRUE(platform::popup::testing::PickShown(5));
-  EXPECT_TRUE(window->Tabs().At(2)->Sleeping());
+  EXPECT_TRUE(window->Tabs().At(2)->State().Sleeping());
 }
 
 }  // namespace

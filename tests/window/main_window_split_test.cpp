@@ -103,11 +103,11 @@ TEST_F(MainWindowSplitTest, TheMenuSplitsTheCurrentTabWithANewTabThatSlidesInFro
   EXPECT_TRUE(a->Web().IsVisible());
   EXPECT_TRUE(b->Web().IsVisible());
   EXPECT_EQ(split.Divider()->Cursor(), platform::CursorShape::Default);  // until the mouse comes over it
-  ASSERT_TRUE(WaitUntil([&] { return OwnPage::IsNewTab(b->PageURL()) && !b->IsLoading(); }));
+  ASSERT_TRUE(WaitUntil([&] { return OwnPage::IsNewTab(b->State().PageURL()) && !b->State().IsLoading(); }));
 
   // On screen: the header's grey band, the current (right) plate white with its
   // accent underline, the other plate a faint wash, the divider's grip.
-  b->Retitle("Nouvel onglet");
+  b->State().Retitle("Nouvel onglet");
   split.Repaint();
   const Color band = Color::Hex(0xF0F1F5);
   EXPECT_TRUE(WaitUntil([&] {
@@ -298,7 +298,7 @@ TEST_F(MainWindowSplitTest, ASleepingTabTakenIntoTheSplitWakesAndResponsiveModeO
   const std::int64_t begun = b->BeginCount();
 
   MainWindowProbe::Split(*window).With(1);
-  EXPECT_FALSE(b->Sleeping());
+  EXPECT_FALSE(b->State().Sleeping());
   // Its page loads again from the server, and its events count again.
   ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/b") == loads + 1; }));
   ASSERT_TRUE(WaitUntil([&] { return b->BeginCount() == begun + 1 && Loaded(b, Url("b")); }));

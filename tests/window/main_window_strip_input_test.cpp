@@ -33,7 +33,7 @@ class MainWindowStripInputTest : public testsupport::InputWindowFixture {
 
   static std::string Titles(const MainWindow* window) {
     std::string out;
-    for (const auto& tab : window->Tabs()) out += tab->PageTitle().empty() ? "?" : tab->PageTitle();
+    for (const auto& tab : window->Tabs()) out += tab->State().PageTitle().empty() ? "?" : tab->State().PageTitle();
     return out;
   }
 
@@ -103,7 +103,7 @@ TEST_F(MainWindowStripInputTest, DraggingATabReordersItAndTearingItOffOpensItInA
   EXPECT_EQ(Titles(window), "ba");
   auto* made = dynamic_cast<MainWindow*>(MainWindows::At(windows));
   ASSERT_NE(made, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return made->CurrentTab() && made->CurrentTab()->PageTitle() == "c"; }));
+  ASSERT_TRUE(WaitUntil([&] { return made->CurrentTab() && made->CurrentTab()->State().PageTitle() == "c"; }));
   EXPECT_TRUE(WaitUntil([&] { return made->Frame().x == 20 + 376 - 140 && made->Frame().y == 20 + 300 - 20; }))
       << made->Frame().x << "," << made->Frame().y;
 }

@@ -75,15 +75,15 @@ class MainWindowStripTest : public testsupport::MainWindowFixture {
     ASSERT_TRUE(WaitUntil([&] {
       BrowserTab* tab = window->Tabs().At(static_cast<int>(index));
       if (!tab) return false;
-      return !tab->IsLoading() && !tab->PageTitle().empty() &&
-             (url.empty() ? OwnPage::IsNewTab(tab->PageURL()) : tab->PageURL() == url);
+      return !tab->State().IsLoading() && !tab->State().PageTitle().empty() &&
+             (url.empty() ? OwnPage::IsNewTab(tab->State().PageURL()) : tab->State().PageURL() == url);
     }));
   }
 
   static std::vector<std::string> Pages(const MainWindow* window) {
     std::vector<std::string> out;
     for (const auto& tab : window->Tabs()) {
-      const std::string& url = tab->PageURL();
+      const std::string& url = tab->State().PageURL();
       out.push_back(OwnPage::IsNewTab(url) ? "new" : url.substr(url.rfind('/') + 1));
     }
     return out;
@@ -94,7 +94,7 @@ class MainWindowStripTest : public testsupport::MainWindowFixture {
 TEST_F(MainWindowStripTest, TheStripGeometryComesFromTheWindowsTabsAndTitleBar) {
   MainWindow* window = Open({"a", "b", "c"});
   TabStrip& strip = MainWindowProbe::Strip(*window);
-  window->Tabs().At(0)->Pin(window->Tabs().At(0)->PageURL());
+  window->Tabs().At(0)->State().Pin(window->Tabs().At(0)->State().PageURL());
   EXPECT_EQ(strip.Pad(), 6);
   EXPECT_EQ(window->PinnedCount(), 1);
   EXPECT_EQ(strip.Geometry().TabX(0), 6);
@@ -135,7 +135,7 @@ TEST_F(MainWindowStripTest, TheLoadingRingTicksEvery80msWhileATabLoadsAndStopsBy
   strip.UpdateSpinner();
   EXPECT_FALSE(strip.SpinRunning());  // nothing loads: nothing is scheduled
 
-  first->BeginLoad(50);
+  first->State().BeginLoad(50);
   strip.UpdateSpinner();
   clock_.Advance(40);
   strip.UpdateSpinner();  // a second call within 80 ms schedules no second tick
@@ -145,19 +145,19 @@ TEST_F(MainWindowStripTest, TheLoadingRingTicksEvery80msWhileATabLoadsAndStopsBy
   EXPECT_DOUBLE_EQ(first->ShownProgress(), 25.5);
   EXPECT_TRUE(strip.SpinRunning());
 
-  second->BeginLoad(10);
+  second->State().BeginLoad(10);
   clock_.Advance(80);
   EXPECT_DOUBLE_EQ(second->ShownProgress(), 3);
   EXPECT_NEAR(first->ShownProgress(), 32.85, 1e-9);
 
   // One of two finishes: it goes back to 0 at the next tick, the other goes on.
-  first->EndLoad();
+  first->State().EndLoad();
   clock_.Advance(80);
   EXPECT_EQ(first->ShownProgress(), 0);
   EXPECT_DOUBLE_EQ(second->ShownProgress(), 5.1);
 
   // The last one finishes: one more tick resets it and the chain stops.
-  second->EndLoad();
+  second->State().EndLoad();
   clock_.Advance(80);
   EXPECT_EQ(second->ShownProgress(), 0);
   EXPECT_FALSE(strip.SpinRunning());
@@ -165,7 +165,7 @@ TEST_F(MainWindowStripTest, TheLoadingRingTicksEvery80msWhileATabLoadsAndStopsBy
   EXPECT_FALSE(strip.SpinRunning());
 
   // Loading again starts the ring from the beginning.
-  second->BeginLoad(second->Progress());
+  second->State().BeginLoad(second->State().Progress());
   strip.UpdateSpinner();
   clock_.Advance(80);
   EXPECT_DOUBLE_EQ(second->ShownProgress(), 3);
@@ -258,7 +258,7 @@ TEST_F(MainWindowStripTest, ATabReleasedOverAnotherWindowMovesThereOrIntoANewWin
   WaitLoaded(target, 2, Url("a"));
 
   // A tab without an address yet stays where it is.
-  target->Tabs().At(0)->ShowAddress("");
+  target->Tabs().At(0)->State().ShowAddress("");
   target->MoveTabOut(0, 900 - 300, 60 - 560);
   EXPECT_EQ(target->Tabs().Count(), 3);
 }
@@ -287,7 +287,7 @@ TEST_F(MainWindowStripTest, AWindowWhoseOnlyTabMovesAwayClosesAsWhenAskedTo) {
   MainWindow* target = Open({"d"}, {300, 560, 700, 400});
   MainWindow* source = Open({"a"}, {40, 40, 700, 500});
   BrowserTab* watched = source->CurrentTab();
-  watched->Navigation().Watch(watched->PageURL());
+  watched->Navigation().Watch(watched->State().PageURL());
   source->MoveTabOut(0, 300 - 40, 565 - 40);
   EXPECT_TRUE(source->IsClosing());
   EXPECT_FALSE(watched->Navigation().Watched());
@@ -309,8 +309,8 @@ TEST_F(MainWindowStripTest, AWindowWhoseOnlyTabMovesAwayClosesAsWhenAskedTo) {
 
 TEST_F(MainWindowStripTest, TheAllTabsMenuListsEveryTabAndSelectsThePickedOne) {
   MainWindow* window = Open({"a", "b", "c"});
-  window->Tabs().At(1)->Retitle(std::string(60, 'x'));
-  window->Tabs().At(2)->JoinGroup("Travail", 0);
+  window->Tabs().At(1)->State().Retitle(std::string(60, 'x'));
+  window->Tabs().At(2)->State().JoinGroup("Travail", 0);
   window->SelectTab(1);
   std::vector<platform::popup::Item> offered;
   platform::popup::testing::SetHook([&](const std::vector<platform::popup::Item>& items) {
@@ -373,7 +373,7 @@ TEST_F(MainWindowStripTest, APagesLoadPaintsAgainOnlyItsTabsCellAndTheToolsThatS
     SCOPED_TRACE(k.page);
     BrowserTab* tab = window->Tabs().At(k.tab);
     // Settled first: the selection's own repaint is behind.
-    ASSERT_TRUE(WaitUntil([&] { return !window->Tabs().At(0)->IsLoading(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !window->Tabs().At(0)->State().IsLoading(); }));
     for (platform::Canvas* canvas : {&c.TabBar, &c.ReloadButton, &c.BackButton}) TakeAskedAreas(*canvas);
     for (const auto& [name, canvas] : unchanged) TakeAskedAreas(*canvas);
     tab->LoadURL(Url(k.page));
@@ -403,15 +403,15 @@ TEST_F(MainWindowStripTest, EachTickOfTheLoadingRingPaintsAgainOnlyTheCellsOfThe
   clock_.Advance(3000);  // the ring of the first loads stops, the window's own later work is done
   ASSERT_FALSE(strip.SpinRunning());
   BrowserTab* loading = window->Tabs().At(1);
-  loading->BeginLoad(50);
+  loading->State().BeginLoad(50);
   strip.UpdateSpinner();
   TakeAskedAreas(canvas);
   const TabStripGeometry geometry = strip.Geometry();
   for (bool still_loading : {true, false}) {
     if (still_loading)
-      loading->BeginLoad(loading->Progress());
+      loading->State().BeginLoad(loading->State().Progress());
     else
-      loading->EndLoad();
+      loading->State().EndLoad();
     clock_.Advance(80);
     const std::vector<Rect> areas = TakeAskedAreas(canvas);
     ASSERT_FALSE(areas.empty()) << still_loading;

@@ -86,7 +86,7 @@ TEST_F(MainWindowSyncTest, AReceivedHighlightAppearsOnTheShownPage) {
   MainWindow* window = Open(url);
   WaitLoaded(window, url);
   BrowserTab* tab = window->CurrentTab();
-  ASSERT_TRUE(WaitUntil([&] { return tab->Progress() == 100; }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().Progress() == 100; }));
   auto marks = [&] { return Eval(tab, "String(document.querySelectorAll('mark.dorv-hl.b').length)"); };
   ASSERT_EQ(marks(), "0");
 

@@ -68,7 +68,7 @@ class MainWindowTabMenuTest : public testsupport::MainWindowFixture {
   static std::vector<std::string> Pages(const MainWindow* window) {
     std::vector<std::string> out;
     for (const auto& tab : window->Tabs()) {
-      const std::string& url = tab->PageURL();
+      const std::string& url = tab->State().PageURL();
       out.push_back(OwnPage::IsNewTab(url) ? "new" : url.substr(url.rfind('/') + 1));
     }
     return out;
@@ -89,22 +89,22 @@ TEST_F(MainWindowTabMenuTest, GroupsAreMadeJoinedLeftAndClosedFromTheMenu) {
        [](const std::vector<Item>& items) { return std::optional<std::string>(items[3].submenu[0].tag); });
   EXPECT_EQ(asked, (std::vector<std::string>{"Nouveau groupe", "Nom du groupe d'onglets :", ""}));
   const std::string name(40, 'g');
-  EXPECT_EQ(window->Tabs().At(1)->GroupName(), name);
-  EXPECT_EQ(window->Tabs().At(1)->GroupColor(), 1);
+  EXPECT_EQ(window->Tabs().At(1)->State().GroupName(), name);
+  EXPECT_EQ(window->Tabs().At(1)->State().GroupColor(), 1);
 
   // A cancelled or blank prompt changes nothing.
   for (std::optional<std::string> typed : {std::optional<std::string>(), std::optional<std::string>("   ")}) {
     testsupport::AnswerTextPrompts([&](const testsupport::AskedText&) { return typed; });
     Pick(window, 2, "tabgrpnew");
-    EXPECT_EQ(window->Tabs().At(2)->GroupName(), "");
+    EXPECT_EQ(window->Tabs().At(2)->State().GroupName(), "");
   }
 
   // Joining from the submenu: the tab moves right behind the group's last member.
   Pick(window, 3,
        [](const std::vector<Item>& items) { return std::optional<std::string>(items[3].submenu[2].tag); });
   EXPECT_EQ(Pages(window), (std::vector<std::string>{"a", "b", "d", "c"}));
-  EXPECT_EQ(window->Tabs().At(2)->GroupName(), name);
-  EXPECT_EQ(window->Tabs().At(2)->GroupColor(), 1);
+  EXPECT_EQ(window->Tabs().At(2)->State().GroupName(), name);
+  EXPECT_EQ(window->Tabs().At(2)->State().GroupColor(), 1);
   ASSERT_EQ(offered_[3].submenu.size(), 3u);  // new, separator, the one group (not yet this tab's)
   EXPECT_FALSE(offered_[3].submenu[2].checked);
   Pick(window, 2, [](const std::vector<Item>&) { return std::optional<std::string>(); });  // dismissed
@@ -113,15 +113,15 @@ TEST_F(MainWindowTabMenuTest, GroupsAreMadeJoinedLeftAndClosedFromTheMenu) {
 
   // Leaving keeps the tab's place.
   Pick(window, 1, "tabgrpout");
-  EXPECT_EQ(window->Tabs().At(1)->GroupName(), "");
-  EXPECT_EQ(window->Tabs().At(1)->GroupColor(), 0);
+  EXPECT_EQ(window->Tabs().At(1)->State().GroupName(), "");
+  EXPECT_EQ(window->Tabs().At(1)->State().GroupColor(), 0);
   EXPECT_EQ(Pages(window), (std::vector<std::string>{"a", "b", "d", "c"}));
 
   // Closing the group closes every member, the chosen one too.
   Pick(window, 0, "tabgrp:Lecture");
   Pick(window, 3, "tabgrp:LECTURE");
   EXPECT_EQ(Pages(window), (std::vector<std::string>{"a", "c", "b", "d"}));
-  EXPECT_EQ(window->Tabs().At(1)->GroupColor(), 2);
+  EXPECT_EQ(window->Tabs().At(1)->State().GroupColor(), 2);
   Pick(window, 0, "tabgrpclose");
   EXPECT_EQ(Pages(window), (std::vector<std::string>{"b", "d"}));
 }
@@ -158,29 +158,29 @@ TEST_F(MainWindowTabMenuTest, DuplicateCopyReloadSleepAndWakeActOnTheTab) {
 
   // The new-tab page: duplicated as a new tab without address; nothing copied.
   window->NewTab("");
-  ASSERT_TRUE(WaitUntil([&] { return OwnPage::IsNewTab(window->Tabs().At(3)->PageURL()); }));
+  ASSERT_TRUE(WaitUntil([&] { return OwnPage::IsNewTab(window->Tabs().At(3)->State().PageURL()); }));
   Pick(window, 3, "tabdup");
   EXPECT_EQ(window->Tabs().Count(), 5);
-  ASSERT_TRUE(WaitUntil([&] { return OwnPage::IsNewTab(window->Tabs().At(4)->PageURL()); }));
+  ASSERT_TRUE(WaitUntil([&] { return OwnPage::IsNewTab(window->Tabs().At(4)->State().PageURL()); }));
   Pick(window, 3, "tabcopy");
   EXPECT_EQ(platform::clipboard::testing::Text(), Url("b"));
 
   // Sleep from the menu is forced; reloading a sleeping tab wakes it.
   BrowserTab* b = window->Tabs().At(1);
   Pick(window, 1, "TabSleep");
-  EXPECT_TRUE(b->Sleeping());
+  EXPECT_TRUE(b->State().Sleeping());
   ASSERT_TRUE(WaitUntil([&] { return b->Web().URL() == "about:blank"; }));
   Pick(window, 1, "tabreload");
-  EXPECT_FALSE(b->Sleeping());
+  EXPECT_FALSE(b->State().Sleeping());
   ASSERT_TRUE(WaitUntil([&] { return b->Web().URL() == Url("b"); }));
   Pick(window, 1, "tabsleep");
   Pick(window, 1, [](const std::vector<Item>& items) { return std::optional<std::string>(items[5].tag); });
   EXPECT_EQ(offered_[5].caption, "Réveiller l'onglet");
-  EXPECT_FALSE(b->Sleeping());
+  EXPECT_FALSE(b->State().Sleeping());
 
   // The current tab is neither put to sleep nor split with itself; unknown tags and indexes do nothing.
   Pick(window, window->Tabs().CurrentIndex(), "tabsleep");
-  EXPECT_FALSE(window->CurrentTab()->Sleeping());
+  EXPECT_FALSE(window->CurrentTab()->State().Sleeping());
   Pick(window, window->Tabs().CurrentIndex(), "tabsplit");
   EXPECT_FALSE(MainWindowProbe::Split(*window).Active());
   const int tabs = window->Tabs().Count();

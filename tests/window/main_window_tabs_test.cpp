@@ -94,7 +94,7 @@ TEST_F(MainWindowTabsTest, SeveralTabsLoadAndSwitchingShowsTheRightPage) {
   // Closing the current tab shows its right neighbour and keeps the address to reopen.
   window->CloseTab(0);
   ASSERT_EQ(window->Tabs().Count(), 2);
-  EXPECT_EQ(window->CurrentTab()->PageURL(), b);
+  EXPECT_EQ(window->CurrentTab()->State().PageURL(), b);
   EXPECT_TRUE(WaitUntil([&] { return (seen = Shown(window)) == Color::Hex(0x00FF00); }))
       << testsupport::Rgb(seen);
   EXPECT_EQ(window->Tabs().Closed(), std::vector<std::string>{a});
@@ -130,8 +130,8 @@ TEST_F(MainWindowTabsTest, QuittingAndStartingAgainRestoresTheSessionAndThePinne
              Loaded(window->Tabs().At(3), c);
     }));
     window->TogglePin(1);
-    ASSERT_TRUE(window->Tabs().At(0)->Pinned());
-    EXPECT_EQ(window->CurrentTab()->PageURL(), c);
+    ASSERT_TRUE(window->Tabs().At(0)->State().Pinned());
+    EXPECT_EQ(window->CurrentTab()->State().PageURL(), c);
     EXPECT_EQ(testsupport::ReadText(Settings::DataFolder() / "epingles.txt"), a + "\n");
     app.Quit();
     ASSERT_TRUE(window->IsClosed());
@@ -144,13 +144,13 @@ TEST_F(MainWindowTabsTest, QuittingAndStartingAgainRestoresTheSessionAndThePinne
   Settings::LoadPinned();
   MainWindow* window = Open();
   WaitAllLoaded(window, {a, b, c});
-  EXPECT_TRUE(window->Tabs().At(0)->Pinned());
-  EXPECT_EQ(window->Tabs().At(0)->PinnedURL(), a);
-  EXPECT_FALSE(window->Tabs().At(1)->Pinned() || window->Tabs().At(2)->Pinned());
+  EXPECT_TRUE(window->Tabs().At(0)->State().Pinned());
+  EXPECT_EQ(window->Tabs().At(0)->State().PinnedURL(), a);
+  EXPECT_FALSE(window->Tabs().At(1)->State().Pinned() || window->Tabs().At(2)->State().Pinned());
   // A second window of the run opens neither again.
   MainWindow* second = Open();
   ASSERT_EQ(second->Tabs().Count(), 1);
-  EXPECT_FALSE(second->Tabs().At(0)->Pinned());
+  EXPECT_FALSE(second->Tabs().At(0)->State().Pinned());
 }
 
 // With the start-up choice "restore", each change of tabs is in the saved
@@ -228,8 +228,8 @@ TEST_F(MainWindowTabsTest, ThePreferencesOpenOnceAndTheirClosingRewritesOnlyASta
   EXPECT_EQ(prefs->CurrentPageURL, a);
 
   first->NewTab("");
-  ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsStartPage(first->CurrentTab()->PageURL()); }));
-  ASSERT_TRUE(WaitUntil([&] { return !first->CurrentTab()->IsLoading(); }));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsStartPage(first->CurrentTab()->State().PageURL()); }));
+  ASSERT_TRUE(WaitUntil([&] { return !first->CurrentTab()->State().IsLoading(); }));
   const std::filesystem::path newtab = platform::files::TempFolder() / "rezuvid_newtab.html";
   ASSERT_TRUE(platform::files::Delete(newtab));
   BrowserTab* start = first->CurrentTab();
@@ -239,9 +239,9 @@ TEST_F(MainWindowTabsTest, ThePreferencesOpenOnceAndTheirClosingRewritesOnlyASta
   EXPECT_EQ(PrefsPage::Current, nullptr);
   // The start page is written anew and loaded again; the history page stays as it was.
   EXPECT_TRUE(platform::files::Exists(newtab));
-  ASSERT_TRUE(WaitUntil([&] { return start->BeginCount() > start_loads && !start->IsLoading(); }));
+  ASSERT_TRUE(WaitUntil([&] { return start->BeginCount() > start_loads && !start->State().IsLoading(); }));
   EXPECT_EQ(kept->BeginCount(), kept_loads);
-  EXPECT_EQ(kept->PageURL(), history_url);
+  EXPECT_EQ(kept->State().PageURL(), history_url);
 
   // A new request after the closing makes a new window with the address of its own page.
   second->ShowPreferences();

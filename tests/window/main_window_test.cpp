@@ -183,7 +183,7 @@ TEST_F(MainWindowTest, TheChromeFollowsTheCurrentTab) {
   // A new tab shows the new-tab page: no address, no star, the program's page.
   MainWindowProbe::Address(*window).EndEditing();
   window->NewTab("");
-  ASSERT_TRUE(WaitUntil([&] { return OwnPage::IsNewTab(window->CurrentTab()->PageURL()); }));
+  ASSERT_TRUE(WaitUntil([&] { return OwnPage::IsNewTab(window->CurrentTab()->State().PageURL()); }));
   window->TabLoaded(window->CurrentTab());
   EXPECT_EQ(MainWindowProbe::Address(*window).Text(), "");
   EXPECT_FALSE(MainWindowProbe::Controls(*window).AddressDisplay.IsVisible());
@@ -225,9 +225,9 @@ TEST_F(MainWindowTest, AClosingWindowIgnoresItsGuardedOperations) {
   BrowserTab* tab = window->CurrentTab();
   // Open, the window acts on them: a finished load forgets the address whose "www." form was
   // tried, and a favorites refresh draws the chrome again from the current tab.
-  tab->TriedWww("shop.test");
+  tab->Navigation().Www().TriedWww("shop.test");
   window->TabLoaded(tab);
-  EXPECT_EQ(tab->WwwTried(), "");
+  EXPECT_EQ(tab->Navigation().WwwTried(), "");
   window->SetTitle("ancien");
   window->RefreshFavorites();
   EXPECT_EQ(window->Title(), "Alpha \u2014 Dorv Web");
@@ -237,9 +237,9 @@ TEST_F(MainWindowTest, AClosingWindowIgnoresItsGuardedOperations) {
   EXPECT_TRUE(window->IsClosing());
   window->NewTab(server_.URL("/b"));
   EXPECT_EQ(window->Tabs().Count(), 1);
-  tab->TriedWww("shop.test");
+  tab->Navigation().Www().TriedWww("shop.test");
   window->TabLoaded(tab);
-  EXPECT_EQ(tab->WwwTried(), "shop.test");
+  EXPECT_EQ(tab->Navigation().WwwTried(), "shop.test");
   window->SetTitle("ancien");
   window->RefreshFavorites();
   EXPECT_EQ(window->Title(), "ancien");
@@ -341,7 +341,7 @@ TEST_F(MainWindowTest, AWindowsFirstPageFindsTheHabitsAndVisitedPagesReadWhileIt
     MainWindow* window = OpenWith({.is_private = is_private, .first_url = server_.URL("/lente")});
     ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/lente") == asked + 1; }));
     clock_.Advance(1);
-    EXPECT_TRUE(window->CurrentTab()->PageTitle().empty());  // still on its way
+    EXPECT_TRUE(window->CurrentTab()->State().PageTitle().empty());  // still on its way
     EXPECT_EQ(Habits::Current().loaded, !is_private);
     EXPECT_EQ(PageIndex::Current().loaded, !is_private);
     EXPECT_EQ(platform::files::fs::exists(habits), !is_private);
@@ -416,7 +416,7 @@ TEST_F(MainWindowTest, APrivateSessionLeavesNoTraceANormalWindowOrTheNextRunShow
   };
 
   MainWindow* secret = OpenWith({.is_private = true});
-  ASSERT_TRUE(WaitUntil([&] { return secret->CurrentTab() && OwnPage::IsNewTab(secret->CurrentTab()->PageURL()); }));
+  ASSERT_TRUE(WaitUntil([&] { return secret->CurrentTab() && OwnPage::IsNewTab(secret->CurrentTab()->State().PageURL()); }));
   BrowserTab* tab = secret->CurrentTab();
   std::string refused;  // an address whose server has gone: the engine reports the failure at once
   {
@@ -425,9 +425,9 @@ TEST_F(MainWindowTest, APrivateSessionLeavesNoTraceANormalWindowOrTheNextRunShow
   }
   secret->NavigateTo(refused);
   clock_.Advance(10);  // the typed address's deferred load
-  ASSERT_TRUE(WaitUntil([&] { return OwnPage::IsFile(tab->PageURL(), "rezuvid_erreur.html") && !tab->IsLoading(); }))
-      << tab->PageURL();
-  EXPECT_TRUE(OwnPage::IsOwn(tab->PageURL()));
+  ASSERT_TRUE(WaitUntil([&] { return OwnPage::IsFile(tab->State().PageURL(), "rezuvid_erreur.html") && !tab->State().IsLoading(); }))
+      << tab->State().PageURL();
+  EXPECT_TRUE(OwnPage::IsOwn(tab->State().PageURL()));
   platform::NoteUserPress();
   tab->Navigation().Load(server_.URL("/" + file));
   ASSERT_TRUE(WaitUntil([&] {
@@ -495,7 +495,7 @@ TEST_F(MainWindowTest, APrivateSessionLeavesNoTraceANormalWindowOrTheNextRunShow
   MainWindow* window = Open();
   ASSERT_TRUE(WaitUntil([&] {
     BrowserTab* shown = window->CurrentTab();
-    return shown && OwnPage::IsFile(shown->PageURL(), "rezuvid_newtab.html") && !shown->IsLoading();
+    return shown && OwnPage::IsFile(shown->State().PageURL(), "rezuvid_newtab.html") && !shown->State().IsLoading();
   }));
   EXPECT_TRUE(WaitUntil([&] { return window->Frame() == remembered; })) << window->Frame().x;
   EXPECT_EQ(traces(), "");
@@ -558,7 +558,7 @@ TEST_F(MainWindowTest, APrivateWindowsRunningDownloadShowsOnlyInTheDownloadsTool
 TEST_F(MainWindowTest, APrivateWindowStaysOpenForItsClosingVeilAndThenGoes) {
   MainWindow* window = OpenWith({.is_private = true});
   ASSERT_TRUE(window->PrivateWindow());
-  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() && OwnPage::IsNewTab(window->CurrentTab()->PageURL()); }));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() && OwnPage::IsNewTab(window->CurrentTab()->State().PageURL()); }));
   window->RequestClose();
   ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::PrivateClosing(*window); }));
   EXPECT_FALSE(window->IsClosing());

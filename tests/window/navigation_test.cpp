@@ -96,7 +96,7 @@ class NavigationTest : public testsupport::DisplayTest {
   void WaitForProxy(BrowserTab* tab) {
     tab->LoadURL("http://ready.test/");
     WaitLoaded(tab, "http://ready.test/");
-    ASSERT_TRUE(WaitUntil([&] { return tab->PageTitle() == "ready.test"; }));
+    ASSERT_TRUE(WaitUntil([&] { return tab->State().PageTitle() == "ready.test"; }));
   }
 
   BrowserTab* Open(bool is_private = false) {
@@ -112,9 +112,9 @@ class NavigationTest : public testsupport::DisplayTest {
   }
 
   void WaitLoaded(BrowserTab* tab, const std::string& url) {
-    ASSERT_TRUE(WaitUntil([&] { return tab->PageURL() == url && !tab->IsLoading() && tab->Progress() == 100; }))
-        << "still at " << tab->PageURL() << " (web view at " << tab->Web().URL() << ", loading "
-        << tab->IsLoading() << ", documents " << tab->BeginCount() << ", www. tried " << tab->WwwTried() << ")";
+    ASSERT_TRUE(WaitUntil([&] { return tab->State().PageURL() == url && !tab->State().IsLoading() && tab->State().Progress() == 100; }))
+        << "still at " << tab->State().PageURL() << " (web view at " << tab->Web().URL() << ", loading "
+        << tab->State().IsLoading() << ", documents " << tab->BeginCount() << ", www. tried " << tab->Navigation().WwwTried() << ")";
   }
 
   // Types a text, as Return in the address field does, and lets its deferred load start.
@@ -167,16 +167,16 @@ TEST_F(NavigationTest, ABareDomainThatAnswersOnlyOnWwwLoadsTheWwwFormAndIsLearnt
   Type("http://shop.test/");
   EXPECT_EQ(tab->Navigation().Target(), "http://shop.test/");
   ASSERT_TRUE(WaitUntil([&] { return bare_page_requests == 1; }));
-  EXPECT_EQ(tab->PageTitle(), "shop.test");
+  EXPECT_EQ(tab->State().PageTitle(), "shop.test");
   // The www. form answers first; the bare form gets its 350 ms of grace.
   ASSERT_TRUE(WaitUntil([&] { return tab->Navigation().Race().RaceWwwOK; }));
   EXPECT_FALSE(tab->Navigation().Race().RaceBareOK);
   clock_.Advance(350);
-  EXPECT_EQ(tab->WwwTried(), "http://shop.test/");
+  EXPECT_EQ(tab->Navigation().WwwTried(), "http://shop.test/");
   WaitLoaded(tab, "http://www.shop.test/");
-  EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle() == "www.shop.test"; })) << tab->PageTitle();
+  EXPECT_TRUE(WaitUntil([&] { return tab->State().PageTitle() == "www.shop.test"; })) << tab->State().PageTitle();
   EXPECT_TRUE(Settings::WwwOnlyHas("shop.test"));
-  EXPECT_EQ(tab->WwwTried(), "");
+  EXPECT_EQ(tab->Navigation().WwwTried(), "");
 
   // The next time the www. form loads at once, and nothing races.
   std::size_t asked = bare_requests;
@@ -196,12 +196,12 @@ TEST_F(NavigationTest, AnUnreachableHostGetsOneWwwRetryThenTheErrorPage) {
   Type(url);
   // WebKit tells the failure at once (the clock, and with it the watchdog,
   // stands still): the www. form is tried; it fails too: the error page, for it.
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL().find("rezuvid_erreur.html") != std::string::npos; }));
-  EXPECT_EQ(tab->WwwTried(), url);
-  EXPECT_EQ(tab->PageURL(), OwnPage::FileURL("rezuvid_erreur.html"));
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().PageURL().find("rezuvid_erreur.html") != std::string::npos; }));
+  EXPECT_EQ(tab->Navigation().WwwTried(), url);
+  EXPECT_EQ(tab->State().PageURL(), OwnPage::FileURL("rezuvid_erreur.html"));
   // (The error page's own load ends the retry: what was tried is in the error's address.)
   EXPECT_EQ(tab->Navigation().ErrorFor(), www);
-  EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle() == Loc::T("Impossible d'accéder à ce site"); }));
+  EXPECT_TRUE(WaitUntil([&] { return tab->State().PageTitle() == Loc::T("Impossible d'accéder à ce site"); }));
   EXPECT_EQ(Run(tab, "document.querySelector('b').textContent"), "www.a.nowhere.test");
   EXPECT_EQ(Run(tab, "document.querySelector('a.primary').href"), www);
   EXPECT_EQ(Run(tab, "document.querySelectorAll('a')[1].href"), "https://duckduckgo.com/?q=www.a.nowhere.test");
@@ -240,13 +240,13 @@ TEST_F(NavigationTest, AProbedLinkThatAnswersWithAFileIsADownloadAndAPageLoads) 
   server_.Route("/article", Page("article"));
   BrowserTab* tab = Open();
 
-  tab->BeginLoad(tab->Progress());
+  tab->State().BeginLoad(tab->State().Progress());
   tab->StartProbe(server_.URL("/report"), false);
-  ASSERT_TRUE(WaitUntil([&] { return !tab->IsLoading(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !tab->State().IsLoading(); }));
   // The probe asked for the headers, then the download fetched the file; the tab still shows its page.
   ASSERT_TRUE(WaitUntil([&] { return platform::files::Exists(home_.Home() / "Downloads" / "report.bin"); }));
   EXPECT_EQ(server_.RequestCount("/report"), 2u);
-  EXPECT_EQ(tab->PageURL(), server_.URL("/start"));
+  EXPECT_EQ(tab->State().PageURL(), server_.URL("/start"));
 
   tab->StartProbe(server_.URL("/article"), false);
   WaitLoaded(tab, server_.URL("/article"));
@@ -319,10 +319,10 @@ TEST_F(NavigationTest, ARefusedConnectionShowsTheErrorPageAtOnce) {
   const std::string closed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/refused";
   for (const std::string& url : {closed, std::string("http://127.0.0.1:9/refused")}) {
     Type(url);
-    ASSERT_TRUE(WaitUntil([&] { return tab->PageURL() == OwnPage::FileURL("rezuvid_erreur.html"); }))
-        << url << ": the tab is at " << tab->PageURL();
+    ASSERT_TRUE(WaitUntil([&] { return tab->State().PageURL() == OwnPage::FileURL("rezuvid_erreur.html"); }))
+        << url << ": the tab is at " << tab->State().PageURL();
     EXPECT_EQ(tab->Navigation().ErrorFor(), url);
-    EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle() == Loc::T("Impossible d'accéder à ce site"); }));
+    EXPECT_TRUE(WaitUntil([&] { return tab->State().PageTitle() == Loc::T("Impossible d'accéder à ce site"); }));
     EXPECT_EQ(Run(tab, "document.querySelector('b').textContent"), url.substr(7, url.find('/', 7) - 7));
     EXPECT_EQ(MainWindowProbe::Address(*window_).Text(), url);
     Type(local_url);
@@ -337,7 +337,7 @@ TEST_F(NavigationTest, ATypedLocalAddressLoadsOverHttp) {
   Type(typed);
   EXPECT_EQ(tab->Navigation().Target(), "http://" + typed);
   WaitLoaded(tab, "http://" + typed);
-  EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle() == "page2"; })) << tab->PageTitle();
+  EXPECT_TRUE(WaitUntil([&] { return tab->State().PageTitle() == "page2"; })) << tab->State().PageTitle();
   EXPECT_EQ(tab->Navigation().ErrorFor(), "");
 }
 
@@ -359,7 +359,7 @@ TEST_F(NavigationTest, AGuessedHttpsThatFailsIsTriedOnceOverHttp) {
   FailOnceBegun(tab, "https://www.a.madeup.example/page");
   EXPECT_EQ(tab->Navigation().Target(), "http://a.madeup.example/page");
   WaitLoaded(tab, "http://a.madeup.example/page");
-  EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle() == "plain a.madeup.example"; })) << tab->PageTitle();
+  EXPECT_TRUE(WaitUntil([&] { return tab->State().PageTitle() == "plain a.madeup.example"; })) << tab->State().PageTitle();
   EXPECT_EQ(tab->Navigation().Fallback(), "");
   EXPECT_EQ(tab->Navigation().ErrorFor(), "");
 }
@@ -432,7 +432,7 @@ TEST_F(NavigationTest, WithHttpsOnlyAPlainFrameNeverTakesTheTabWhileThePageItsel
   // The frame loads as the engine lets it, over http, inside the page.
   ASSERT_TRUE(WaitUntil([&] { return Asked(server_, "www.secure.example", "/plainpage") == 1; }));
   clock_.Advance(5);
-  EXPECT_EQ(tab->PageURL(), "http://plain.example/framed");
+  EXPECT_EQ(tab->State().PageURL(), "http://plain.example/framed");
   EXPECT_EQ(tab->Navigation().Target(), "");
   EXPECT_EQ(tab->Navigation().UpgradedFrom(), "");
   EXPECT_EQ(Run(tab, "document.title"), "framed");
@@ -447,7 +447,7 @@ TEST_F(NavigationTest, WithHttpsOnlyAPlainFrameNeverTakesTheTabWhileThePageItsel
   }));
   EXPECT_EQ(Asked(server_, "up.example", "/next"), 0u) << "the plain request went out";
   EXPECT_TRUE(Tunnelled("up.example"));
-  EXPECT_EQ(tab->PageURL(), "http://plain.example/framed");
+  EXPECT_EQ(tab->State().PageURL(), "http://plain.example/framed");
   AdShield::testing::SetAppActive(std::nullopt);
 }
 
@@ -629,11 +629,11 @@ TEST_F(NavigationTest, ARefusedCertificateIsNeverTriedUnderAnotherNameNorOverHtt
     cert->faults = c.faults;
     tab->Event_TlsFailure(url, *cert);  // the TLS layer refused it for this address
     tab->Navigation().Failed(url);
-    EXPECT_EQ(tab->WwwTried(), "") << c.host;
+    EXPECT_EQ(tab->Navigation().WwwTried(), "") << c.host;
     EXPECT_EQ(tab->Navigation().ErrorFor(), url);
-    EXPECT_EQ(tab->PageTitle(), Loc::T("Certificat non valide"));
+    EXPECT_EQ(tab->State().PageTitle(), Loc::T("Certificat non valide"));
     ASSERT_TRUE(WaitUntil([&] {
-      return tab->PageURL().find("rezuvid_erreur.html") != std::string::npos &&
+      return tab->State().PageURL().find("rezuvid_erreur.html") != std::string::npos &&
              Run(tab, "document.querySelector('b').textContent") == c.host;
     }));
     EXPECT_EQ(Run(tab, "document.querySelector('.reason').textContent"), Loc::T(c.reason));
@@ -666,13 +666,13 @@ TEST_F(NavigationTest, EveryVisitOfASelfSignedHostShowsItsCertificatePageAndNeve
   for (int visit = 1; visit <= 4; ++visit) {
     Type("selfsigned.example");
     ASSERT_TRUE(WaitUntil([&] {
-      return (tab->PageURL().find("rezuvid_erreur.html") != std::string::npos && !tab->IsLoading()) ||
-             tab->PageURL().find("www.") != std::string::npos;
-    })) << "visit " << visit << " at " << tab->PageURL();
+      return (tab->State().PageURL().find("rezuvid_erreur.html") != std::string::npos && !tab->State().IsLoading()) ||
+             tab->State().PageURL().find("www.") != std::string::npos;
+    })) << "visit " << visit << " at " << tab->State().PageURL();
     EXPECT_EQ(tab->Navigation().ErrorFor(), "https://selfsigned.example/") << "visit " << visit;
-    EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle() == Loc::T("Certificat non valide"); })) << tab->PageTitle();
+    EXPECT_TRUE(WaitUntil([&] { return tab->State().PageTitle() == Loc::T("Certificat non valide"); })) << tab->State().PageTitle();
     EXPECT_EQ(Run(tab, "document.querySelector('.reason').textContent"), Loc::T("Non valide (émetteur non reconnu)"));
-    EXPECT_EQ(tab->WwwTried(), "") << "visit " << visit;
+    EXPECT_EQ(tab->Navigation().WwwTried(), "") << "visit " << visit;
     // Between visits, a page of another site.
     Type("http://ready.test/");
     WaitLoaded(tab, "http://ready.test/");
@@ -713,8 +713,8 @@ TEST_F(NavigationTest, APlainPageTitlingItselfWithAnHttpsAddressKeepsItsPlainAdd
       FailOnceBegun(tab, "https://www.fallback.example/");
     }
     WaitLoaded(tab, plain);
-    ASSERT_TRUE(WaitUntil([&] { return tab->PageTitle() == "claimed"; })) << tab->PageTitle();
-    EXPECT_EQ(tab->PageURL(), plain);
+    ASSERT_TRUE(WaitUntil([&] { return tab->State().PageTitle() == "claimed"; })) << tab->State().PageTitle();
+    EXPECT_EQ(tab->State().PageURL(), plain);
     EXPECT_EQ(tab->Web().URL(), plain);
     EXPECT_EQ(MainWindowProbe::Address(*window_).Text().rfind("https", 0), std::string::npos)
         << MainWindowProbe::Address(*window_).Text();
