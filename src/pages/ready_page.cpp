@@ -82,7 +82,7 @@ void ReadyPage::PictureSoon() {
 void ReadyPage::TakePicture() {
   if (!tab_ || !tab_->HasView()) return;
   platform::WebView& web = tab_->Web();
-  if (tab_->IsLoading() || web.IsLoading() || !web.FinishedALoad()) return PictureSoon();
+  if (tab_->State().IsLoading() || web.IsLoading() || !web.FinishedALoad()) return PictureSoon();
   web.TakeCover();
   picture_timer_.Start(MsToNextPicture(), [this] { TakePicture(); });
 }

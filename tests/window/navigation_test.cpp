@@ -355,7 +355,7 @@ TEST_F(NavigationTest, AGuessedHttpsThatFailsIsTriedOnceOverHttp) {
   EXPECT_EQ(tab->Navigation().Target(), "https://a.madeup.example/page");
   EXPECT_EQ(tab->Navigation().Fallback(), "http://a.madeup.example/page");
   FailOnceBegun(tab, "https://a.madeup.example/page");
-  EXPECT_EQ(tab->WwwTried(), "https://a.madeup.example/page");
+  EXPECT_EQ(tab->Navigation().WwwTried(), "https://a.madeup.example/page");
   FailOnceBegun(tab, "https://www.a.madeup.example/page");
   EXPECT_EQ(tab->Navigation().Target(), "http://a.madeup.example/page");
   WaitLoaded(tab, "http://a.madeup.example/page");
@@ -378,8 +378,8 @@ TEST_F(NavigationTest, HttpsOnlyExplainsAFailedUpgradeAndContinuesOverHttpForThe
   EXPECT_EQ(tab->Navigation().Fallback(), "");
   FailOnceBegun(tab, "https://a.madeup.example/page");
   FailOnceBegun(tab, "https://www.a.madeup.example/page");
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL().find("rezuvid_erreur.html") != std::string::npos; }));
-  EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle() == Loc::T("Connexion sécurisée impossible"); }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().PageURL().find("rezuvid_erreur.html") != std::string::npos; }));
+  EXPECT_TRUE(WaitUntil([&] { return tab->State().PageTitle() == Loc::T("Connexion sécurisée impossible"); }));
   EXPECT_EQ(Run(tab, "document.querySelector('b').textContent"), "a.madeup.example");
 
   // "Continuer en HTTP": the plain address loads, and its host stays plain for the run.
@@ -580,9 +580,9 @@ TEST_F(NavigationTest, WithHttpsOnlyAPlainOrFilePagesMoveToAPublicPlainHostSends
   Run(tab, "location.href = 'http://nohttps.example/next'; 'ok'");
   FailOnceBegun(tab, "https://nohttps.example/next");  // as the engine tells the failure
   FailOnceBegun(tab, "https://www.nohttps.example/next");
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL().find("rezuvid_erreur.html") != std::string::npos; }));
-  EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle() == Loc::T("Connexion sécurisée impossible"); }))
-      << tab->PageTitle();
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().PageURL().find("rezuvid_erreur.html") != std::string::npos; }));
+  EXPECT_TRUE(WaitUntil([&] { return tab->State().PageTitle() == Loc::T("Connexion sécurisée impossible"); }))
+      << tab->State().PageTitle();
   EXPECT_EQ(Asked(server_, "nohttps.example", "/next"), 0u) << "the plain request went out";
   Run(tab, "location.href = document.querySelectorAll('a.btn')[1].href; 'ok'");
   ASSERT_TRUE(WaitUntil([&] {
