@@ -2,6 +2,9 @@
 // measured against (bench/one_tab_memory, bench/on_screen). Nothing but a window
 // and a web view. With $DORV_TIMELINE naming a file it notes its start-up steps
 // there under the names the browser uses, so that the two line up step by step.
+// With $DORV_BARE_FIND set, a search field above the view runs WebKit's find
+// controller on each change of its text (Ctrl+F focuses it, an empty field
+// takes the marks away): the engine's own find, typed as in the browser's bar.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -9,6 +12,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -29,6 +33,43 @@ void Note(const char* step) {
   std::fflush(file);
 }
 
+// $DORV_BARE_FIND may give the most matches marked, as the browser's max_matches.
+unsigned MaxMatches() {
+  static const unsigned max = [] {
+    const char* text = std::getenv("DORV_BARE_FIND");
+    unsigned n = 0;
+    const auto [end, error] = std::from_chars(text, text + std::strlen(text), n);
+    return error == std::errc() && n > 0 ? n : 2500u;
+  }();
+  return max;
+}
+
+void AddFind(GtkWidget* window, GtkWidget* view) {
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  GtkWidget* field = gtk_search_entry_new();
+  gtk_box_pack_start(GTK_BOX(box), field, FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(box), view, TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(window), box);
+  WebKitFindController* finder = webkit_web_view_get_find_controller(WEBKIT_WEB_VIEW(view));
+  // "changed", not "search-changed": a search entry holds the latter back a while.
+  g_signal_connect(field, "changed", G_CALLBACK(+[](GtkEditable* e, gpointer f) {
+                     auto* finder = static_cast<WebKitFindController*>(f);
+                     const char* text = gtk_entry_get_text(GTK_ENTRY(e));
+                     if (!*text) return webkit_find_controller_search_finish(finder);
+                     const guint32 options = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+                     webkit_find_controller_search(finder, text, options, MaxMatches());
+                   }),
+                   finder);
+  GtkAccelGroup* keys = gtk_accel_group_new();
+  auto focus = +[](GtkAccelGroup*, GObject*, guint, GdkModifierType, gpointer f) -> gboolean {
+    gtk_widget_grab_focus(static_cast<GtkWidget*>(f));
+    return TRUE;
+  };
+  gtk_accel_group_connect(keys, GDK_KEY_f, GDK_CONTROL_MASK, GtkAccelFlags(0),
+                          g_cclosure_new(G_CALLBACK(focus), field, nullptr));
+  gtk_window_add_accel_group(GTK_WINDOW(window), keys);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,7 +87,10 @@ int main(int argc, char** argv) {
   Note("start: web context made");
   GtkWidget* view = webkit_web_view_new_with_context(context);
   Note("start: first view made");
-  gtk_container_add(GTK_CONTAINER(window), view);
+  if (std::getenv("DORV_BARE_FIND"))
+    AddFind(window, view);
+  else
+    gtk_container_add(GTK_CONTAINER(window), view);
   // The window takes the page's title, so that a watcher sees the page is there.
   g_signal_connect(view, "notify::title", G_CALLBACK(+[](GObject* v, GParamSpec*, gpointer w) {
                      const char* title = webkit_web_view_get_title(WEBKIT_WEB_VIEW(v));
