@@ -98,11 +98,14 @@ class SiteDataWindowTest : public testsupport::MainWindowFixture {
   bool Listed(SiteDataWindow* window) {
     return WaitUntil([&] { return Js(window, "typeof D=='object'&&D!==null") == "true"; });
   }
-  bool Shows(SiteDataWindow* window, const std::string& sites) {
-    return WaitUntil([&] {
-      clock_.Advance(1);
-      return Sites(window) == sites;
-    });
+  ::testing::AssertionResult Shows(SiteDataWindow* window, const std::string& sites) {
+    std::string shown;
+    if (WaitUntil([&] {
+          clock_.Advance(1);
+          return (shown = Sites(window)) == sites;
+        }))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the list shows \"" << shown << "\"";
   }
 };
 
