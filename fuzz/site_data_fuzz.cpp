@@ -24,12 +24,12 @@ class StandIn : public SiteData::Store {
     done(sites);
     return true;
   }
-  bool Remove(const std::vector<platform::WebDataRecord>& records, std::function<void()> done) override {
+  bool Remove(const std::vector<platform::WebDataRecord>& records, unsigned, std::function<void()> done) override {
     removed.insert(removed.end(), records.begin(), records.end());
     done();
     return true;
   }
-  bool Clear(std::function<void()> done) override {
+  bool Clear(unsigned, std::function<void()> done) override {
     done();
     return true;
   }

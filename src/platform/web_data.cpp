@@ -25,6 +25,10 @@ static_assert(static_cast<unsigned>(WebDataType::DomCache) == WEBKIT_WEBSITE_DAT
 
 constexpr auto kAllTypes = WEBKIT_WEBSITE_DATA_ALL;
 
+WebKitWebsiteDataTypes KindsOf(unsigned kinds) {
+  return static_cast<WebKitWebsiteDataTypes>(kinds & static_cast<unsigned>(kAllTypes));
+}
+
 struct FetchCall {
   WebDataFetched done;
 };
@@ -88,7 +92,8 @@ bool WebContext::FetchData(WebDataFetched done) {
   return true;
 }
 
-bool WebContext::RemoveData(const std::vector<WebDataRecord>& records, std::function<void()> done) {
+bool WebContext::RemoveData(const std::vector<WebDataRecord>& records, std::function<void()> done,
+                            unsigned kinds) {
   WebKitWebsiteDataManager* manager = ManagerOf(impl_->context.get());
   if (!manager) return false;
   GList* list = nullptr;
@@ -97,15 +102,15 @@ bool WebContext::RemoveData(const std::vector<WebDataRecord>& records, std::func
   if (!list) return false;
   list = g_list_reverse(list);
   // WebKit copies what it needs of the records before it returns.
-  webkit_website_data_manager_remove(manager, kAllTypes, list, nullptr, OnRemoved, new DoneCall{std::move(done)});
+  webkit_website_data_manager_remove(manager, KindsOf(kinds), list, nullptr, OnRemoved, new DoneCall{std::move(done)});
   g_list_free(list);
   return true;
 }
 
-bool WebContext::ClearData(std::function<void()> done) {
+bool WebContext::ClearData(std::function<void()> done, unsigned kinds) {
   WebKitWebsiteDataManager* manager = ManagerOf(impl_->context.get());
   if (!manager) return false;
-  webkit_website_data_manager_clear(manager, kAllTypes, 0, nullptr, OnCleared, new DoneCall{std::move(done)});
+  webkit_website_data_manager_clear(manager, KindsOf(kinds), 0, nullptr, OnCleared, new DoneCall{std::move(done)});
   return true;
 }
 

@@ -67,6 +67,8 @@ struct WebDataRecord {
   std::shared_ptr<void> handle;
 };
 using WebDataFetched = std::function<void(std::optional<std::vector<WebDataRecord>>)>;
+// Every kind of data, those a record never names among them.
+inline constexpr unsigned kEveryWebDataKind = ~0u;
 
 // Cookies, caches and storage shared by the web views that use it.
 class WebContext {
@@ -102,11 +104,13 @@ class WebContext {
   // records in the context's order, or nothing when they could not be read.
   // False, and done never called, when the context keeps no such data.
   bool FetchData(WebDataFetched done);
-  // Starts removing every kind of data of these records (as FetchData gave
-  // them); done runs once the context has answered, whatever it did.
-  bool RemoveData(const std::vector<WebDataRecord>& records, std::function<void()> done);
-  // Starts removing all data of every site, whatever its age.
-  bool ClearData(std::function<void()> done);
+  // Starts removing those kinds (WebDataType flags) of data of these records
+  // (as FetchData gave them); done runs once the context has answered,
+  // whatever it did.
+  bool RemoveData(const std::vector<WebDataRecord>& records, std::function<void()> done,
+                  unsigned kinds = kEveryWebDataKind);
+  // Starts removing those kinds of data of every site, whatever its age.
+  bool ClearData(std::function<void()> done, unsigned kinds = kEveryWebDataKind);
   // Sends every http and https request of this context to one proxy
   // ("http://127.0.0.1:PORT"), but those of the direct hosts; tests point
   // made-up hosts at their server so.

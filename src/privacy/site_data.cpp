@@ -5,6 +5,7 @@
 #include "core/loc.h"
 #include "core/script_literal.h"
 #include "platform/http.h"
+#include "platform/loop.h"
 
 namespace SiteData {
 
@@ -16,16 +17,23 @@ class LastingStore : public Store {
   bool Fetch(platform::WebDataFetched done) override {
     return platform::WebContext::Shared().FetchData(std::move(done));
   }
-  bool Remove(const std::vector<platform::WebDataRecord>& records, std::function<void()> done) override {
-    return platform::WebContext::Shared().RemoveData(records, std::move(done));
+  bool Remove(const std::vector<platform::WebDataRecord>& records, unsigned kinds,
+              std::function<void()> done) override {
+    return platform::WebContext::Shared().RemoveData(records, std::move(done), kinds);
   }
-  bool Clear(std::function<void()> done) override { return platform::WebContext::Shared().ClearData(std::move(done)); }
+  bool Clear(unsigned kinds, std::function<void()> done) override {
+    return platform::WebContext::Shared().ClearData(std::move(done), kinds);
+  }
 };
 
 Store* mStore = nullptr;
 // The list of the latest listing that gave one; the page's indexes name its entries.
 std::vector<platform::WebDataRecord> mRecords;
 Listener mListener;
+// The late removal of the disk cache: of every site, or of these.
+platform::TimerId mLate = 0;
+bool mLateAll = false;
+std::vector<platform::WebDataRecord> mLateSites;
 
 Store& TheStore() {
   static LastingStore lasting;
@@ -51,6 +59,24 @@ void FetchDone(std::optional<std::vector<platform::WebDataRecord>> records) {
 
 void RemoveDone() { Fetch(); }
 
+constexpr unsigned kDiskCache = static_cast<unsigned>(platform::WebDataType::DiskCache);
+
+void RemoveLateCache() {
+  mLate = 0;
+  const bool all = std::exchange(mLateAll, false);
+  const std::vector<platform::WebDataRecord> sites = std::exchange(mLateSites, {});
+  if (all)
+    TheStore().Clear(kDiskCache, RemoveDone);
+  else
+    TheStore().Remove(sites, kDiskCache, RemoveDone);
+}
+
+// Counted from the last removal, so that one late pass covers them all.
+void RemoveCacheLater() {
+  platform::CancelTimer(mLate);
+  mLate = platform::CallLater(kLateCacheMs, RemoveLateCache);
+}
+
 }  // namespace
 
 void SetListener(Listener listener) { mListener = std::move(listener); }
@@ -66,13 +92,18 @@ void RemoveSite(int i, const std::string& name) {
     Fetch();
     return;
   }
-  TheStore().Remove({record}, RemoveDone);
+  if (!mLateAll) mLateSites.push_back(record);
+  TheStore().Remove({record}, platform::kEveryWebDataKind, RemoveDone);
+  RemoveCacheLater();
 }
 
 void RemoveAll() {
   if (!TheStore().Reachable()) return;
   ClearProbeCookies();
-  TheStore().Clear(RemoveDone);
+  mLateAll = true;
+  mLateSites.clear();
+  TheStore().Clear(platform::kEveryWebDataKind, RemoveDone);
+  RemoveCacheLater();
 }
 
 // Probes, icon fetches and downloads share the HTTP client's cookie jar.
@@ -131,7 +162,11 @@ void UseStore(Store* store) { mStore = store; }
 void Reset() {
   mRecords.clear();
   mListener = nullptr;
+  platform::CancelTimer(std::exchange(mLate, 0));
+  mLateAll = false;
+  mLateSites.clear();
 }
+bool LatePending() { return mLate != 0; }
 }  // namespace testing
 
 }  // namespace SiteData

@@ -3,6 +3,10 @@
 // window shows, and the removal of one site's data or of all of it. Each
 // removal is followed by a new listing, so the window always shows what is
 // left. Private windows keep their data apart; it is never listed here.
+// The engine writes the disk cache of a load a moment after the load ends,
+// and a removal does not stop writes already due: what a site loaded just
+// before would come back. So the disk cache of what was removed is removed
+// once more kLateCacheMs after the last removal, and listed again.
 
 #include <functional>
 #include <optional>
@@ -13,6 +17,8 @@
 
 namespace SiteData {
 
+inline constexpr int kLateCacheMs = 3000;
+
 // The listing and the removals, as the lasting web data gives them; tests
 // put a stand-in in its place.
 class Store {
@@ -21,8 +27,10 @@ class Store {
   virtual bool Reachable() = 0;
   // Each gives false, and never answers, when the data cannot be reached.
   virtual bool Fetch(platform::WebDataFetched done) = 0;
-  virtual bool Remove(const std::vector<platform::WebDataRecord>& records, std::function<void()> done) = 0;
-  virtual bool Clear(std::function<void()> done) = 0;
+  // kinds: WebDataType flags, or platform::kEveryWebDataKind.
+  virtual bool Remove(const std::vector<platform::WebDataRecord>& records, unsigned kinds,
+                      std::function<void()> done) = 0;
+  virtual bool Clear(unsigned kinds, std::function<void()> done) = 0;
 };
 
 // Gets each answer: the site list literal, or a message in place of a list.
@@ -53,8 +61,10 @@ std::string ListJS(const std::vector<platform::WebDataRecord>& records);
 namespace testing {
 // The store used from now on; null for the lasting web data again.
 void UseStore(Store* store);
-// Forgets the latest list and the listener.
+// Forgets the latest list and the listener, and drops the late removal.
 void Reset();
+// Whether a late removal of the disk cache is still to come.
+bool LatePending();
 }  // namespace testing
 
 }  // namespace SiteData

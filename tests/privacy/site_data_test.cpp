@@ -9,6 +9,7 @@
 
 #include "platform/script_context.h"
 #include "support/french_test.h"
+#include "support/virtual_clock.h"
 
 namespace {
 
@@ -36,16 +37,20 @@ class StandInStore : public SiteData::Store {
     done(records);
     return true;
   }
-  bool Remove(const Records& gone, std::function<void()> done) override {
-    calls.push_back("remove");
+  bool Remove(const Records& gone, unsigned kinds, std::function<void()> done) override {
+    calls.push_back("remove" + Kinds(kinds));
     for (const WebDataRecord& r : gone) removed.push_back(r.name);
     done();
     return true;
   }
-  bool Clear(std::function<void()> done) override {
-    calls.push_back("clear");
+  bool Clear(unsigned kinds, std::function<void()> done) override {
+    calls.push_back("clear" + Kinds(kinds));
     done();
     return true;
+  }
+  static std::string Kinds(unsigned kinds) {
+    if (kinds == platform::kEveryWebDataKind) return "";
+    return kinds == Flags({WebDataType::DiskCache}) ? " disk cache" : " " + std::to_string(kinds);
   }
 };
 
@@ -73,6 +78,7 @@ class SiteDataTest : public testsupport::FrenchTest {
 
   StandInStore store_;
   std::vector<std::string> answers_;
+  testsupport::VirtualClock clock_;
 };
 
 TEST_F(SiteDataTest, EachKindHasItsLabelAndKindsNotShownHaveNone) {
@@ -188,6 +194,40 @@ TEST_F(SiteDataTest, RemovingEverythingClearsTheStoreAndListsAgainUnlessTheStore
 
   store_.reachable = false;
   SiteData::RemoveAll();
+  EXPECT_TRUE(store_.calls.empty());
+}
+
+// The engine writes a load's disk cache a moment after the load, past a
+// removal that came first: what was removed loses its disk cache once more.
+TEST_F(SiteDataTest, WhatWasRemovedLosesItsDiskCacheOnceMoreWhenTheLateWritesHaveLanded) {
+  Listed({{"a.test", Flags({WebDataType::Cookies}), nullptr}, {"b.test", Flags({WebDataType::DiskCache}), nullptr}});
+  SiteData::RemoveSite(0, "a.test");
+  clock_.Advance(SiteData::kLateCacheMs / 2);
+  SiteData::RemoveSite(1, "b.test");
+  EXPECT_EQ(store_.calls, (std::vector<std::string>{"remove", "fetch", "remove", "fetch"}));
+  // One late pass, counted from the last removal, for both sites.
+  store_.calls.clear();
+  store_.removed.clear();
+  clock_.Advance(SiteData::kLateCacheMs - 1);
+  EXPECT_TRUE(store_.calls.empty());
+  EXPECT_TRUE(SiteData::testing::LatePending());
+  answers_.clear();
+  clock_.Advance(1);
+  EXPECT_EQ(store_.calls, (std::vector<std::string>{"remove disk cache", "fetch"}));
+  EXPECT_EQ(store_.removed, (std::vector<std::string>{"a.test", "b.test"}));
+  EXPECT_EQ(answers_.size(), 1u);
+  EXPECT_FALSE(SiteData::testing::LatePending());
+
+  // Everything removed: the late pass empties the whole disk cache, whatever site was removed before.
+  Listed({{"a.test", Flags({WebDataType::Cookies}), nullptr}});
+  SiteData::RemoveSite(0, "a.test");
+  store_.records = Records{};
+  SiteData::RemoveAll();
+  store_.calls.clear();
+  clock_.Advance(SiteData::kLateCacheMs);
+  EXPECT_EQ(store_.calls, (std::vector<std::string>{"clear disk cache", "fetch"}));
+  store_.calls.clear();
+  clock_.Advance(SiteData::kLateCacheMs);
   EXPECT_TRUE(store_.calls.empty());
 }
 

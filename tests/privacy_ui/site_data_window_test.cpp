@@ -105,7 +105,7 @@ class SiteDataWindowTest : public testsupport::MainWindowFixture {
           return (shown = Sites(window)) == sites;
         }))
       return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the list shows \"" << shown << "\"";
+    return ::testing::AssertionFailure() << "the list shows \"" << shown << "\": " << Js(window, "JSON.stringify(D)");
   }
 };
 
@@ -215,10 +215,25 @@ TEST_F(SiteDataWindowTest, RemovingEverythingAsksFirstAndThenEmptiesTheListAndTh
   EXPECT_EQ(platform::http_session::CookieCount(), 1u);
 
   answer = 0;
+  Js(data, "var lists=0,shown=dorvSetData;dorvSetData=function(d){lists++;shown(d)};1");
   Js(data, "document.getElementById('all').click();1");
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(1);
+    return asked.size() == 2;
+  }));
   ASSERT_TRUE(Shows(data, ""));
-  EXPECT_EQ(asked.size(), 2u);
   EXPECT_EQ(platform::http_session::CookieCount(), 0u);
+  // The two sites loaded a moment ago: the engine writes their disk cache
+  // after the removal. Once it has gone too, the window lists nothing when
+  // opened again. The clock keeps to real time: the writes are the engine's.
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.CatchUp();
+    return !SiteData::testing::LatePending() && Js(data, "lists") == "2";
+  }));
+  data->Close();
+  data = OpenSiteData();
+  ASSERT_TRUE(Listed(data));
+  EXPECT_EQ(Sites(data), "") << Js(data, "JSON.stringify(D)");
   EXPECT_EQ(Cookies(window), "none none");
 }
 
