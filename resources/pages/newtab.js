@@ -216,7 +216,8 @@ function showTip(first){if(!$('tip'))return;var n=((TIPI%9)+9)%9;
  tipFade($('tip'),0,1,function(){fill();if($('tip'))tipFade($('tip'),1,0)})}
 // The tip's change: 0.45 s, CSS's ease, 6 px down and out, then back. Each frame of it is a frame of
 // the whole view for a software compositor, so it is stepped at TIPRATE frames a second rather than at
-// every frame of the display; the tip at rest has no style of its own.
+// every frame of the display, and a step whose look would lie within a colour level of the end (ease's
+// flat tail) gives way to the end itself; the tip at rest has no style of its own.
 var TIPRATE=12,TIPFADE=450,TIPT=0;
 // CSS's ease, cubic-bezier(.25,.1,.25,1): the curve's y where its x is t.
 function ease(t){if(t<=0)return 0;if(t>=1)return 1;
@@ -226,6 +227,8 @@ function ease(t){if(t<=0)return 0;if(t>=1)return 1;
 function tipAt(el,k){el.style.opacity=k?String(1-k):'';el.style.transform=k?'translateY('+6*k+'px)':''}
 function tipFade(el,from,to,done){clearTimeout(TIPT);var t0=performance.now();
  (function step(){var ms=performance.now()-t0,t=Math.min(1,ms/TIPFADE);tipAt(el,from+(to-from)*ease(t));
-  if(t<1)TIPT=setTimeout(step,Math.min(1000/TIPRATE,TIPFADE-ms));else if(done)done()})()}
+  if(t>=1){if(done)done();return}
+  var next=Math.min(1000/TIPRATE,TIPFADE-ms);if(1-ease((ms+next)/TIPFADE)<1/255)next=TIPFADE-ms;
+  TIPT=setTimeout(step,next)})()}
 setInterval(function(){if(!ACTIVE||document.hidden)return;TIPI++;showTip(false)},8000);
 

@@ -240,6 +240,11 @@ TEST_F(NewTabDocumentTest, ATipChangesInAFewLooksAlongTheEaseCurveAndRestsAsItWa
   EXPECT_LE(std::stoi(Js("looks.length-1")), 14) << looks;  // a display's 60 frames a second would be 54
   EXPECT_GE(std::stoi(Js("looks.length-1")), 8) << looks;
   EXPECT_EQ(Js("anims"), "0") << looks;  // nothing the engine steps at the display's rate
+  // Each look a frame someone sees: its fade at least a colour level away from the look before.
+  EXPECT_EQ(Js("looks.slice(1).filter(function(l,i){return Math.abs(l.o-looks[i].o)<1/255})"
+               ".map(function(l){return Math.round(l.t)}).join()"),
+            "")
+      << looks;
   // Each look's fade where the engine's own ease animation has it at that moment, the move with it.
   EXPECT_EQ(Js("var probe=document.body.appendChild(document.createElement('div'));"
                "function engine(t,out){var a=probe.animate(out?[{opacity:1},{opacity:0}]:[{opacity:0},"
