@@ -116,7 +116,10 @@ TEST_F(ApplicationTest, ADesktopReadsAMenuOfThousandsOfItemsWholeAndTheApplicati
   bool running_after = false;
   platform::CallLater(0, [&] {
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    ASSERT_NE(bus, nullptr);
+    if (!bus) {
+      ADD_FAILURE() << "no session bus";
+      return app.Quit();
+    }
     std::string path = "/" + OwnId();
     std::replace(path.begin(), path.end(), '.', '/');
     std::vector<GMenuModel*> held;
