@@ -220,6 +220,10 @@ bool Exported(const MenuItem& item) {
   return item.OnAction || item.Kind == MenuItemKind::Quit || EditCommandNamed(item.EditName) != EditCommand::None;
 }
 
+// The desktop's exporter aborts the program when a desktop asks for a section
+// of more (a favorites folder of thousands).
+constexpr int kMostItemsPerSection = 999;
+
 // One menu of the desktop's model: sections between separators, submenus as
 // submenus; each item that does something runs the action of its number.
 GMenu* ExportMenu(const std::vector<MenuItem*>& items, std::vector<std::pair<std::weak_ptr<char>, MenuItem*>>& out) {
@@ -236,6 +240,7 @@ GMenu* ExportMenu(const std::vector<MenuItem*>& items, std::vector<std::pair<std
       close_section();
       continue;
     }
+    if (g_menu_model_get_n_items(G_MENU_MODEL(section)) >= kMostItemsPerSection) close_section();
     if (item->IsMenu()) {
       std::vector<MenuItem*> entries;
       for (std::size_t i = 0; i < item->Count(); ++i) entries.push_back(item->At(i));

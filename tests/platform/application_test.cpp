@@ -1,12 +1,16 @@
 #include "platform/application.h"
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/menu.h"
 
 #include "platform/loop.h"
 #include "platform/window.h"
@@ -72,6 +76,72 @@ TEST_F(ApplicationTest, WithoutArgumentsItReopensAndCanKeepRunningWithNoWindow) 
   EXPECT_EQ(RunWith(app, {"dorv-web"}), 0);
   EXPECT_EQ(app.log, (std::vector<std::string>{"opening", "reopen", "quitting"}));
   EXPECT_TRUE(running_later) << "the application ended while nothing was open";
+}
+
+// What a desktop's menu client reads of a model: the items that run an action, through every
+// section and submenu. The client's models stay held, as a reader keeps what it shows.
+int ActionsIn(GMenuModel* model, std::vector<GMenuModel*>& held, int& largest) {
+  const int items = g_menu_model_get_n_items(model);
+  largest = std::max(largest, items);
+  int actions = 0;
+  for (int i = 0; i < items; ++i) {
+    gchar* action = nullptr;
+    if (g_menu_model_get_item_attribute(model, i, G_MENU_ATTRIBUTE_ACTION, "s", &action)) {
+      ++actions;
+      g_free(action);
+    }
+    for (const char* link : {G_MENU_LINK_SECTION, G_MENU_LINK_SUBMENU}) {
+      if (GMenuModel* linked = g_menu_model_get_item_link(model, i, link)) {
+        held.push_back(linked);
+        actions += ActionsIn(linked, held, largest);
+      }
+    }
+  }
+  return actions;
+}
+
+TEST_F(ApplicationTest, ADesktopReadsAMenuOfThousandsOfItemsWholeAndTheApplicationRunsOn) {
+  TestApp app;
+  app.SetQuitWhenLastWindowCloses(false);
+  constexpr int kItems = 2500;  // a favorites folder of a collector
+  auto bar = std::make_shared<platform::MenuBar>();
+  platform::MenuItem* menu = bar->Append(std::make_unique<platform::MenuItem>("Signets"));
+  for (int i = 0; i < kItems; ++i) {
+    auto item = std::make_unique<platform::MenuItem>("Favori " + std::to_string(i), "fav");
+    item->OnAction = [](platform::MenuItem&) { return true; };
+    menu->Append(std::move(item));
+  }
+  app.SetMenuBar(bar);
+  int read = -1, largest = 0;
+  bool running_after = false;
+  platform::CallLater(0, [&] {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) {
+      ADD_FAILURE() << "no session bus";
+      return app.Quit();
+    }
+    std::string path = "/" + OwnId();
+    std::replace(path.begin(), path.end(), '.', '/');
+    std::vector<GMenuModel*> held;
+    GMenuModel* root = G_MENU_MODEL(g_dbus_menu_model_get(bus, OwnId().c_str(), (path + "/menus/menubar").c_str()));
+    held.push_back(root);
+    // The client learns the items as the program's answers come back over the bus.
+    platform::RunLoopUntil(
+        [&] {
+          largest = 0;
+          read = ActionsIn(root, held, largest);
+          return read >= kItems;
+        },
+        20000);
+    running_after = app.IsRunning();
+    for (GMenuModel* model : held) g_object_unref(model);
+    g_object_unref(bus);
+    app.Quit();
+  });
+  EXPECT_EQ(RunWith(app, {"dorv-web"}), 0);
+  EXPECT_EQ(read, kItems);
+  EXPECT_LT(largest, 1000) << "a part of the menu larger than a desktop's client takes";
+  EXPECT_TRUE(running_after);
 }
 
 }  // namespace
