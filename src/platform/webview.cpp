@@ -457,8 +457,12 @@ constexpr const char* kClearSelection = "try{window.getSelection().removeAllRang
 // holds the next one back; a loaded machine answers well within it.
 constexpr std::int64_t kFindStaleMicros = 15'000'000;
 // Marking costs WebKit far more than in proportion to the matches (a letter
-// on a long page: half a second for 2,500): a search first marks this many,
-// and the whole count follows once the text has stayed as it is this long.
+// on a long page: half a second for 2,500; a rare word: a walk through the
+// whole page). A text is first searched for the match it selects alone, which
+// scrolls into sight at once; the marks of its first hundred matches follow
+// when no other text waits by then (typing on, the next text goes first), and
+// the whole count once the text has stayed as it is this long.
+constexpr unsigned kFindSelectedMarks = 1;
 constexpr unsigned kFindFirstMarks = 100;
 constexpr guint kFindWholeCountMs = 300;
 
@@ -524,6 +528,10 @@ bool RulesDue() {
 static std::function<std::int64_t()>& FindClock() {
   static std::function<std::int64_t()> clock;
   return clock;
+}
+static std::function<void(const std::string&, unsigned)>& FindsAsked() {
+  static std::function<void(const std::string&, unsigned)> told;
+  return told;
 }
 static std::int64_t FindClockMicros() {
   if (FindClock()) return FindClock()();
@@ -841,6 +849,8 @@ struct WebViewEvents {
     if (SearchesDue(impl) > 0) return;
     if (impl.find_waiting) return RunWaitingFind(w);
     // More matches than asked for: WebKit says G_MAXUINT.
+    const unsigned first = std::min(impl.find_sent.max, kFindFirstMarks);
+    if (count > impl.find_marks && impl.find_marks < first) return SendFind(w, impl.find_sent, first);
     if (count > impl.find_marks && impl.find_marks < impl.find_sent.max) {
       impl.find_timer = g_timeout_add(kFindWholeCountMs, OnFindTimer, w);
       return;
@@ -858,6 +868,7 @@ struct WebViewEvents {
     impl.find_started = FindClockMicros();
     impl.find_sent = std::move(ask);
     impl.find_marks = marks;
+    if (FindsAsked()) FindsAsked()(impl.find_sent.text, marks);
     // WebKit searches on from the page's selection (an earlier match): without
     // one it selects the first match, which the counter then names. Counting
     // apart would take the marks off every match but the selected one, so the
@@ -872,7 +883,7 @@ struct WebViewEvents {
   static void RunWaitingFind(WebView* w) {
     WebView::Impl& impl = *w->impl_;
     WebView::Impl::FindAsk ask = *std::exchange(impl.find_waiting, std::nullopt);
-    const unsigned marks = std::min(ask.max, kFindFirstMarks);
+    const unsigned marks = std::min(ask.max, kFindSelectedMarks);
     SendFind(w, std::move(ask), marks);
   }
   static gboolean OnFindTimer(gpointer data) {
@@ -1411,7 +1422,7 @@ void WebView::FindStart(const std::string& text, unsigned max_matches) {
     return;
   // Free: this text runs at once, in place of any text held back.
   impl_->find_waiting.reset();
-  WebViewEvents::SendFind(this, Impl::FindAsk{text, max_matches}, std::min(max_matches, kFindFirstMarks));
+  WebViewEvents::SendFind(this, Impl::FindAsk{text, max_matches}, std::min(max_matches, kFindSelectedMarks));
 }
 
 void WebView::FindStep(bool backwards) {
@@ -1644,6 +1655,7 @@ bool KeepsLastFrame(const WebView& view) { return view.impl_->last_frame->Held()
 bool HoldsCover(const WebView& view) { return view.impl_->last_frame->Covers(); }
 
 void UseFindClock(std::function<std::int64_t()> micros) { FindClock() = std::move(micros); }
+void TellFindsAsked(std::function<void(const std::string& text, unsigned marks)> told) { FindsAsked() = std::move(told); }
 
 FrameTaking TakingFrames(const WebView& view) {
   return {view.impl_->frame_taker != 0, view.impl_->frames_taken};

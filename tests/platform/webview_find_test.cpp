@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/picture.h"
@@ -111,6 +112,37 @@ TEST_F(WebViewFindTest, ATextTypedWhileTheEngineSearchesRunsOnceItAnswers) {
     EXPECT_EQ(Js("getSelection().toString()"), "ligne 1") << gap;
   }
   platform::webview_testing::UseFindClock(nullptr);
+}
+
+// Typed on while the engine searches, a text is first searched for the match
+// it selects alone; only the text left gets its marks, then its whole count.
+TEST_F(WebViewFindTest, OnlyTheTextLeftIsMarked) {
+  using Asked = std::vector<std::pair<std::string, unsigned>>;
+  struct Case {
+    int lines;
+    std::vector<std::string> typed;
+    Asked asked;
+    int counted;
+  };
+  const Case cases[] = {
+      {8, {"e", "et", "ete"}, {{"e", 1}, {"ete", 1}, {"ete", 100}}, 8},
+      {8, {"l", "li", "ligne 1"}, {{"l", 1}, {"ligne 1", 1}}, 1},  // its one match: marked with it
+      {8, {"z", "zz"}, {{"z", 1}, {"zz", 1}}, 0},
+      {120, {"u", "un"}, {{"u", 1}, {"un", 1}, {"un", 100}, {"un", 2500}}, 120},
+  };
+  Asked asked;
+  platform::webview_testing::TellFindsAsked([&](const std::string& text, unsigned marks) {
+    asked.emplace_back(text, marks);
+  });
+  for (const Case& c : cases) {
+    LoadHTML(Lines(c.lines, "un été chaud"), "http://find.test/" + c.typed.back());
+    counts_.clear();
+    asked.clear();
+    for (const std::string& text : c.typed) web_->FindStart(text, 2500);
+    EXPECT_EQ(Counts(), std::vector<int>{c.counted}) << c.typed.back();
+    EXPECT_EQ(asked, c.asked) << c.typed.back();
+  }
+  platform::webview_testing::TellFindsAsked(nullptr);
 }
 
 // A step's answer still to come when a search starts is no count of that
