@@ -420,7 +420,8 @@ struct WebView::Impl {
   // typing costs one search per answer, not one per key.
   struct FindAsk {
     std::string text;
-    unsigned max = 0;  // the most matches counted
+    unsigned max = 0;        // the most matches counted
+    std::int64_t typed = 0;  // when asked for, on the loop's clock
   };
   // The answers to come, in the order asked: true for a search's, false for a
   // step's (WebKit answers a step too, with a count of its own).
@@ -430,6 +431,7 @@ struct WebView::Impl {
   unsigned find_marks = 0;  // the most matches it marks and counts
   std::optional<FindAsk> find_waiting;
   guint find_timer = 0;  // the whole count's turn
+  OneShotTimer find_marks_due;  // the marks' turn, while keys may still come
   // The scripts at document start by their source, for RemoveUserScript.
   std::multimap<std::string, WebKitUserScript*> user_scripts;
   // Out of sight, where the screen never draws the view: a frame of its page's waits for a draw
@@ -461,7 +463,10 @@ constexpr std::int64_t kFindStaleMicros = 15'000'000;
 // whole page). A text is first searched for the match it selects alone, which
 // scrolls into sight at once; the marks of its first hundred matches follow
 // when no other text waits by then (typing on, the next text goes first), and
-// the whole count once the text has stayed as it is this long.
+// the whole count once the text has stayed as it is this long. The marks of a
+// text typed a moment ago wait that moment out: keys coming faster than this
+// would each pay for marks the next text takes away.
+constexpr int kFindMarksHoldMs = 15;
 constexpr unsigned kFindSelectedMarks = 1;
 constexpr unsigned kFindFirstMarks = 100;
 constexpr guint kFindWholeCountMs = 300;
@@ -850,7 +855,7 @@ struct WebViewEvents {
     if (impl.find_waiting) return RunWaitingFind(w);
     // More matches than asked for: WebKit says G_MAXUINT.
     const unsigned first = std::min(impl.find_sent.max, kFindFirstMarks);
-    if (count > impl.find_marks && impl.find_marks < first) return SendFind(w, impl.find_sent, first);
+    if (count > impl.find_marks && impl.find_marks < first) return MarkSoon(w, first);
     if (count > impl.find_marks && impl.find_marks < impl.find_sent.max) {
       impl.find_timer = g_timeout_add(kFindWholeCountMs, OnFindTimer, w);
       return;
@@ -860,10 +865,18 @@ struct WebViewEvents {
     auto handler = w->OnFindCounted;
     if (handler) Guard("WebView::OnFindCounted", [&] { handler(total); });
   }
+  static void MarkSoon(WebView* w, unsigned marks) {
+    WebView::Impl& impl = *w->impl_;
+    const std::int64_t typed_ms = (MonotonicMicros() - impl.find_sent.typed) / 1000;
+    if (typed_ms >= kFindMarksHoldMs) return SendFind(w, impl.find_sent, marks);
+    impl.find_marks_due.Start(static_cast<int>(kFindMarksHoldMs - typed_ms),
+                              [w, marks] { SendFind(w, w->impl_->find_sent, marks); });
+  }
   static std::size_t SearchesDue(const WebView::Impl& impl) { return std::ranges::count(impl.find_due, true); }
   static void SendFind(WebView* w, WebView::Impl::FindAsk ask, unsigned marks) {
     WebView::Impl& impl = *w->impl_;
     if (impl.find_timer) g_source_remove(std::exchange(impl.find_timer, 0));
+    impl.find_marks_due.Cancel();
     impl.find_due.push_back(true);
     impl.find_started = FindClockMicros();
     impl.find_sent = std::move(ask);
@@ -1412,17 +1425,19 @@ void WebView::FindStart(const std::string& text, unsigned max_matches) {
   const std::int64_t now = FindClockMicros();
   // Answers this late will not come (their web process went).
   if (now - impl_->find_started >= kFindStaleMicros) impl_->find_due.clear();
+  Impl::FindAsk ask{text, max_matches, MonotonicMicros()};
   if (WebViewEvents::SearchesDue(*impl_) > 0) {
-    impl_->find_waiting = Impl::FindAsk{text, max_matches};
+    impl_->find_waiting = std::move(ask);
     return;
   }
-  // The same text again while its whole count is due (Return before the
-  // count came): that count answers it.
-  if (impl_->find_timer && !impl_->find_waiting && text == impl_->find_sent.text && max_matches == impl_->find_sent.max)
+  // The same text again while its marks or whole count are due (Return before
+  // the count came): they answer it.
+  if ((impl_->find_timer || impl_->find_marks_due.Pending()) && !impl_->find_waiting &&
+      text == impl_->find_sent.text && max_matches == impl_->find_sent.max)
     return;
   // Free: this text runs at once, in place of any text held back.
   impl_->find_waiting.reset();
-  WebViewEvents::SendFind(this, Impl::FindAsk{text, max_matches}, std::min(max_matches, kFindSelectedMarks));
+  WebViewEvents::SendFind(this, std::move(ask), std::min(max_matches, kFindSelectedMarks));
 }
 
 void WebView::FindStep(bool backwards) {
@@ -1442,6 +1457,7 @@ void WebView::FindFinish() {
   impl_->find_waiting.reset();
   impl_->find_sent.max = 0;
   if (impl_->find_timer) g_source_remove(std::exchange(impl_->find_timer, 0));
+  impl_->find_marks_due.Cancel();
   webkit_find_controller_search_finish(webkit_web_view_get_find_controller(impl_->view));
   RunScript(kClearSelection);  // the last match stays selected otherwise
 }

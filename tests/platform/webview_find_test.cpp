@@ -11,6 +11,7 @@
 #include "platform/webview.h"
 #include "support/find_marks.h"
 #include "support/page_view.h"
+#include "support/virtual_clock.h"
 
 namespace {
 
@@ -142,6 +143,35 @@ TEST_F(WebViewFindTest, OnlyTheTextLeftIsMarked) {
     EXPECT_EQ(Counts(), std::vector<int>{c.counted}) << c.typed.back();
     EXPECT_EQ(asked, c.asked) << c.typed.back();
   }
+  platform::webview_testing::TellFindsAsked(nullptr);
+}
+
+// Keys that come faster than a moment apart never wait for the marks of the
+// text before: a text answered just after its key has its marks held that
+// moment, and the next key's text goes first; a text older than that is
+// marked as soon as it answers.
+TEST_F(WebViewFindTest, TheMarksWaitAMomentForTheNextKey) {
+  LoadHTML(Lines(8, "un été chaud"), "http://find.test/");
+  std::vector<std::pair<std::string, unsigned>> asked;
+  platform::webview_testing::TellFindsAsked([&](const std::string& text, unsigned marks) {
+    asked.emplace_back(text, marks);
+  });
+  testsupport::VirtualClock clock;
+  web_->FindStart("e", 2500);
+  EXPECT_EQ(Js("getSelection().toString()"), "e");  // answered by then
+  clock.Advance(10);
+  web_->FindStart("et", 2500);
+  EXPECT_EQ(Js("getSelection().toString()"), "ét");
+  clock.Advance(15);
+  EXPECT_EQ(Counts(), std::vector<int>{8});
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, unsigned>>{{"e", 1}, {"et", 1}, {"et", 100}}));
+
+  counts_.clear();
+  asked.clear();
+  web_->FindStart("un", 2500);
+  clock.Advance(20);  // before the answer
+  EXPECT_EQ(Counts(), std::vector<int>{8});
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, unsigned>>{{"un", 1}, {"un", 100}}));
   platform::webview_testing::TellFindsAsked(nullptr);
 }
 
