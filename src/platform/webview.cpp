@@ -422,6 +422,7 @@ struct WebView::Impl {
     std::string text;
     unsigned max = 0;        // the most matches counted
     std::int64_t typed = 0;  // when asked for, on the loop's clock
+    bool typing = true;      // more keys may follow
   };
   // The answers to come, in the order asked: true for a search's, false for a
   // step's (WebKit answers a step too, with a count of its own).
@@ -872,6 +873,9 @@ struct WebViewEvents {
     impl.find_marks_due.Start(static_cast<int>(kFindMarksHoldMs - typed_ms),
                               [w, marks] { SendFind(w, w->impl_->find_sent, marks); });
   }
+  static unsigned FirstMarks(const WebView::Impl::FindAsk& ask) {
+    return std::min(ask.max, ask.typing ? kFindSelectedMarks : kFindFirstMarks);
+  }
   static std::size_t SearchesDue(const WebView::Impl& impl) { return std::ranges::count(impl.find_due, true); }
   static void SendFind(WebView* w, WebView::Impl::FindAsk ask, unsigned marks) {
     WebView::Impl& impl = *w->impl_;
@@ -896,7 +900,7 @@ struct WebViewEvents {
   static void RunWaitingFind(WebView* w) {
     WebView::Impl& impl = *w->impl_;
     WebView::Impl::FindAsk ask = *std::exchange(impl.find_waiting, std::nullopt);
-    const unsigned marks = std::min(ask.max, kFindSelectedMarks);
+    const unsigned marks = FirstMarks(ask);
     SendFind(w, std::move(ask), marks);
   }
   static gboolean OnFindTimer(gpointer data) {
@@ -1420,12 +1424,12 @@ bool WebView::ShowInspector() {
   return true;
 }
 
-void WebView::FindStart(const std::string& text, unsigned max_matches) {
+void WebView::FindStart(const std::string& text, unsigned max_matches, bool typing) {
   if (text.empty()) return;
   const std::int64_t now = FindClockMicros();
   // Answers this late will not come (their web process went).
   if (now - impl_->find_started >= kFindStaleMicros) impl_->find_due.clear();
-  Impl::FindAsk ask{text, max_matches, MonotonicMicros()};
+  Impl::FindAsk ask{text, max_matches, MonotonicMicros(), typing};
   if (WebViewEvents::SearchesDue(*impl_) > 0) {
     impl_->find_waiting = std::move(ask);
     return;
@@ -1437,7 +1441,8 @@ void WebView::FindStart(const std::string& text, unsigned max_matches) {
     return;
   // Free: this text runs at once, in place of any text held back.
   impl_->find_waiting.reset();
-  WebViewEvents::SendFind(this, std::move(ask), std::min(max_matches, kFindSelectedMarks));
+  const unsigned marks = WebViewEvents::FirstMarks(ask);
+  WebViewEvents::SendFind(this, std::move(ask), marks);
 }
 
 void WebView::FindStep(bool backwards) {

@@ -306,9 +306,10 @@ class WebView : public View {
   // letter case ignored, round the end: every match is marked and the first
   // one in the document selected; OnFindCounted learns how many (max_matches
   // + 1 for more). A search asked for while WebKit works on the last one
-  // waits for it, and only the latest text asked for meanwhile runs; the
-  // first match is selected before the others are marked.
-  void FindStart(const std::string& text, unsigned max_matches);
+  // waits for it, and only the latest text asked for meanwhile runs. While
+  // typing (more keys may follow) the first match is selected before the
+  // others are marked; otherwise one search selects and marks.
+  void FindStart(const std::string& text, unsigned max_matches, bool typing = true);
   // Selects the next (or previous) match of the last search, round the end.
   void FindStep(bool backwards);
   // Takes the page's find marks and the selected match away.

@@ -117,6 +117,7 @@ TEST_F(WebViewFindTest, ATextTypedWhileTheEngineSearchesRunsOnceItAnswers) {
 
 // Typed on while the engine searches, a text is first searched for the match
 // it selects alone; only the text left gets its marks, then its whole count.
+// A text not being typed is selected and marked by one search.
 TEST_F(WebViewFindTest, OnlyTheTextLeftIsMarked) {
   using Asked = std::vector<std::pair<std::string, unsigned>>;
   struct Case {
@@ -124,12 +125,15 @@ TEST_F(WebViewFindTest, OnlyTheTextLeftIsMarked) {
     std::vector<std::string> typed;
     Asked asked;
     int counted;
+    bool typing = true;
   };
   const Case cases[] = {
       {8, {"e", "et", "ete"}, {{"e", 1}, {"ete", 1}, {"ete", 100}}, 8},
       {8, {"l", "li", "ligne 1"}, {{"l", 1}, {"ligne 1", 1}}, 1},  // its one match: marked with it
       {8, {"z", "zz"}, {{"z", 1}, {"zz", 1}}, 0},
       {120, {"u", "un"}, {{"u", 1}, {"un", 1}, {"un", 100}, {"un", 2500}}, 120},
+      {8, {"ete"}, {{"ete", 100}}, 8, false},
+      {120, {"u", "un"}, {{"u", 100}, {"un", 100}, {"un", 2500}}, 120, false},
   };
   Asked asked;
   platform::webview_testing::TellFindsAsked([&](const std::string& text, unsigned marks) {
@@ -139,9 +143,9 @@ TEST_F(WebViewFindTest, OnlyTheTextLeftIsMarked) {
     LoadHTML(Lines(c.lines, "un été chaud"), "http://find.test/" + c.typed.back());
     counts_.clear();
     asked.clear();
-    for (const std::string& text : c.typed) web_->FindStart(text, 2500);
-    EXPECT_EQ(Counts(), std::vector<int>{c.counted}) << c.typed.back();
-    EXPECT_EQ(asked, c.asked) << c.typed.back();
+    for (const std::string& text : c.typed) web_->FindStart(text, 2500, c.typing);
+    EXPECT_EQ(Counts(), std::vector<int>{c.counted}) << c.typed.back() << " typing " << c.typing;
+    EXPECT_EQ(asked, c.asked) << c.typed.back() << " typing " << c.typing;
   }
   platform::webview_testing::TellFindsAsked(nullptr);
 }
