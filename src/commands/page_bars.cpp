@@ -154,7 +154,11 @@ void PageBars::FreshSearch(const std::string& text) {
   steps_.total = -1;  // the counter keeps its text until the page has counted
   const int generation = ++generation_;
   std::weak_ptr<char> alive = alive_;
-  host_->FindStart(text, [this, alive, generation](int total) {
+  // Shown again, the field is selected once the page has answered, and the
+  // desktop keeps one selection: a selection of the page's still on its way
+  // to the desktop then would take the page's match away. One search selects
+  // and marks, so the page's own comes after the answer.
+  host_->FindStart(text, !reselect_, [this, alive, generation](int total) {
     if (alive.expired() || generation != generation_) return;  // a later search took over
     FindCounted(total);
   });

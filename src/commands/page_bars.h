@@ -46,8 +46,8 @@ class PageFindHost {
   // The current tab's address: a search of another document is no longer current.
   virtual std::string TabURL() = 0;
   // Searches the current tab's page afresh for text; counted gets the number
-  // of matches once the page has counted them.
-  virtual void FindStart(const std::string& text, std::function<void(int)> counted) = 0;
+  // of matches once the page has counted them. typing: more keys may follow.
+  virtual void FindStart(const std::string& text, bool typing, std::function<void(int)> counted) = 0;
   virtual void FindStep(bool backwards) = 0;
   // Takes the marks off the current tab's page.
   virtual void FindClear() = 0;

@@ -420,7 +420,9 @@ struct WebView::Impl {
   // typing costs one search per answer, not one per key.
   struct FindAsk {
     std::string text;
-    unsigned max = 0;  // the most matches counted
+    unsigned max = 0;        // the most matches counted
+    std::int64_t typed = 0;  // when asked for, on the loop's clock
+    bool typing = true;      // more keys may follow
   };
   // The answers to come, in the order asked: true for a search's, false for a
   // step's (WebKit answers a step too, with a count of its own).
@@ -430,6 +432,7 @@ struct WebView::Impl {
   unsigned find_marks = 0;  // the most matches it marks and counts
   std::optional<FindAsk> find_waiting;
   guint find_timer = 0;  // the whole count's turn
+  OneShotTimer find_marks_due;  // the marks' turn, while keys may still come
   // The scripts at document start by their source, for RemoveUserScript.
   std::multimap<std::string, WebKitUserScript*> user_scripts;
   // Out of sight, where the screen never draws the view: a frame of its page's waits for a draw
@@ -457,8 +460,15 @@ constexpr const char* kClearSelection = "try{window.getSelection().removeAllRang
 // holds the next one back; a loaded machine answers well within it.
 constexpr std::int64_t kFindStaleMicros = 15'000'000;
 // Marking costs WebKit far more than in proportion to the matches (a letter
-// on a long page: half a second for 2,500): a search first marks this many,
-// and the whole count follows once the text has stayed as it is this long.
+// on a long page: half a second for 2,500; a rare word: a walk through the
+// whole page). A text is first searched for the match it selects alone, which
+// scrolls into sight at once; the marks of its first hundred matches follow
+// when no other text waits by then (typing on, the next text goes first), and
+// the whole count once the text has stayed as it is this long. The marks of a
+// text typed a moment ago wait that moment out: keys coming faster than this
+// would each pay for marks the next text takes away.
+constexpr int kFindMarksHoldMs = 15;
+constexpr unsigned kFindSelectedMarks = 1;
 constexpr unsigned kFindFirstMarks = 100;
 constexpr guint kFindWholeCountMs = 300;
 
@@ -524,6 +534,10 @@ bool RulesDue() {
 static std::function<std::int64_t()>& FindClock() {
   static std::function<std::int64_t()> clock;
   return clock;
+}
+static std::function<void(const std::string&, unsigned)>& FindsAsked() {
+  static std::function<void(const std::string&, unsigned)> told;
+  return told;
 }
 static std::int64_t FindClockMicros() {
   if (FindClock()) return FindClock()();
@@ -841,6 +855,8 @@ struct WebViewEvents {
     if (SearchesDue(impl) > 0) return;
     if (impl.find_waiting) return RunWaitingFind(w);
     // More matches than asked for: WebKit says G_MAXUINT.
+    const unsigned first = std::min(impl.find_sent.max, kFindFirstMarks);
+    if (count > impl.find_marks && impl.find_marks < first) return MarkSoon(w, first);
     if (count > impl.find_marks && impl.find_marks < impl.find_sent.max) {
       impl.find_timer = g_timeout_add(kFindWholeCountMs, OnFindTimer, w);
       return;
@@ -850,14 +866,26 @@ struct WebViewEvents {
     auto handler = w->OnFindCounted;
     if (handler) Guard("WebView::OnFindCounted", [&] { handler(total); });
   }
+  static void MarkSoon(WebView* w, unsigned marks) {
+    WebView::Impl& impl = *w->impl_;
+    const std::int64_t typed_ms = (MonotonicMicros() - impl.find_sent.typed) / 1000;
+    if (typed_ms >= kFindMarksHoldMs) return SendFind(w, impl.find_sent, marks);
+    impl.find_marks_due.Start(static_cast<int>(kFindMarksHoldMs - typed_ms),
+                              [w, marks] { SendFind(w, w->impl_->find_sent, marks); });
+  }
+  static unsigned FirstMarks(const WebView::Impl::FindAsk& ask) {
+    return std::min(ask.max, ask.typing ? kFindSelectedMarks : kFindFirstMarks);
+  }
   static std::size_t SearchesDue(const WebView::Impl& impl) { return std::ranges::count(impl.find_due, true); }
   static void SendFind(WebView* w, WebView::Impl::FindAsk ask, unsigned marks) {
     WebView::Impl& impl = *w->impl_;
     if (impl.find_timer) g_source_remove(std::exchange(impl.find_timer, 0));
+    impl.find_marks_due.Cancel();
     impl.find_due.push_back(true);
     impl.find_started = FindClockMicros();
     impl.find_sent = std::move(ask);
     impl.find_marks = marks;
+    if (FindsAsked()) FindsAsked()(impl.find_sent.text, marks);
     // WebKit searches on from the page's selection (an earlier match): without
     // one it selects the first match, which the counter then names. Counting
     // apart would take the marks off every match but the selected one, so the
@@ -872,7 +900,7 @@ struct WebViewEvents {
   static void RunWaitingFind(WebView* w) {
     WebView::Impl& impl = *w->impl_;
     WebView::Impl::FindAsk ask = *std::exchange(impl.find_waiting, std::nullopt);
-    const unsigned marks = std::min(ask.max, kFindFirstMarks);
+    const unsigned marks = FirstMarks(ask);
     SendFind(w, std::move(ask), marks);
   }
   static gboolean OnFindTimer(gpointer data) {
@@ -1396,22 +1424,25 @@ bool WebView::ShowInspector() {
   return true;
 }
 
-void WebView::FindStart(const std::string& text, unsigned max_matches) {
+void WebView::FindStart(const std::string& text, unsigned max_matches, bool typing) {
   if (text.empty()) return;
   const std::int64_t now = FindClockMicros();
   // Answers this late will not come (their web process went).
   if (now - impl_->find_started >= kFindStaleMicros) impl_->find_due.clear();
+  Impl::FindAsk ask{text, max_matches, MonotonicMicros(), typing};
   if (WebViewEvents::SearchesDue(*impl_) > 0) {
-    impl_->find_waiting = Impl::FindAsk{text, max_matches};
+    impl_->find_waiting = std::move(ask);
     return;
   }
-  // The same text again while its whole count is due (Return before the
-  // count came): that count answers it.
-  if (impl_->find_timer && !impl_->find_waiting && text == impl_->find_sent.text && max_matches == impl_->find_sent.max)
+  // The same text again while its marks or whole count are due (Return before
+  // the count came): they answer it.
+  if ((impl_->find_timer || impl_->find_marks_due.Pending()) && !impl_->find_waiting &&
+      text == impl_->find_sent.text && max_matches == impl_->find_sent.max)
     return;
   // Free: this text runs at once, in place of any text held back.
   impl_->find_waiting.reset();
-  WebViewEvents::SendFind(this, Impl::FindAsk{text, max_matches}, std::min(max_matches, kFindFirstMarks));
+  const unsigned marks = WebViewEvents::FirstMarks(ask);
+  WebViewEvents::SendFind(this, std::move(ask), marks);
 }
 
 void WebView::FindStep(bool backwards) {
@@ -1431,6 +1462,7 @@ void WebView::FindFinish() {
   impl_->find_waiting.reset();
   impl_->find_sent.max = 0;
   if (impl_->find_timer) g_source_remove(std::exchange(impl_->find_timer, 0));
+  impl_->find_marks_due.Cancel();
   webkit_find_controller_search_finish(webkit_web_view_get_find_controller(impl_->view));
   RunScript(kClearSelection);  // the last match stays selected otherwise
 }
@@ -1644,6 +1676,7 @@ bool KeepsLastFrame(const WebView& view) { return view.impl_->last_frame->Held()
 bool HoldsCover(const WebView& view) { return view.impl_->last_frame->Covers(); }
 
 void UseFindClock(std::function<std::int64_t()> micros) { FindClock() = std::move(micros); }
+void TellFindsAsked(std::function<void(const std::string& text, unsigned marks)> told) { FindsAsked() = std::move(told); }
 
 FrameTaking TakingFrames(const WebView& view) {
   return {view.impl_->frame_taker != 0, view.impl_->frames_taken};

@@ -310,8 +310,10 @@ class WebView : public View {
   // letter case ignored, round the end: every match is marked and the first
   // one in the document selected; OnFindCounted learns how many (max_matches
   // + 1 for more). A search asked for while WebKit works on the last one
-  // waits for it, and only the latest text asked for meanwhile runs.
-  void FindStart(const std::string& text, unsigned max_matches);
+  // waits for it, and only the latest text asked for meanwhile runs. While
+  // typing (more keys may follow) the first match is selected before the
+  // others are marked; otherwise one search selects and marks.
+  void FindStart(const std::string& text, unsigned max_matches, bool typing = true);
   // Selects the next (or previous) match of the last search, round the end.
   void FindStep(bool backwards);
   // Takes the page's find marks and the selected match away.
@@ -472,6 +474,8 @@ struct FrameTaking {
 FrameTaking TakingFrames(const WebView& view);
 // The clock find reads, in microseconds, in place of the real one; empty: the real one again.
 void UseFindClock(std::function<std::int64_t()> micros);
+// Told each search asked of the engine: its text and the most matches it marks; empty: none.
+void TellFindsAsked(std::function<void(const std::string& text, unsigned marks)> told);
 }  // namespace webview_testing
 
 }  // namespace platform

@@ -322,11 +322,11 @@ class WindowFindHost final : public PageFindHost {
     return tab ? tab->LifeToken() : std::weak_ptr<const void>();
   }
   std::string TabURL() override { return tabs_.Current() ? tabs_.Current()->State().PageURL() : ""; }
-  void FindStart(const std::string& text, std::function<void(int)> counted) override {
+  void FindStart(const std::string& text, bool typing, std::function<void(int)> counted) override {
     BrowserTab* tab = tabs_.Current();
     if (!tab) return;
     tab->Web().OnFindCounted = std::move(counted);
-    tab->Web().FindStart(text, FindSteps::kMaxMatches);
+    tab->Web().FindStart(text, FindSteps::kMaxMatches, typing);
   }
   void FindStep(bool backwards) override {
     if (BrowserTab* tab = tabs_.Current()) tab->Web().FindStep(backwards);

@@ -104,8 +104,8 @@ class StandInFindHost : public PageFindHost {
   bool HasTab() override { return has_tab; }
   std::weak_ptr<const void> TabToken() override { return tab; }
   std::string TabURL() override { return url; }
-  void FindStart(const std::string& text, std::function<void(int)> counted) override {
-    calls.push_back("start " + text);
+  void FindStart(const std::string& text, bool typing, std::function<void(int)> counted) override {
+    calls.push_back((typing ? "start " : "start at once ") + text);
     pending.push_back(std::move(counted));
   }
   void FindStep(bool backwards) override { calls.push_back(backwards ? "prev" : "next"); }
@@ -202,8 +202,12 @@ TEST_F(PageFindTest, TypingSearchesAfreshAndStepsFollowTheCount) {
   EXPECT_EQ(c_->field.Text(), "zz");
   host_.pending.back()(4);  // too late: the bar has closed
   EXPECT_EQ(bars_->CounterShown(), "");
-  bars_->ShowFind(true);  // showing again searches the text kept
-  EXPECT_EQ(Calls(), std::vector<std::string>{"start zz"});
+  // Showing again searches the text kept, in one search: the field is
+  // selected again once the page answers.
+  bars_->ShowFind(true);
+  EXPECT_EQ(Calls(), std::vector<std::string>{"start at once zz"});
+  c_->field.SetText("zza");  // typed on: keys may follow
+  EXPECT_EQ(Calls(), std::vector<std::string>{"start zza"});
 }
 
 TEST_F(PageFindTest, TheFieldsKeysStepAndClose) {

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/picture.h"
 #include "platform/webview.h"
 #include "support/find_marks.h"
 #include "support/page_view.h"
+#include "support/virtual_clock.h"
 
 namespace {
 
@@ -111,6 +113,70 @@ TEST_F(WebViewFindTest, ATextTypedWhileTheEngineSearchesRunsOnceItAnswers) {
     EXPECT_EQ(Js("getSelection().toString()"), "ligne 1") << gap;
   }
   platform::webview_testing::UseFindClock(nullptr);
+}
+
+// Typed on while the engine searches, a text is first searched for the match
+// it selects alone; only the text left gets its marks, then its whole count.
+// A text not being typed is selected and marked by one search.
+TEST_F(WebViewFindTest, OnlyTheTextLeftIsMarked) {
+  using Asked = std::vector<std::pair<std::string, unsigned>>;
+  struct Case {
+    int lines;
+    std::vector<std::string> typed;
+    Asked asked;
+    int counted;
+    bool typing = true;
+  };
+  const Case cases[] = {
+      {8, {"e", "et", "ete"}, {{"e", 1}, {"ete", 1}, {"ete", 100}}, 8},
+      {8, {"l", "li", "ligne 1"}, {{"l", 1}, {"ligne 1", 1}}, 1},  // its one match: marked with it
+      {8, {"z", "zz"}, {{"z", 1}, {"zz", 1}}, 0},
+      {120, {"u", "un"}, {{"u", 1}, {"un", 1}, {"un", 100}, {"un", 2500}}, 120},
+      {8, {"ete"}, {{"ete", 100}}, 8, false},
+      {120, {"u", "un"}, {{"u", 100}, {"un", 100}, {"un", 2500}}, 120, false},
+  };
+  Asked asked;
+  platform::webview_testing::TellFindsAsked([&](const std::string& text, unsigned marks) {
+    asked.emplace_back(text, marks);
+  });
+  for (const Case& c : cases) {
+    LoadHTML(Lines(c.lines, "un été chaud"), "http://find.test/" + c.typed.back());
+    counts_.clear();
+    asked.clear();
+    for (const std::string& text : c.typed) web_->FindStart(text, 2500, c.typing);
+    EXPECT_EQ(Counts(), std::vector<int>{c.counted}) << c.typed.back() << " typing " << c.typing;
+    EXPECT_EQ(asked, c.asked) << c.typed.back() << " typing " << c.typing;
+  }
+  platform::webview_testing::TellFindsAsked(nullptr);
+}
+
+// Keys that come faster than a moment apart never wait for the marks of the
+// text before: a text answered just after its key has its marks held that
+// moment, and the next key's text goes first; a text older than that is
+// marked as soon as it answers.
+TEST_F(WebViewFindTest, TheMarksWaitAMomentForTheNextKey) {
+  LoadHTML(Lines(8, "un été chaud"), "http://find.test/");
+  std::vector<std::pair<std::string, unsigned>> asked;
+  platform::webview_testing::TellFindsAsked([&](const std::string& text, unsigned marks) {
+    asked.emplace_back(text, marks);
+  });
+  testsupport::VirtualClock clock;
+  web_->FindStart("e", 2500);
+  EXPECT_EQ(Js("getSelection().toString()"), "e");  // answered by then
+  clock.Advance(10);
+  web_->FindStart("et", 2500);
+  EXPECT_EQ(Js("getSelection().toString()"), "ét");
+  clock.Advance(15);
+  EXPECT_EQ(Counts(), std::vector<int>{8});
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, unsigned>>{{"e", 1}, {"et", 1}, {"et", 100}}));
+
+  counts_.clear();
+  asked.clear();
+  web_->FindStart("un", 2500);
+  clock.Advance(20);  // before the answer
+  EXPECT_EQ(Counts(), std::vector<int>{8});
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, unsigned>>{{"un", 1}, {"un", 100}}));
+  platform::webview_testing::TellFindsAsked(nullptr);
 }
 
 // A step's answer still to come when a search starts is no count of that

@@ -93,6 +93,10 @@ class MainWindowFindInputTest : public testsupport::InputWindowFixture {
   bool Counter(MainWindow* window, const std::string& text) {
     return WaitUntil([&] { return Bars(window).CounterShown() == text; });
   }
+  // The page has counted the last search (its match is selected before).
+  static bool Counted(MainWindow* window) {
+    return Bars(window).Steps().total >= 0 && Bars(window).CounterShown().ends_with(" sur 8");
+  }
   std::string Selected(MainWindow* window) {
     return RunScriptText(window->CurrentTab()->Web(), "window.getSelection().toString()");
   }
@@ -203,7 +207,7 @@ TEST_F(MainWindowFindInputTest, EveryMatchIsMarkedAndTheCounterNamesTheSelectedO
   EXPECT_EQ(selected_line(), "3");
   // A second search: the counter names the match WebKit selected.
   ASSERT_TRUE(Type(" c"));
-  ASSERT_TRUE(WaitUntil([&] { return Bars(window).CounterShown().ends_with(" sur 8") && Selected(window) == "été c"; }));
+  ASSERT_TRUE(WaitUntil([&] { return Counted(window) && Selected(window) == "été c"; }));
   EXPECT_EQ(Bars(window).CounterShown(), selected_line() + " sur 8");
 
   // Escape takes the marks and the selection away; shown again, the bar's
@@ -215,7 +219,7 @@ TEST_F(MainWindowFindInputTest, EveryMatchIsMarkedAndTheCounterNamesTheSelectedO
   const char* selected_range = "String(getSelection().rangeCount>0&&!getSelection().isCollapsed)";
   EXPECT_TRUE(WaitUntil([&] { return RunScriptText(tab->Web(), selected_range) == "false"; }));
   ASSERT_TRUE(Key("ctrl+f"));
-  ASSERT_TRUE(WaitUntil([&] { return Bars(window).CounterShown().ends_with(" sur 8") && Selected(window) == "été c"; }));
+  ASSERT_TRUE(WaitUntil([&] { return Counted(window) && Selected(window) == "été c"; }));
   EXPECT_EQ(Bars(window).CounterShown(), selected_line() + " sur 8");
   ASSERT_TRUE(Key("Escape"));
 
