@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "favorites/favorites_store.h"
+#include "platform/files.h"
 #include "platform/loop.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
@@ -141,7 +143,7 @@ TEST_F(HabitsTest, FirstUseSeedsOldestHistoryFirstThenFavoritesTwiceAndWritesAtO
   EXPECT_EQ(entries[1].count, 3);
   EXPECT_EQ(entries[2].host, "c.example");
   EXPECT_EQ(entries[2].count, 2);
-  EXPECT_TRUE(fs::exists(File()));
+  EXPECT_TRUE(testsupport::Exists(File()));
 
   // A later run finds the file and seeds nothing, even from a longer history.
   Settings::History().EditURLs().push_back("https://d.example/");
@@ -198,6 +200,7 @@ TEST_F(HabitsTest, AFirstRunSeedsOnceTheFavoritesAreInWithoutWaitingForTheirRead
   EXPECT_EQ(seeded(), hosts);
 
   Habits::testing::Reset();
+  Settings::testing::WaitForDataFileWrites();
   fs::remove(File());
   Habits::LoadOnceFavoritesAreIn();
   EXPECT_EQ(seeded(), hosts);
@@ -256,7 +259,44 @@ TEST_F(HabitsTest, QuitWritesAPendingSaveAndTheTimerThenFindsNothing) {
   EXPECT_EQ(ReadText(File()).substr(0, 10), "a.example\t");
   fs::remove(File());
   clock_.Advance(5000);
-  EXPECT_FALSE(fs::exists(File()));
+  EXPECT_FALSE(testsupport::Exists(File()));
+}
+
+// The file is written at a first run's seeding and after every burst of visits, while windows
+// start and pages load: a disk busy elsewhere holds the worker, the loop goes on, and the old
+// file stays whole until the new one replaces it.
+TEST_F(HabitsTest, TheSeedingAndEachBurstOfVisitsAreWrittenByTheWorkerTheOldFileWholeUntilReplaced) {
+  const struct {
+    const char* name;
+    const char* before;  // nullptr: no file
+    std::function<void(testsupport::VirtualClock&)> change;
+    const char* written;
+  } cases[] = {
+      {"first run", nullptr, [](testsupport::VirtualClock&) { Habits::EnsureLoaded(); }, "a.example\t"},
+      {"visits", "old.example\t5,19000\n",
+       [](testsupport::VirtualClock& clock) {
+         Habits::Learn("https://b.example/", false);
+         clock.Advance(3000);
+       },
+       "old.example\t5,19000\nb.example\t"},
+  };
+  Settings::History().EditURLs() = {"https://a.example/"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Habits::testing::Reset();
+    Settings::testing::WaitForDataFileWrites();
+    fs::remove(File());
+    if (c.before) WriteText(File(), c.before);
+    Settings::testing::HoldDataFileWrites(true);
+    c.change(clock_);
+    // The disk as it is now, without waiting for the worker.
+    const bool on_disk = fs::exists(File());
+    const std::string now = on_disk ? platform::files::ReadFile(File()).data : "";
+    Settings::testing::HoldDataFileWrites(false);
+    EXPECT_EQ(on_disk, c.before != nullptr);
+    EXPECT_EQ(now, c.before ? c.before : "");
+    EXPECT_EQ(ReadText(File()).rfind(c.written, 0), 0u) << ReadText(File());
+  }
 }
 
 TEST_F(HabitsTest, WithHistoryOffNothingIsLearnedButTheStoreStillAnswers) {
