@@ -10,6 +10,7 @@
 
 #include "core/settings.h"
 #include "platform/crypto.h"
+#include "platform/files.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 #include "webapps/webapps.h"
@@ -81,6 +82,33 @@ TEST_F(HistoryStoreTest, ClosingAWindowWritesAtOnceAndTheTimerThenFindsNothing) 
   Settings::History().EditTitles()[0] = "not saved";
   clock_.Advance(5000);
   EXPECT_EQ(ReadText(Path("historique.txt")), "A\thttps://a.example/\t1700000000\n");
+}
+
+// A burst of visits is saved while pages load, a starting window's first among them: the worker
+// writes it, the old file whole until the new one replaces it. A list whose times an older
+// version kept beside it is written at once, so that those times go only once it holds them.
+TEST_F(HistoryStoreTest, ABurstOfVisitsIsWrittenByTheWorkerTheOldFileWholeUntilReplaced) {
+  const std::string old = "O\thttps://o.example/\t1600000000\n";
+  const struct {
+    bool older_dates;
+    bool written_at_once;
+  } cases[] = {{false, false}, {true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.older_dates ? "older dates beside" : "one file");
+    SetHistory({"O"}, {"https://o.example/"}, {1600000000});
+    WriteText(Path("historique.txt"), old);
+    if (c.older_dates) WriteText(Path("historique-dates.txt"), "1600000000\n");
+    Settings::testing::HoldDataFileWrites(true);
+    Visit("A", "https://a.example/", 1700000000);
+    clock_.Advance(2500);
+    // The disk as it is now, without waiting for the worker.
+    const std::string now = platform::files::ReadFile(Path("historique.txt")).data;
+    Settings::testing::HoldDataFileWrites(false);
+    EXPECT_FALSE(Settings::History().SavePending());
+    EXPECT_EQ(now == old, !c.written_at_once);
+    EXPECT_EQ(ReadText(Path("historique.txt")), "A\thttps://a.example/\t1700000000\n" + old);
+    EXPECT_FALSE(testsupport::Exists(Path("historique-dates.txt")));
+  }
 }
 
 TEST_F(HistoryStoreTest, TimesKeepTheirFractionInMemoryAndWholeSecondsOnDisk) {
