@@ -12,6 +12,7 @@
 // watched: its web processes inherit the library and are left alone.
 // With $DORV_STALLS_STACKS naming a file, a thread of the probe's own takes
 // the interface thread's stack every 10 ms while a turn lasts over 40 ms
+// ($DORV_STALLS_STACKS_AFTER_MS to change it)
 // ("S end-of-sample held-for" then one address a line, "E" after each) and
 // the process's maps at the first sample of each such turn ("M" ... "N"):
 // bench/stall_stacks names them.
@@ -42,7 +43,7 @@ std::atomic<gint64> last_turn{0};
 gint64 last_beat = 0;
 
 // ---- the stacks of long turns ----
-constexpr gint64 kStackAfterUs = 40000;
+gint64 stack_after_us = 40000;  // $DORV_STALLS_STACKS_AFTER_MS when given
 constexpr int kStackEveryUs = 10000;
 int stacks = -1;
 pid_t loop_thread = 0;
@@ -88,7 +89,7 @@ void* Sample(void*) {
   for (;;) {
     usleep(kStackEveryUs);
     const gint64 turn = last_turn.load();
-    if (g_get_monotonic_time() - turn < kStackAfterUs) continue;
+    if (g_get_monotonic_time() - turn < stack_after_us) continue;
     if (maps_turn != turn) {
       maps_turn = turn;
       WriteMaps();
@@ -103,6 +104,8 @@ void StartStacks() {
   if (!path || !*path) return;
   stacks = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (stacks < 0) return;
+  if (const char* after = std::getenv("DORV_STALLS_STACKS_AFTER_MS"); after && std::atoi(after) > 0)
+    stack_after_us = std::atoi(after) * 1000;
   void* warm[4];
   backtrace(warm, 4);  // loads the unwinder now, not in the handler
   loop_thread = static_cast<pid_t>(syscall(SYS_gettid));
