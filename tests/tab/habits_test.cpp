@@ -40,7 +40,11 @@ class HabitsTest : public ::testing::Test {
 
   fs::path File() { return Settings::DataFolder() / "habitudes.txt"; }
   // A store that exists, so that nothing is seeded.
-  void StartEmpty() { WriteText(File(), ""); }
+  // An empty file, never overwritten by a save still on its way to the worker.
+  void StartEmpty() {
+    Settings::testing::WaitForDataFileWrites();
+    WriteText(File(), "");
+  }
   // What a new run finds in the file.
   void NewRun() {
     Habits::testing::Reset();

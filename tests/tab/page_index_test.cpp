@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/settings.h"
+#include "platform/files.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 
@@ -27,7 +29,11 @@ class PageIndexTest : public ::testing::Test {
   void TearDown() override { PageIndex::testing::Reset(); }
 
   fs::path File() { return Settings::DataFolder() / "pages.txt"; }
-  void StartEmpty() { WriteText(File(), ""); }
+  // An empty file, never overwritten by a save still on its way to the worker.
+  void StartEmpty() {
+    Settings::testing::WaitForDataFileWrites();
+    WriteText(File(), "");
+  }
   void NewRun() {
     PageIndex::testing::Reset();
     PageIndex::EnsureLoaded();
@@ -89,6 +95,45 @@ TEST_F(PageIndexTest, FileKeepsWholeSecondsBlankHoldingAddressesAndCleanTitles) 
   ASSERT_EQ(PageIndex::Count(), 1);
   EXPECT_EQ(PageIndex::UrlAt(0), "https://example.com/a b  c");
   EXPECT_EQ(PageIndex::TimeAt(0), 1700000000);
+}
+
+// The file is written at a first run's seeding and after every burst of visits, while windows
+// start and pages load: a disk busy elsewhere holds the worker, the loop goes on, and the old
+// file stays whole until the new one replaces it.
+TEST_F(PageIndexTest, TheSeedingAndEachBurstOfVisitsAreWrittenByTheWorkerTheOldFileWholeUntilReplaced) {
+  const struct {
+    const char* name;
+    const char* before;  // nullptr: no file
+    std::function<void(testsupport::VirtualClock&)> change;
+    const char* written;
+  } cases[] = {
+      {"first run", nullptr, [](testsupport::VirtualClock&) { PageIndex::EnsureLoaded(); },
+       "H\t0 1 https://h.test/\n"},
+      {"visits", "O\t1600000000 1 https://o.test/\n",
+       [](testsupport::VirtualClock& clock) {
+         PageIndex::Learn("https://b.test/", "B");
+         clock.Advance(3000);
+       },
+       "O\t1600000000 1 https://o.test/\nB\t1700000000 1 https://b.test/\n"},
+  };
+  Settings::History().EditURLs() = {"https://h.test/"};
+  Settings::History().EditTitles() = {"H"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageIndex::testing::Reset();
+    Settings::testing::WaitForDataFileWrites();
+    fs::remove(File());
+    if (c.before) WriteText(File(), c.before);
+    Settings::testing::HoldDataFileWrites(true);
+    c.change(clock_);
+    // The disk as it is now, without waiting for the worker.
+    const bool on_disk = fs::exists(File());
+    const std::string now = on_disk ? platform::files::ReadFile(File()).data : "";
+    Settings::testing::HoldDataFileWrites(false);
+    EXPECT_EQ(on_disk, c.before != nullptr);
+    EXPECT_EQ(now, c.before ? c.before : "");
+    EXPECT_EQ(ReadText(File()), c.written);
+  }
 }
 
 TEST_F(PageIndexTest, DamagedLinesAreSkippedAndOddVisitsRead) {
