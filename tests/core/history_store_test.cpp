@@ -10,7 +10,6 @@
 
 #include "core/settings.h"
 #include "platform/crypto.h"
-#include "platform/files.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 #include "webapps/webapps.h"
@@ -96,14 +95,11 @@ TEST_F(HistoryStoreTest, ABurstOfVisitsIsWrittenByTheWorkerTheOldFileWholeUntilR
   for (const auto& c : cases) {
     SCOPED_TRACE(c.older_dates ? "older dates beside" : "one file");
     SetHistory({"O"}, {"https://o.example/"}, {1600000000});
-    WriteText(Path("historique.txt"), old);
     if (c.older_dates) WriteText(Path("historique-dates.txt"), "1600000000\n");
-    Settings::testing::HoldDataFileWrites(true);
-    Visit("A", "https://a.example/", 1700000000);
-    clock_.Advance(2500);
-    // The disk as it is now, without waiting for the worker.
-    const std::string now = platform::files::ReadFile(Path("historique.txt")).data;
-    Settings::testing::HoldDataFileWrites(false);
+    const std::optional<std::string> now = testsupport::OnDiskWhileWritesHeld(Path("historique.txt"), old, [&] {
+      Visit("A", "https://a.example/", 1700000000);
+      clock_.Advance(2500);
+    });
     EXPECT_FALSE(Settings::History().SavePending());
     EXPECT_EQ(now == old, !c.written_at_once);
     EXPECT_EQ(ReadText(Path("historique.txt")), "A\thttps://a.example/\t1700000000\n" + old);

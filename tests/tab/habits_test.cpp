@@ -11,7 +11,6 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "favorites/favorites_store.h"
-#include "platform/files.h"
 #include "platform/loop.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
@@ -288,17 +287,8 @@ TEST_F(HabitsTest, TheSeedingAndEachBurstOfVisitsAreWrittenByTheWorkerTheOldFile
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Habits::testing::Reset();
-    Settings::testing::WaitForDataFileWrites();
-    fs::remove(File());
-    if (c.before) WriteText(File(), c.before);
-    Settings::testing::HoldDataFileWrites(true);
-    c.change(clock_);
-    // The disk as it is now, without waiting for the worker.
-    const bool on_disk = fs::exists(File());
-    const std::string now = on_disk ? platform::files::ReadFile(File()).data : "";
-    Settings::testing::HoldDataFileWrites(false);
-    EXPECT_EQ(on_disk, c.before != nullptr);
-    EXPECT_EQ(now, c.before ? c.before : "");
+    const auto before = c.before ? std::optional<std::string>(c.before) : std::nullopt;
+    EXPECT_EQ(testsupport::OnDiskWhileWritesHeld(File(), before, [&] { c.change(clock_); }), before);
     EXPECT_EQ(ReadText(File()).rfind(c.written, 0), 0u) << ReadText(File());
   }
 }

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "core/settings.h"
-#include "platform/files.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 
@@ -121,17 +120,8 @@ TEST_F(PageIndexTest, TheSeedingAndEachBurstOfVisitsAreWrittenByTheWorkerTheOldF
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PageIndex::testing::Reset();
-    Settings::testing::WaitForDataFileWrites();
-    fs::remove(File());
-    if (c.before) WriteText(File(), c.before);
-    Settings::testing::HoldDataFileWrites(true);
-    c.change(clock_);
-    // The disk as it is now, without waiting for the worker.
-    const bool on_disk = fs::exists(File());
-    const std::string now = on_disk ? platform::files::ReadFile(File()).data : "";
-    Settings::testing::HoldDataFileWrites(false);
-    EXPECT_EQ(on_disk, c.before != nullptr);
-    EXPECT_EQ(now, c.before ? c.before : "");
+    const auto before = c.before ? std::optional<std::string>(c.before) : std::nullopt;
+    EXPECT_EQ(testsupport::OnDiskWhileWritesHeld(File(), before, [&] { c.change(clock_); }), before);
     EXPECT_EQ(ReadText(File()), c.written);
   }
 }
