@@ -90,7 +90,20 @@ void HistoryStore::LoadOlderDates(std::string_view list) {
 }
 
 
-void HistoryStore::SaveLater() { save_.Schedule(kSaveDelayMs, [this] { SaveFile(); }); }
+void HistoryStore::SaveLater() { save_.Schedule(kSaveDelayMs, [this] { SaveOffLoop(); }); }
+
+// The visits of pages as they load, a window's first page among them: a disk busy elsewhere
+// holds the worker, never the loop.
+void HistoryStore::SaveOffLoop() {
+  if (InWebAppProcess()) return;
+  // An older version's times still beside the list go only once a list holding them is on the
+  // disk: that one save is made at once.
+  if (platform::files::Exists(DataFolder() / kDatesFile)) {
+    SaveFile();
+    return;
+  }
+  if (WriteDataFileOffLoop(kListFile, FileText())) TellHistoryWritten();
+}
 
 void HistoryStore::Flush() { save_.Flush(); }
 

@@ -34,7 +34,8 @@ class HistoryStore {
   // Whether the lists stand for the files, as a start with recording on or off leaves them.
   void SetLoaded(bool loaded) { loaded_ = loaded; }
 
-  // A save 2,500 ms later unless one is already scheduled.
+  // A save 2,500 ms later unless one is already scheduled, its file written
+  // off the interface thread (FlushDataFileWrites waits for it).
   void SaveLater();
   // Writes now when a save is scheduled.
   void Flush();
@@ -60,6 +61,7 @@ class HistoryStore {
 
  private:
   void AlignTimes();
+  void SaveOffLoop();
   std::string FileText();
   bool ParseTimes(std::string_view text);
   void LoadOlderDates(std::string_view list);

@@ -295,6 +295,8 @@ void FavoritesStore::LoadOffLoop() {
         } ended{*job};
         Settings::ReadDataFileOnWorker(job->read);
         job->rows.Parse(job->read.text);
+        // The window's star asks for it with its first page: a large store's would hold the loop.
+        job->rows.URLRows();
       },
       [job] {
         if (!job->owner) return;  // the store is gone, or loads anew
@@ -330,6 +332,8 @@ void FavoritesStore::TakeReading() {
   folds_ += rows.folds_;
   Changed();
   index_ = std::move(rows.index_);  // gathered by the repair, from these very rows
+  url_rows_ = std::move(rows.url_rows_);
+  url_shared_ = std::move(rows.url_shared_);
 }
 
 void FavoritesStore::Parse(const std::optional<std::string>& text) {
@@ -468,6 +472,7 @@ int FavoritesStore::FolderIndex(const std::string& name) const {
 
 const std::unordered_map<std::string, int>& FavoritesStore::URLRows() const {
   if (url_rows_) return *url_rows_;
+  ++url_gatherings_;
   auto& rows = url_rows_.emplace();
   url_shared_.assign(urls_.size(), false);
   for (int i = 0; IsRow(i); ++i) {

@@ -126,6 +126,9 @@ class FavoritesStore {
   // How many texts the store has folded for its lookups so far: each row's
   // name as the row comes or its name changes, and each name looked up.
   std::uint64_t Folds() const { return Settled().folds_; }
+  // How many times the lookup by address was gathered here from the rows: at
+  // the first lookup after each change; rows read on the worker come with it.
+  std::uint64_t AddressIndexGatherings() const { return Settled().url_gatherings_; }
 
   // Whether row is inside the rows.
   bool IsRow(int row) const { return row >= 0 && static_cast<std::size_t>(row) < Settled().urls_.size(); }
@@ -240,6 +243,7 @@ class FavoritesStore {
   mutable std::optional<std::unordered_map<std::string, int>> url_rows_;  // folded address -> first row
   mutable std::vector<bool> url_shared_;  // each row's AddressShared, gathered with url_rows_
   mutable std::uint64_t folds_ = 0;
+  mutable std::uint64_t url_gatherings_ = 0;
   std::uint64_t version_ = 0;
   std::shared_ptr<Reading> reading_;  // the last LoadOffLoop's
 };

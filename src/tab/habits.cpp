@@ -53,7 +53,9 @@ void Write(const Store& store) {
     hosts.push_back(e.host);
     numbers.push_back(Numbers::Str(e.count) + "," + Numbers::Str(e.last));
   }
-  Settings::SaveList(kFile, hosts, numbers);
+  // Written at every visit and at a first run's seeding, while the window starts: a disk busy
+  // elsewhere holds the worker, never the loop.
+  Settings::WriteDataFileOffLoop(kFile, Settings::ListText(hosts, numbers));
 }
 
 

@@ -46,7 +46,9 @@ void Write(const Store& store) {
     values.push_back(Numbers::Str(Numbers::WholePart64(page.time)) + " " + Numbers::Str(page.visits) + " " +
                      page.url);
   }
-  Settings::SaveList(kFile, titles, values);
+  // Written after each burst of visits and at a first run's seeding, while the window starts: a
+  // disk busy elsewhere holds the worker, never the loop.
+  Settings::WriteDataFileOffLoop(kFile, Settings::ListText(titles, values));
 }
 
 

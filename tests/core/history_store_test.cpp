@@ -83,6 +83,30 @@ TEST_F(HistoryStoreTest, ClosingAWindowWritesAtOnceAndTheTimerThenFindsNothing) 
   EXPECT_EQ(ReadText(Path("historique.txt")), "A\thttps://a.example/\t1700000000\n");
 }
 
+// A burst of visits is saved while pages load, a starting window's first among them: the worker
+// writes it, the old file whole until the new one replaces it. A list whose times an older
+// version kept beside it is written at once, so that those times go only once it holds them.
+TEST_F(HistoryStoreTest, ABurstOfVisitsIsWrittenByTheWorkerTheOldFileWholeUntilReplaced) {
+  const std::string old = "O\thttps://o.example/\t1600000000\n";
+  const struct {
+    bool older_dates;
+    bool written_at_once;
+  } cases[] = {{false, false}, {true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.older_dates ? "older dates beside" : "one file");
+    SetHistory({"O"}, {"https://o.example/"}, {1600000000});
+    if (c.older_dates) WriteText(Path("historique-dates.txt"), "1600000000\n");
+    const std::optional<std::string> now = testsupport::OnDiskWhileWritesHeld(Path("historique.txt"), old, [&] {
+      Visit("A", "https://a.example/", 1700000000);
+      clock_.Advance(2500);
+    });
+    EXPECT_FALSE(Settings::History().SavePending());
+    EXPECT_EQ(now == old, !c.written_at_once);
+    EXPECT_EQ(ReadText(Path("historique.txt")), "A\thttps://a.example/\t1700000000\n" + old);
+    EXPECT_FALSE(testsupport::Exists(Path("historique-dates.txt")));
+  }
+}
+
 TEST_F(HistoryStoreTest, TimesKeepTheirFractionInMemoryAndWholeSecondsOnDisk) {
   Visit("A", "https://a.example/", 1700000000.75);
   clock_.Advance(2500);

@@ -436,13 +436,20 @@ TEST_F(FavoritesStoreTest, ARowsReadingOnAWorkerGivesWhatALoadGivesAndAUseBefore
   EXPECT_EQ(f.RootEntries(), root);
   EXPECT_EQ(f.FolderChildren("work"), work);
   EXPECT_EQ(f.FolderChildren("été"), ete);
+  // The lookup by address came gathered from the worker: the first page's star gathers nothing.
+  const std::uint64_t gathered = f.AddressIndexGatherings();
   EXPECT_EQ(f.URLIndex("HTTPS://DOCS.TEST/"), 1);
+  EXPECT_EQ(f.AddressIndexGatherings(), gathered);
   EXPECT_EQ(HostCounts(), (std::map<std::string, std::size_t>{{"docs.test", 1}, {"docs2.test", 1}, {"lettre.test", 1}, {"lost.test", 1}}));
 
   // A change made while the worker reads comes after the rows read, never under them.
   f.LoadOffLoop();
   f.Add("New", "https://new.test/", "Work");
   EXPECT_EQ(f.Count(), titles.size() + 1);
+  EXPECT_EQ(f.URLIndex("https://new.test/"), static_cast<int>(titles.size()));
+  EXPECT_EQ(f.AddressIndexGatherings(), gathered + 1);  // gathered anew after the change, once
+  EXPECT_EQ(f.URLIndex("HTTPS://DOCS.TEST/"), 1);
+  EXPECT_EQ(f.AddressIndexGatherings(), gathered + 1);
   EXPECT_EQ(f.FolderChildren("work"), (std::vector<int>{work[0], work[1], static_cast<int>(titles.size())}));
 
   // The same with no file: no rows.

@@ -87,4 +87,22 @@ bool Exists(const fs::path& path) {
   return fs::exists(path);
 }
 
+std::optional<std::string> OnDiskWhileWritesHeld(const fs::path& path, const std::optional<std::string>& before,
+                                                 const std::function<void()>& change) {
+  Settings::testing::WaitForDataFileWrites();
+  fs::remove(path);
+  if (before) WriteText(path, *before);
+  Settings::testing::HoldDataFileWrites(true);
+  change();
+  std::optional<std::string> now;
+  if (fs::exists(path)) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    now = text.str();
+  }
+  Settings::testing::HoldDataFileWrites(false);
+  return now;
+}
+
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 // temporary folder that is removed afterwards, so nothing touches the real home.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -48,5 +49,12 @@ void WriteText(const std::filesystem::path& path, const std::string& text);
 std::string ReadText(const std::filesystem::path& path);
 // Whether the file is there once every save handed to that worker is on the disk.
 bool Exists(const std::filesystem::path& path);
+// The file as the disk holds it once change() has run with the writing
+// worker held, as a slow disk holds it: nothing when there is no file. It
+// first holds `before` (no file when nothing), once the writes on their way
+// have ended. The worker is let go before this returns.
+std::optional<std::string> OnDiskWhileWritesHeld(const std::filesystem::path& path,
+                                                 const std::optional<std::string>& before,
+                                                 const std::function<void()>& change);
 
 }  // namespace testsupport

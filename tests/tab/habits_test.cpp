@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,11 @@ class HabitsTest : public ::testing::Test {
 
   fs::path File() { return Settings::DataFolder() / "habitudes.txt"; }
   // A store that exists, so that nothing is seeded.
-  void StartEmpty() { WriteText(File(), ""); }
+  // An empty file, never overwritten by a save still on its way to the worker.
+  void StartEmpty() {
+    Settings::testing::WaitForDataFileWrites();
+    WriteText(File(), "");
+  }
   // What a new run finds in the file.
   void NewRun() {
     Habits::testing::Reset();
@@ -141,7 +146,7 @@ TEST_F(HabitsTest, FirstUseSeedsOldestHistoryFirstThenFavoritesTwiceAndWritesAtO
   EXPECT_EQ(entries[1].count, 3);
   EXPECT_EQ(entries[2].host, "c.example");
   EXPECT_EQ(entries[2].count, 2);
-  EXPECT_TRUE(fs::exists(File()));
+  EXPECT_TRUE(testsupport::Exists(File()));
 
   // A later run finds the file and seeds nothing, even from a longer history.
   Settings::History().EditURLs().push_back("https://d.example/");
@@ -198,6 +203,7 @@ TEST_F(HabitsTest, AFirstRunSeedsOnceTheFavoritesAreInWithoutWaitingForTheirRead
   EXPECT_EQ(seeded(), hosts);
 
   Habits::testing::Reset();
+  Settings::testing::WaitForDataFileWrites();
   fs::remove(File());
   Habits::LoadOnceFavoritesAreIn();
   EXPECT_EQ(seeded(), hosts);
@@ -256,7 +262,35 @@ TEST_F(HabitsTest, QuitWritesAPendingSaveAndTheTimerThenFindsNothing) {
   EXPECT_EQ(ReadText(File()).substr(0, 10), "a.example\t");
   fs::remove(File());
   clock_.Advance(5000);
-  EXPECT_FALSE(fs::exists(File()));
+  EXPECT_FALSE(testsupport::Exists(File()));
+}
+
+// The file is written at a first run's seeding and after every burst of visits, while windows
+// start and pages load: a disk busy elsewhere holds the worker, the loop goes on, and the old
+// file stays whole until the new one replaces it.
+TEST_F(HabitsTest, TheSeedingAndEachBurstOfVisitsAreWrittenByTheWorkerTheOldFileWholeUntilReplaced) {
+  const struct {
+    const char* name;
+    const char* before;  // nullptr: no file
+    std::function<void(testsupport::VirtualClock&)> change;
+    const char* written;
+  } cases[] = {
+      {"first run", nullptr, [](testsupport::VirtualClock&) { Habits::EnsureLoaded(); }, "a.example\t"},
+      {"visits", "old.example\t5,19000\n",
+       [](testsupport::VirtualClock& clock) {
+         Habits::Learn("https://b.example/", false);
+         clock.Advance(3000);
+       },
+       "old.example\t5,19000\nb.example\t"},
+  };
+  Settings::History().EditURLs() = {"https://a.example/"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Habits::testing::Reset();
+    const auto before = c.before ? std::optional<std::string>(c.before) : std::nullopt;
+    EXPECT_EQ(testsupport::OnDiskWhileWritesHeld(File(), before, [&] { c.change(clock_); }), before);
+    EXPECT_EQ(ReadText(File()).rfind(c.written, 0), 0u) << ReadText(File());
+  }
 }
 
 TEST_F(HabitsTest, WithHistoryOffNothingIsLearnedButTheStoreStillAnswers) {

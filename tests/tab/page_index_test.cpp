@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/settings.h"
@@ -27,7 +28,11 @@ class PageIndexTest : public ::testing::Test {
   void TearDown() override { PageIndex::testing::Reset(); }
 
   fs::path File() { return Settings::DataFolder() / "pages.txt"; }
-  void StartEmpty() { WriteText(File(), ""); }
+  // An empty file, never overwritten by a save still on its way to the worker.
+  void StartEmpty() {
+    Settings::testing::WaitForDataFileWrites();
+    WriteText(File(), "");
+  }
   void NewRun() {
     PageIndex::testing::Reset();
     PageIndex::EnsureLoaded();
@@ -89,6 +94,36 @@ TEST_F(PageIndexTest, FileKeepsWholeSecondsBlankHoldingAddressesAndCleanTitles) 
   ASSERT_EQ(PageIndex::Count(), 1);
   EXPECT_EQ(PageIndex::UrlAt(0), "https://example.com/a b  c");
   EXPECT_EQ(PageIndex::TimeAt(0), 1700000000);
+}
+
+// The file is written at a first run's seeding and after every burst of visits, while windows
+// start and pages load: a disk busy elsewhere holds the worker, the loop goes on, and the old
+// file stays whole until the new one replaces it.
+TEST_F(PageIndexTest, TheSeedingAndEachBurstOfVisitsAreWrittenByTheWorkerTheOldFileWholeUntilReplaced) {
+  const struct {
+    const char* name;
+    const char* before;  // nullptr: no file
+    std::function<void(testsupport::VirtualClock&)> change;
+    const char* written;
+  } cases[] = {
+      {"first run", nullptr, [](testsupport::VirtualClock&) { PageIndex::EnsureLoaded(); },
+       "H\t0 1 https://h.test/\n"},
+      {"visits", "O\t1600000000 1 https://o.test/\n",
+       [](testsupport::VirtualClock& clock) {
+         PageIndex::Learn("https://b.test/", "B");
+         clock.Advance(3000);
+       },
+       "O\t1600000000 1 https://o.test/\nB\t1700000000 1 https://b.test/\n"},
+  };
+  Settings::History().EditURLs() = {"https://h.test/"};
+  Settings::History().EditTitles() = {"H"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageIndex::testing::Reset();
+    const auto before = c.before ? std::optional<std::string>(c.before) : std::nullopt;
+    EXPECT_EQ(testsupport::OnDiskWhileWritesHeld(File(), before, [&] { c.change(clock_); }), before);
+    EXPECT_EQ(ReadText(File()), c.written);
+  }
 }
 
 TEST_F(PageIndexTest, DamagedLinesAreSkippedAndOddVisitsRead) {

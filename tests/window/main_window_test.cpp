@@ -336,6 +336,7 @@ TEST_F(MainWindowTest, AWindowsFirstPageFindsTheHabitsAndVisitedPagesReadWhileIt
     SCOPED_TRACE(is_private ? "private" : "browser");
     Habits::testing::Reset();
     PageIndex::testing::Reset();
+    Settings::testing::WaitForDataFileWrites();
     platform::files::fs::remove(habits);
     const std::size_t asked = server_.RequestCount("/lente");
     MainWindow* window = OpenWith({.is_private = is_private, .first_url = server_.URL("/lente")});
@@ -344,7 +345,7 @@ TEST_F(MainWindowTest, AWindowsFirstPageFindsTheHabitsAndVisitedPagesReadWhileIt
     EXPECT_TRUE(window->CurrentTab()->State().PageTitle().empty());  // still on its way
     EXPECT_EQ(Habits::Current().loaded, !is_private);
     EXPECT_EQ(PageIndex::Current().loaded, !is_private);
-    EXPECT_EQ(platform::files::fs::exists(habits), !is_private);
+    EXPECT_EQ(testsupport::Exists(habits), !is_private);
     if (!is_private) EXPECT_EQ(Habits::BestHost("a"), "a.example");
     window->Close();
   }
