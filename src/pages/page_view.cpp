@@ -6,8 +6,17 @@
 #include "platform/timeline.h"
 #include "tab/page_signals.h"
 
+namespace {
+// An own page is seen through where it draws nothing: its window's glass, or until it has drawn,
+// the window beneath.
+platform::WebViewOptions SeenThrough(platform::WebViewOptions options) {
+  options.see_through = true;
+  return options;
+}
+}  // namespace
+
 PageView::PageView(std::string file, const platform::WebViewOptions& options)
-    : platform::WebView(options), file_(std::move(file)) {
+    : platform::WebView(SeenThrough(options)), file_(std::move(file)) {
   OnNavigation = [this](const platform::NavigationRequest& request) {
     return Event_CancelLoad(request.url) ? platform::PolicyDecision::Cancel : platform::PolicyDecision::Allow;
   };

@@ -1269,7 +1269,9 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
   // Capture reaches the page; the site rules decide each request.
   webkit_settings_set_enable_media_stream(settings, TRUE);
   if (MockCapture()) webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
-  ComposeOnlyWhatChanged(settings);
+  // Composing only what changed, the engine leaves the rest of a see-through view's frame empty now
+  // and then: the view shows the window behind it there, all but the part that changed.
+  if (!options.see_through) ComposeOnlyWhatChanged(settings);
   GtkWidget* widget = nullptr;
   if (options.related) {
     impl_->context = options.related->impl_->context;

@@ -149,6 +149,9 @@ struct WebViewOptions {
   // it then shares the requester's context and web process. A page of our own
   // may also be made beside another one of ours, so that it adds no process.
   const WebView* related = nullptr;
+  // Its page will be seen through where it draws nothing (see WindowStyle::MakeWebViewTransparent):
+  // known when it is made, as the engine takes how it composes the page's frames then.
+  bool see_through = false;
 };
 
 enum class NavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };

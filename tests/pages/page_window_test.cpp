@@ -136,4 +136,30 @@ TEST_F(PageWindowTest, ADocumentWindowsViewPaintsNoWhiteOfItsOwn) {
   window->Close();
 }
 
+// A page window that changes size, whose page then redraws a part of itself (a hover, a class
+// changed), goes on showing its whole page, not the window's own background outside that part.
+TEST_F(PageWindowTest, AResizedWindowShowsItsWholePageOnceAPartOfItIsRedrawn) {
+  TrialWindow* window = TrialWindow::Make(
+      "<!doctype html><title>essai</title><body style='margin:0;background:#2040a0'>"
+      "<div style='width:100px;height:60px;background:#c00'></div>"
+      "<div id=d style='margin:10px;width:30px;height:30px;background:#0c0'></div>",
+      true);
+  const testsupport::WindowWatch watch(window);
+  window->Present();
+  clock_.Advance(1);
+  const platform::Color red = platform::Color::Hex(0xCC0000), blue = platform::Color::Hex(0x2040A0);
+  auto at = [&](int x, int y) { return platform::SnapshotContent(*window).PixelAt(x, y); };
+  ASSERT_TRUE(WaitUntil([&] { return at(30, 30) == red && at(300, 220) == blue; }));
+  window->Resize(420, 300);
+  ASSERT_TRUE(WaitUntil([&] { return at(30, 30) == red && at(410, 290) == blue; }));
+  for (const char* colour : {"#EEEE00", "#00EEEE", "#EE00EE"}) {
+    RunScriptText(*window->View(), std::string("document.getElementById('d').style.background='") + colour + "'; 1");
+    ASSERT_TRUE(WaitUntil([&] { return at(20, 80) == platform::Color::Hex(std::stoul(colour + 1, nullptr, 16)); }))
+        << colour;
+    EXPECT_EQ(at(30, 30), red) << "the page's block, after " << colour;
+    EXPECT_EQ(at(300, 220), blue) << "the page's background, after " << colour;
+  }
+  window->Close();
+}
+
 }  // namespace

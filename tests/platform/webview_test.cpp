@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "platform/loop.h"
+#include "platform/snapshot.h"
+#include "platform/window_style.h"
 #include "platform/window.h"
 #include "support/loopback_server.h"
 #include "support/page_view.h"
@@ -512,6 +516,43 @@ TEST_F(WebViewTest, APartOfTheViewDrawnOnItsOwnShowsThePageThere) {
         if (shown.PixelAt(x, y) != (y < 16 ? red : blue) && wrong.size() < 60)
           wrong += " " + std::to_string(x) + "," + std::to_string(y);
     EXPECT_EQ(wrong, "") << p.part;
+  }
+}
+
+// A see-through view (an own page's, over its window's glass) changes size, then its page redraws
+// a part of itself, as a hover does: the screen goes on showing the whole page, never the window
+// behind the view outside the part redrawn. The page: a red block on blue, a square changing colour.
+TEST_F(WebViewTest, ASeeThroughViewShowsItsWholePageOnTheScreenOnceAPartOfItIsRedrawn) {
+  ASSERT_NO_FATAL_FAILURE(LoadBandedPage());
+  web_->SetVisible(false);
+  const struct {
+    const char* view;
+    bool beside;
+  } cases[] = {{"a view of its own", false}, {"a view beside another page", true}};
+  auto at = [&](int x, int y) { return platform::SnapshotContent(*window_).PixelAt(x, y); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.view);
+    window_->Resize(800, 600);
+    WebView view({.related = c.beside ? web_.get() : nullptr, .see_through = true});
+    platform::WindowStyle::MakeWebViewTransparent(&view);
+    view.PlaceIn(*window_, {0, 0, 800, 600});
+    bool loaded = false;
+    view.OnLoadFinished = [&] { loaded = true; };
+    view.LoadHTML("<body style='margin:0;background:#2040a0'><div style='width:200px;height:100px;background:#c00'>"
+                  "</div><div id=d style='margin:20px;width:40px;height:40px;background:#0c0'></div>",
+                  "http://example.test/");
+    ASSERT_TRUE(WaitUntil([&] { return loaded && at(50, 50) == red && at(790, 590) == blue; }));
+    window_->Resize(800, 450);
+    view.SetFrame({0, 0, 800, 450});
+    ASSERT_TRUE(WaitUntil([&] { return at(50, 50) == red && at(790, 440) == blue; }));
+    for (const std::uint32_t colour : {0xEEEE00u, 0x00EEEEu, 0xEE00EEu}) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%06X", colour);
+      Run(view, std::string("document.getElementById('d').style.background='#") + hex + "'");
+      ASSERT_TRUE(WaitUntil([&] { return at(40, 140) == platform::Color::Hex(colour); })) << hex;
+      EXPECT_EQ(at(50, 50), red) << "the page's block, after #" << hex;
+      EXPECT_EQ(at(400, 300), blue) << "the page's background, after #" << hex;
+    }
   }
 }
 
