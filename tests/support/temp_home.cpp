@@ -1,5 +1,6 @@
 #include "support/temp_home.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -103,6 +104,21 @@ std::optional<std::string> OnDiskWhileWritesHeld(const fs::path& path, const std
   }
   Settings::testing::HoldDataFileWrites(false);
   return now;
+}
+
+void ExpectWrittenByTheWorker(const fs::path& path, const std::vector<HeldWrite>& cases,
+                              const std::function<void()>& reset) {
+  for (const HeldWrite& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    const auto before = c.before ? std::optional<std::string>(c.before) : std::nullopt;
+    EXPECT_EQ(OnDiskWhileWritesHeld(path, before, c.change), before);
+    const std::string written = ReadText(path);
+    if (c.whole)
+      EXPECT_EQ(written, c.written);
+    else
+      EXPECT_EQ(written.rfind(c.written, 0), 0u) << written;
+  }
 }
 
 }  // namespace testsupport

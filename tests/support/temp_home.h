@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -56,5 +57,18 @@ bool Exists(const std::filesystem::path& path);
 std::optional<std::string> OnDiskWhileWritesHeld(const std::filesystem::path& path,
                                                  const std::optional<std::string>& before,
                                                  const std::function<void()>& change);
+// A change a store writes by that worker: the file before it (no file for
+// nullptr), the change, and the file once written, whole or its beginning.
+struct HeldWrite {
+  const char* name;
+  const char* before;
+  std::function<void()> change;
+  const char* written;
+  bool whole = true;
+};
+// For each case, after reset(): while the worker is held the old file stays
+// as it was, and once let go the file is the one written.
+void ExpectWrittenByTheWorker(const std::filesystem::path& path, const std::vector<HeldWrite>& cases,
+                              const std::function<void()>& reset);
 
 }  // namespace testsupport

@@ -269,28 +269,17 @@ TEST_F(HabitsTest, QuitWritesAPendingSaveAndTheTimerThenFindsNothing) {
 // start and pages load: a disk busy elsewhere holds the worker, the loop goes on, and the old
 // file stays whole until the new one replaces it.
 TEST_F(HabitsTest, TheSeedingAndEachBurstOfVisitsAreWrittenByTheWorkerTheOldFileWholeUntilReplaced) {
-  const struct {
-    const char* name;
-    const char* before;  // nullptr: no file
-    std::function<void(testsupport::VirtualClock&)> change;
-    const char* written;
-  } cases[] = {
-      {"first run", nullptr, [](testsupport::VirtualClock&) { Habits::EnsureLoaded(); }, "a.example\t"},
-      {"visits", "old.example\t5,19000\n",
-       [](testsupport::VirtualClock& clock) {
-         Habits::Learn("https://b.example/", false);
-         clock.Advance(3000);
-       },
-       "old.example\t5,19000\nb.example\t"},
-  };
   Settings::History().EditURLs() = {"https://a.example/"};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Habits::testing::Reset();
-    const auto before = c.before ? std::optional<std::string>(c.before) : std::nullopt;
-    EXPECT_EQ(testsupport::OnDiskWhileWritesHeld(File(), before, [&] { c.change(clock_); }), before);
-    EXPECT_EQ(ReadText(File()).rfind(c.written, 0), 0u) << ReadText(File());
-  }
+  testsupport::ExpectWrittenByTheWorker(
+      File(),
+      {{"first run", nullptr, [] { Habits::EnsureLoaded(); }, "a.example\t", false},
+       {"visits", "old.example\t5,19000\n",
+        [this] {
+          Habits::Learn("https://b.example/", false);
+          clock_.Advance(3000);
+        },
+        "old.example\t5,19000\nb.example\t", false}},
+      [] { Habits::testing::Reset(); });
 }
 
 TEST_F(HabitsTest, WithHistoryOffNothingIsLearnedButTheStoreStillAnswers) {

@@ -100,30 +100,18 @@ TEST_F(PageIndexTest, FileKeepsWholeSecondsBlankHoldingAddressesAndCleanTitles) 
 // start and pages load: a disk busy elsewhere holds the worker, the loop goes on, and the old
 // file stays whole until the new one replaces it.
 TEST_F(PageIndexTest, TheSeedingAndEachBurstOfVisitsAreWrittenByTheWorkerTheOldFileWholeUntilReplaced) {
-  const struct {
-    const char* name;
-    const char* before;  // nullptr: no file
-    std::function<void(testsupport::VirtualClock&)> change;
-    const char* written;
-  } cases[] = {
-      {"first run", nullptr, [](testsupport::VirtualClock&) { PageIndex::EnsureLoaded(); },
-       "H\t0 1 https://h.test/\n"},
-      {"visits", "O\t1600000000 1 https://o.test/\n",
-       [](testsupport::VirtualClock& clock) {
-         PageIndex::Learn("https://b.test/", "B");
-         clock.Advance(3000);
-       },
-       "O\t1600000000 1 https://o.test/\nB\t1700000000 1 https://b.test/\n"},
-  };
   Settings::History().EditURLs() = {"https://h.test/"};
   Settings::History().EditTitles() = {"H"};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    PageIndex::testing::Reset();
-    const auto before = c.before ? std::optional<std::string>(c.before) : std::nullopt;
-    EXPECT_EQ(testsupport::OnDiskWhileWritesHeld(File(), before, [&] { c.change(clock_); }), before);
-    EXPECT_EQ(ReadText(File()), c.written);
-  }
+  testsupport::ExpectWrittenByTheWorker(
+      File(),
+      {{"first run", nullptr, [] { PageIndex::EnsureLoaded(); }, "H\t0 1 https://h.test/\n"},
+       {"visits", "O\t1600000000 1 https://o.test/\n",
+        [this] {
+          PageIndex::Learn("https://b.test/", "B");
+          clock_.Advance(3000);
+        },
+        "O\t1600000000 1 https://o.test/\nB\t1700000000 1 https://b.test/\n"}},
+      [] { PageIndex::testing::Reset(); });
 }
 
 TEST_F(PageIndexTest, DamagedLinesAreSkippedAndOddVisitsRead) {
