@@ -187,6 +187,34 @@ TEST_F(PrefsWindowTest, EveryPaneReadsInTheDarkLookItsSelectedNameToo) {
   }
 }
 
+// Switched live on its own pane, light to dark and back, the page takes the new look with its own
+// fade: once the page's ground has eased, every text of the pane reads on it, and so does every
+// other pane then shown.
+TEST_F(PrefsWindowTest, EveryTextReadsOnceTheFadeOfALiveSwitchOfLookIsOver) {
+  ASSERT_NE(OpenPrefs(), nullptr);
+  for (const std::string look : {"dark", "light"}) {
+    SCOPED_TRACE(look);
+    ShowPane("look");
+    ASSERT_TRUE(WaitUntil([&] { return Page(testsupport::PageSettledScript()) == "true"; }));
+    Change("select[data-k=theme]", "e.value='" + look + "'");
+    const std::string dark = look == "dark" ? "true" : "false";
+    ASSERT_TRUE(WaitUntil([&] { return Page("matchMedia('(prefers-color-scheme: dark)').matches") == dark; }));
+    // Measured in the same turn as the page's own fade is seen over.
+    std::string lines;
+    ASSERT_TRUE(WaitUntil([&] {
+      lines = Page("document.body.getAnimations().length?'':" + testsupport::PageContrastScript());
+      return !lines.empty();
+    }));
+    testsupport::ExpectPageTextsRead(lines, 6u);
+    for (const std::string pane : {"general", "down", "priv", "sites", "pass", "sync", "adv"}) {
+      SCOPED_TRACE(pane);
+      ShowPane(pane);
+      ASSERT_TRUE(WaitUntil([&] { return Page(testsupport::PageSettledScript()) == "true"; }));
+      testsupport::ExpectPageTextsRead(Page(testsupport::PageContrastScript()), 6u);
+    }
+  }
+}
+
 TEST_F(PrefsWindowTest, TheHeightEasesToEachPaneOnTheClock) {
   PrefsWindow* prefs = OpenPrefs();
   ASSERT_NE(prefs, nullptr);
