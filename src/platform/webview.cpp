@@ -202,10 +202,22 @@ struct SnapshotCall {
   std::function<void(std::optional<Picture>)> done;
 };
 
+// A finished snapshot's picture in memory; null when the engine gave none or
+// another kind of surface (which is let go).
+cairo_surface_t* FinishedSnapshot(GObject* source, GAsyncResult* result) {
+  GError* error = nullptr;
+  cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  g_clear_error(&error);
+  if (surface && (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+                  cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  return surface;
+}
+
 std::optional<Picture> PictureOfSnapshot(cairo_surface_t* surface, int width) {
-  if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
-    return std::nullopt;
+  if (!surface) return std::nullopt;
   const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
   if (w < 1 || h < 1) return std::nullopt;
   Picture whole = PictureAccess::FromSurface(surface);
@@ -218,9 +230,7 @@ std::optional<Picture> PictureOfSnapshot(cairo_surface_t* surface, int width) {
 
 void OnSnapshotDone(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<SnapshotCall> call(static_cast<SnapshotCall*>(data));
-  GError* error = nullptr;
-  cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
-  g_clear_error(&error);
+  cairo_surface_t* surface = FinishedSnapshot(source, result);
   std::optional<Picture> picture = PictureOfSnapshot(surface, call->width);
   if (surface) cairo_surface_destroy(surface);
   if (call->alive.expired() || !call->done) return;  // the web view was destroyed meanwhile
@@ -1565,13 +1575,9 @@ struct CoverCall {
 
 void OnCoverDone(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<CoverCall> call(static_cast<CoverCall*>(data));
-  GError* error = nullptr;
-  cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
-  g_clear_error(&error);
-  const bool usable = surface && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
-                      cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE;
+  cairo_surface_t* surface = FinishedSnapshot(source, result);
   // Shown already, the page draws itself.
-  const bool held = usable && !call->alive.expired() && !gtk_widget_get_mapped(GTK_WIDGET(source));
+  const bool held = surface && !call->alive.expired() && !gtk_widget_get_mapped(GTK_WIDGET(source));
   if (held) {
     call->last_frame->Cover(surface);
   } else if (surface) {
