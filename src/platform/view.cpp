@@ -13,10 +13,15 @@ namespace platform {
 namespace {
 
 constexpr const char* kViewKey = "platform-view";
+constexpr const char* kAloneKey = "platform-alone-view";
 
 GtkLayout* LayoutOf(GtkWidget* w) {
   GtkWidget* parent = w ? gtk_widget_get_parent(w) : nullptr;
   return parent && GTK_IS_LAYOUT(parent) ? GTK_LAYOUT(parent) : nullptr;
+}
+
+GtkWidget* AloneIn(GtkLayout* layout) {
+  return layout ? static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(layout), kAloneKey)) : nullptr;
 }
 
 // An edge pair along one axis: where the view goes when the content grows
@@ -98,6 +103,9 @@ Rect View::Frame() const { return view_impl_->frame; }
 void View::RemoveFromWindow() {
   GtkWidget* w = view_impl_->widget.get();
   if (!w) return;
+  // A view shown alone that leaves (its tab closed while its page was full
+  // screen) gives the others their place back: its mark would hide them for good.
+  ShowAlone(false);
   if (GtkWidget* parent = gtk_widget_get_parent(w)) gtk_container_remove(GTK_CONTAINER(parent), w);
 }
 
@@ -133,16 +141,6 @@ void View::BringToFront() {
   g_object_unref(w);
   if (focused) gtk_widget_grab_focus(w);
 }
-
-namespace {
-
-constexpr const char* kAloneKey = "platform-alone-view";
-
-GtkWidget* AloneIn(GtkLayout* layout) {
-  return layout ? static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(layout), kAloneKey)) : nullptr;
-}
-
-}  // namespace
 
 void View::SetVisible(bool visible) {
   view_impl_->visible = visible;

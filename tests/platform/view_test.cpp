@@ -200,4 +200,37 @@ TEST_F(ViewTest, ControlsAreListedBackToFrontWithTheirTooltips) {
   EXPECT_EQ(names(), "card back ");
 }
 
+// A view shown alone (a page's own full screen) that leaves its window, or goes, gives the
+// others their place back: they do not stay hidden after it.
+TEST_F(ViewTest, TheOthersComeBackWhenAViewShownAloneLeavesItsWindow) {
+  window_->Show();
+  ASSERT_TRUE(WaitUntil([&] { return window_->ContentSize() == platform::Size{1100, 760}; }));
+  struct Case {
+    const char* name;
+    bool destroyed;  // else taken out of its window
+  };
+  for (const Case& c : {Case{"taken out", false}, Case{"destroyed", true}}) {
+    SCOPED_TRACE(c.name);
+    platform::Canvas bar, hidden;
+    auto page = std::make_unique<platform::Canvas>();
+    bar.PlaceIn(*window_, {0, 0, 1100, 40});
+    hidden.PlaceIn(*window_, {0, 40, 100, 100});
+    hidden.SetVisible(false);
+    page->PlaceIn(*window_, {0, 40, 1100, 720});
+    ASSERT_TRUE(WaitUntil([&] { return bar.IsOnScreen() && page->IsOnScreen(); }));
+    page->ShowAlone(true);
+    ASSERT_TRUE(WaitUntil([&] { return !bar.IsOnScreen(); }));
+    if (c.destroyed)
+      page.reset();
+    else
+      page->RemoveFromWindow();
+    EXPECT_TRUE(bar.IsOnScreen());
+    EXPECT_FALSE(hidden.IsOnScreen());  // hidden by its own wish, it stays so
+    // Nor does a view shown again afterwards, as a layout shows the window's bars.
+    bar.SetVisible(false);
+    bar.SetVisible(true);
+    EXPECT_TRUE(bar.IsOnScreen());
+  }
+}
+
 }  // namespace
