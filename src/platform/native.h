@@ -20,6 +20,9 @@ struct NativeAccess {
   static GtkWidget* WidgetOf(const View& view);
   // Called once by a concrete view's constructor; takes a reference of its own.
   static void SetWidget(View& view, GtkWidget* widget);
+  // Takes the widget away from the view, whose end then leaves it where it is; the caller holds
+  // the reference returned.
+  static GtkWidget* TakeWidget(View& view);
   // Null before Run, in a remote instance, and after it ended.
   static GtkApplication* RunningApplication();
 };

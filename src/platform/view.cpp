@@ -231,6 +231,16 @@ void NativeAccess::SetWidget(View& view, GtkWidget* widget) {
   g_object_set_data(G_OBJECT(widget), kViewKey, &view);
 }
 
+GtkWidget* NativeAccess::TakeWidget(View& view) {
+  GtkWidget* w = view.view_impl_->widget.get();
+  if (!w) return nullptr;
+  view.ShowAlone(false);
+  g_object_set_data(G_OBJECT(w), kViewKey, nullptr);
+  g_object_ref(w);
+  view.view_impl_->widget = {};
+  return w;
+}
+
 View* ViewAccess::ViewOf(GtkWidget* widget) {
   return widget ? static_cast<View*>(g_object_get_data(G_OBJECT(widget), kViewKey)) : nullptr;
 }

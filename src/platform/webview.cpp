@@ -414,6 +414,7 @@ struct WebView::Impl {
   std::shared_ptr<char> process_share = std::make_shared<char>();
   bool renew_process = false;
   bool page_fullscreen = false;  // between the engine's enter-fullscreen and leave-fullscreen
+  bool fullscreen_once = false;  // the page went full screen at least once
   std::string history_move;  // the address of the last move back or forward in the history, until answered
   bool quiet_failures = false;
   std::string started_uri;  // of the load under way
@@ -988,6 +989,7 @@ struct WebViewEvents {
   static gboolean OnPageFullscreen(WebKitWebView*, gpointer data, bool on) {
     auto* w = static_cast<WebView*>(data);
     w->impl_->page_fullscreen = on;
+    w->impl_->fullscreen_once |= on;
     g_idle_add(
         [](gpointer data) -> gboolean {
           std::unique_ptr<std::pair<std::weak_ptr<char>, WebView*>> call(
@@ -1335,12 +1337,76 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
   }
 }
 
+namespace {
+// A page leaves its own full screen in steps between its web process and the engine here, which
+// waits on the way for the view's next drawn frame: a closed view that no longer draws leaves
+// that wait open, and once the page's process goes it is answered into the view destroyed
+// meanwhile, which takes the program down. So a view whose page went full screen is kept in its
+// window, drawing on one pixel (LeaveWindow), until its page says it is out of full screen and
+// has drawn twice since; a window going away takes it along at once, as it does its pages.
+struct KeptView {
+  GtkWidget* widget;
+  gulong parent_handler = 0;
+  bool destroyed = false;
+};
+
+int& KeptForFullscreen() {
+  static int kept = 0;
+  return kept;
+}
+
+void Destroy(KeptView& kept) {
+  if (std::exchange(kept.destroyed, true)) return;
+  g_signal_handler_disconnect(kept.widget, kept.parent_handler);
+  gtk_widget_destroy(kept.widget);
+  --KeptForFullscreen();
+}
+
+void DestroyOnceOutOfFullscreen(GtkWidget* widget) {
+  auto* kept = new KeptView{widget};  // holds the reference taken from the view
+  ++KeptForFullscreen();
+  kept->parent_handler = g_signal_connect(
+      widget, "parent-set", G_CALLBACK(+[](GtkWidget* w, GtkWidget*, gpointer data) {
+        if (!gtk_widget_get_parent(w)) Destroy(*static_cast<KeptView*>(data));
+      }),
+      kept);
+  constexpr const char* kOut =
+      "return new Promise(function (done) {"
+      "  function drawn() {"
+      "    requestAnimationFrame(function () { requestAnimationFrame(function () { done(true); }); });"
+      "  }"
+      "  if (!document.fullscreenElement) return drawn();"
+      "  document.addEventListener('fullscreenchange', function out() {"
+      "    if (document.fullscreenElement) return;"
+      "    document.removeEventListener('fullscreenchange', out);"
+      "    drawn();"
+      "  });"
+      "  document.exitFullscreen().catch(function () {});"
+      "});";
+  webkit_web_view_call_async_javascript_function(
+      WEBKIT_WEB_VIEW(widget), kOut, -1, nullptr, "sortie-plein-ecran", nullptr, nullptr,
+      +[](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<KeptView> kept(static_cast<KeptView*>(data));
+        // Answered, or the page or its process went: either way the engine is done with it.
+        if (JSCValue* value =
+                webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, nullptr))
+          g_object_unref(value);
+        Destroy(*kept);
+        g_object_unref(kept->widget);
+      },
+      kept);
+}
+}  // namespace
+
 WebView::~WebView() {
   std::erase(Rules().managers, impl_->content.get());
   g_cancellable_cancel(impl_->cancellable.get());
   impl_->signals.DisconnectAll();
   g_object_set_data(G_OBJECT(impl_->view), kOwnerKey, nullptr);
-  // View's destructor takes the widget out of its window and destroys it.
+  // View's destructor takes the widget out of its window and destroys it, unless it is kept here.
+  if (!impl_->fullscreen_once || !IsPlaced()) return;
+  LeaveWindow();
+  DestroyOnceOutOfFullscreen(NativeAccess::TakeWidget(*this));
 }
 
 void WebView::SetFrame(const Rect& frame) {
@@ -1401,6 +1467,19 @@ double WebView::Progress() const { return webkit_web_view_get_estimated_load_pro
 bool WebView::IsLoading() const { return webkit_web_view_is_loading(impl_->view); }
 
 bool WebView::PageFullscreen() const { return impl_->page_fullscreen; }
+
+void WebView::LeaveWindow() {
+  if (!impl_->fullscreen_once) {
+    RemoveFromWindow();
+    return;
+  }
+  // Out of sight and silent, but still drawing (see DestroyOnceOutOfFullscreen).
+  webkit_web_view_set_is_muted(impl_->view, TRUE);
+  ShowAlone(false);
+  SetAnchors({false, false, false, false});
+  View::SetFrame({0, 0, 1, 1});
+  SetVisible(true);
+}
 
 bool WebView::FinishedALoad() const { return impl_->loaded_once; }
 
@@ -1685,6 +1764,8 @@ bool HoldsCover(const WebView& view) { return view.impl_->last_frame->Covers(); 
 
 void UseFindClock(std::function<std::int64_t()> micros) { FindClock() = std::move(micros); }
 void TellFindsAsked(std::function<void(const std::string& text, unsigned marks)> told) { FindsAsked() = std::move(told); }
+
+int ViewsKeptLeavingFullscreen() { return KeptForFullscreen(); }
 
 FrameTaking TakingFrames(const WebView& view) {
   return {view.impl_->frame_taker != 0, view.impl_->frames_taken};

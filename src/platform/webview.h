@@ -432,6 +432,10 @@ class WebView : public View {
   // takes it out; WebKit gives the window the whole screen itself meanwhile.
   std::function<void()> OnPageFullscreenChanged;
   bool PageFullscreen() const;
+  // Takes the view out of its window, as a closed tab's. A page that went full screen ends it in
+  // steps with the engine, which waits for the view's next drawn frame: its view stays in the
+  // window, silent and drawing on one pixel, until it is destroyed and its page is out of it.
+  void LeaveWindow();
 
   // Capture devices of WebKit's own making, for tests on machines without any.
   static void UseMockCaptureDevices(bool on);
@@ -475,6 +479,8 @@ struct FrameTaking {
   unsigned taken = 0;
 };
 FrameTaking TakingFrames(const WebView& view);
+// Views closed since their page went full screen, kept until the engine is done leaving it.
+int ViewsKeptLeavingFullscreen();
 // The clock find reads, in microseconds, in place of the real one; empty: the real one again.
 void UseFindClock(std::function<std::int64_t()> micros);
 // Told each search asked of the engine: its text and the most matches it marks; empty: none.

@@ -127,7 +127,7 @@ void MainWindow::RemoveTab(int index) {
   // the close may come from inside one of its own events.
   if (tab->HasView()) {
     tab->Web().Stop();
-    tab->Web().RemoveFromWindow();
+    tab->Web().LeaveWindow();
   }
   platform::CallLater(0, [tab] {});
 }

@@ -358,5 +358,39 @@ TEST_F(LinuxBindingsTest, APagesOwnFullScreenCoversTheWholeScreenAndEscapeLeaves
   Settle(500);
 }
 
+// Ctrl+W on a page in its own full screen, or right after Escape while it leaves it: the tab
+// closes, the program goes on, the window leaves full screen and shows the other tab's page with
+// its chrome, and the closed page's view is let go once its page is out of full screen.
+TEST_F(LinuxBindingsTest, CtrlWOnAPageInItsOwnFullScreenOrLeavingItClosesItsTabAndTheWindowGoesOn) {
+  server_.Route("/video", {.body = "<!doctype html><title>Video</title><body style='margin:0'>"
+                                   "<div id=film style='background:#c33;width:320px;height:180px'></div>"
+                                   "<button id=full style='font-size:40px' "
+                                   "onclick='film.requestFullscreen()'>Plein</button></body>"});
+  for (const bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "right after Escape" : "in full screen");
+    MainWindow* window = OpenActive({"/video", "/a"});
+    BrowserTab* closing = window->CurrentTab();
+    ASSERT_TRUE(ClickElement(closing->Web(), "#full"));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return window->IsFullscreen() && closing->Web().Frame() == platform::Rect{0, 0, 1400, 1000}; }));
+    if (escape) ASSERT_TRUE(Keys("Escape"));
+    ASSERT_TRUE(Keys("ctrl+w"));
+    ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 1; }));
+    // The closed tab itself goes on the window's next turn, which the standing clock holds back:
+    // its page answers first, so that its process has seen the tab closed when its view goes.
+    EXPECT_EQ(RunScriptText(closing->Web(), "1"), "1");
+    Go(window, "/b");
+    ASSERT_TRUE(WaitUntil([] { return platform::webview_testing::ViewsKeptLeavingFullscreen() == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return !window->IsFullscreen(); }));
+    ASSERT_TRUE(WaitUntil([&] {
+      return window->CurrentTab()->Web().IsOnScreen() && MainWindowProbe::Controls(*window).AddressField.IsOnScreen();
+    }));
+    EXPECT_TRUE(MainWindowProbe::Controls(*window).TabBar.IsOnScreen());
+    Go(window, "/a");
+    window->Close();
+    ASSERT_TRUE(WaitUntil([&] { return !Alive(window); }));
+  }
+}
+
 }  // namespace
 
