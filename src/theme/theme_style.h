@@ -22,6 +22,12 @@ namespace Theme {
 // they take effect only in the dark look.
 std::string Style(const std::string& html, const std::string& page);
 
+// The rules that give a colour fade to the elements a page's style sheets give a colour of their own,
+// each under the conditions (@media, @supports) of the rule that sets it; empty when there is none.
+// Every other element takes its colour from its parent frame by frame: with a fade of its own it would
+// start it over at each frame of its parent's and lag far behind.
+std::string OwnColourFades(const std::string& html);
+
 // Once, as a secondary window opens: its labels, text fields and text areas
 // take the colours of the look of that moment (mid-fade, the blend of that
 // frame); they do not follow later changes. A failure on any control ends the

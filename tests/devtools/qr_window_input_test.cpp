@@ -62,7 +62,7 @@ TEST_F(QRWindowInputTest, CopyTurnsTheHintGreenAndEscapeClosesTheCard) {
   clock_.Advance(1);
   EXPECT_EQ(platform::clipboard::testing::Text(), server_.URL(path));
   EXPECT_EQ(Page("document.getElementById('ok').textContent"), "Lien copié.");
-  EXPECT_EQ(Page("getComputedStyle(document.getElementById('ok')).color"), "rgb(28, 138, 58)");
+  EXPECT_EQ(Page("getComputedStyle(document.getElementById('ok')).color"), "rgb(19, 107, 44)");
   EXPECT_FALSE(watch.Closed());
 
   Activate(*card);

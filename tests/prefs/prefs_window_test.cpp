@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -16,6 +17,9 @@
 
 #include "core/own_page.h"
 #include "core/pw_tools.h"
+#include "devtools/qr_page.h"
+#include "devtools/qr_view.h"
+#include "devtools/qr_window.h"
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
 #include "newtab/new_tab_page.h"
@@ -54,6 +58,7 @@ class PrefsWindowTest : public testsupport::MainWindowFixture {
   void TearDown() override {
     platform::SetAppLook(platform::AppLook::Light);
     if (PrefsPage::Current) PrefsPage::Current->Close();
+    if (QRPage::Current) QRPage::Current->Close();
     clock_.Advance(10);
     platform::dialogs::testing::SetAskHook(nullptr);
     DefaultBrowser::testing::SetReader(nullptr);
@@ -190,27 +195,81 @@ TEST_F(PrefsWindowTest, EveryPaneReadsInTheDarkLookItsSelectedNameToo) {
 // Switched live on its own pane, light to dark and back, the page takes the new look with its own
 // fade: once the page's ground has eased, every text of the pane reads on it, and so does every
 // other pane then shown.
+// The look switched live from the preferences reaches every page of the program that is open: each,
+// shown in its turn, has every text read in the same script turn as its own fade is seen over.
 TEST_F(PrefsWindowTest, EveryTextReadsOnceTheFadeOfALiveSwitchOfLookIsOver) {
+  Settings::History().EditURLs() = {"https://a.test/un", "https://b.test/"};
+  Settings::History().EditTitles() = {"Un", "Deux"};
+  const double now = static_cast<double>(std::time(nullptr));
+  Settings::History().EditTimes() = {now - 1, now - 86400};
   ASSERT_NE(OpenPrefs(), nullptr);
-  for (const std::string look : {"dark", "light"}) {
-    SCOPED_TRACE(look);
-    ShowPane("look");
-    ASSERT_TRUE(WaitUntil([&] { return Page(testsupport::PageSettledScript()) == "true"; }));
-    Change("select[data-k=theme]", "e.value='" + look + "'");
-    const std::string dark = look == "dark" ? "true" : "false";
-    ASSERT_TRUE(WaitUntil([&] { return Page("matchMedia('(prefers-color-scheme: dark)').matches") == dark; }));
-    // Measured in the same turn as the page's own fade is seen over.
-    std::string lines;
-    ASSERT_TRUE(WaitUntil([&] {
-      lines = Page("document.body.getAnimations().length?'':" + testsupport::PageContrastScript());
-      return !lines.empty();
-    }));
-    testsupport::ExpectPageTextsRead(lines, 6u);
-    for (const std::string pane : {"general", "down", "priv", "sites", "pass", "sync", "adv"}) {
-      SCOPED_TRACE(pane);
-      ShowPane(pane);
-      ASSERT_TRUE(WaitUntil([&] { return Page(testsupport::PageSettledScript()) == "true"; }));
-      testsupport::ExpectPageTextsRead(Page(testsupport::PageContrastScript()), 6u);
+  struct OwnPage {
+    const char* name;
+    std::function<void()> open;               // shows it
+    std::function<platform::WebView&()> view;  // once shown
+    std::size_t at_least;                     // texts measured
+  };
+  auto current = [&]() -> platform::WebView& { return window_->CurrentTab()->Web(); };
+  auto open_tab = [&](const char* command, const std::string& file) {
+    return [this, command, file] {
+      window_->HandleMenu(command);
+      ASSERT_TRUE(WaitUntil([&] {
+        BrowserTab* tab = window_->CurrentTab();
+        return !tab->State().IsLoading() && tab->State().PageURL().find(file) != std::string::npos &&
+               RunScriptText(tab->Web(), "document.readyState") == "complete";
+      }));
+    };
+  };
+  const std::vector<OwnPage> pages = {
+      {"prefs", [] {}, [] () -> platform::WebView& { return *PrefsPage::Current->View(); }, 6u},
+      {"start", open_tab("newtab", NewTabPage::kFileName), current, 4u},
+      {"history", open_tab("showhistory", "rezuvid_historique"), current, 4u},
+      {"qr",
+       [this] {
+         window_->CurrentTab()->LoadURL(server_.URL("/page"));  // the code of a web page
+         WaitLoaded(window_, server_.URL("/page"));
+         window_->HandleMenu("qr");
+         ASSERT_NE(QRPage::Current, nullptr);
+         ASSERT_TRUE(WaitUntil([&] {
+           clock_.Advance(10);
+           return RunScriptText(*QRPage::Current->View(), "typeof cmd") == "function";
+         }));
+       },
+       [] () -> platform::WebView& { return *QRPage::Current->View(); }, 4u},
+  };
+  ShowPane("look");
+  for (const OwnPage& page : pages) {
+    SCOPED_TRACE(page.name);
+    page.open();
+    if (HasFatalFailure()) return;
+    auto run = [&](const std::string& script) { return RunScriptText(page.view(), script); };
+    for (const std::string look : {"dark", "light"}) {
+      SCOPED_TRACE(look);
+      ASSERT_TRUE(WaitUntil([&] { return run(testsupport::PageSettledScript()) == "true"; }));
+      // The page tells when its own fade has begun (the start page takes the look a moment after the engine).
+      ASSERT_EQ(run("window.fading=false;document.body.addEventListener('transitionrun',function(e){"
+                    "if(e.target===document.body)window.fading=true});1"),
+                "1");
+      Change("select[data-k=theme]", "e.value='" + look + "'");
+      const std::string dark = look == "dark" ? "true" : "false";
+      ASSERT_TRUE(WaitUntil([&] { return run("matchMedia('(prefers-color-scheme: dark)').matches") == dark; }));
+      // Measured in the same turn as the page's own fade is seen over.
+      std::string lines;
+      ASSERT_TRUE(WaitUntil([&] {
+        lines = run("!window.fading||document.body.getAnimations().length?'':" + testsupport::PageContrastScript());
+        return !lines.empty();
+      }));
+      testsupport::ExpectPageTextsRead(lines, page.at_least);
+      // And at rest, once every fade of the page is over.
+      ASSERT_TRUE(WaitUntil([&] { return run(testsupport::PageSettledScript()) == "true"; }));
+      testsupport::ExpectPageTextsRead(run(testsupport::PageContrastScript()), page.at_least);
+      if (std::string(page.name) != "prefs") continue;
+      for (const std::string pane : {"general", "down", "priv", "sites", "pass", "sync", "adv", "look"}) {
+        SCOPED_TRACE(pane);
+        ShowPane(pane);
+        ASSERT_TRUE(WaitUntil([&] { return Page(testsupport::PageSettledScript()) == "true"; }));
+        testsupport::ExpectPageTextsRead(Page(testsupport::PageContrastScript()), 6u);
+      }
     }
   }
 }

@@ -148,21 +148,28 @@ TEST_F(SiteDataWindowTest, TheWindowListsTheSitesWithTheirKindsFiltersByNameAndR
   EXPECT_EQ(Cookies(window), "none who=bravo.test");
 }
 
-TEST_F(SiteDataWindowTest, TheListReadsInTheDarkLook) {
+TEST_F(SiteDataWindowTest, TheListReadsInEitherLook) {
   OpenWithTwoSites();
-  platform::SetAppLook(platform::AppLook::Dark);
-  SiteDataWindow* data = OpenSiteData();
-  ASSERT_TRUE(Shows(data, "alpha.test|bravo.test"));
-  ASSERT_TRUE(WaitUntil([&] { return Js(data, "matchMedia('(prefers-color-scheme: dark)').matches") == "true"; }));
-  // The rows rise in as each list comes: measured once they all stand.
-  std::string lines;
-  EXPECT_TRUE(WaitUntil([&] {
-    clock_.Advance(1);
-    if (Js(data, testsupport::PageSettledScript()) != "true") return false;
-    lines = Js(data, testsupport::PageContrastScript());
-    return testsupport::PageTexts(lines).size() >= 5;
-  }));
-  testsupport::ExpectPageTextsRead(lines, 5u);
+  for (const bool dark : {true, false}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    platform::SetAppLook(dark ? platform::AppLook::Dark : platform::AppLook::Light);
+    SiteDataWindow* data = OpenSiteData();
+    ASSERT_TRUE(Shows(data, "alpha.test|bravo.test"));
+    ASSERT_TRUE(WaitUntil([&] {
+      return Js(data, "matchMedia('(prefers-color-scheme: dark)').matches") == (dark ? "true" : "false");
+    }));
+    // The rows rise in as each list comes: measured once they all stand.
+    std::string lines;
+    EXPECT_TRUE(WaitUntil([&] {
+      clock_.Advance(1);
+      if (Js(data, testsupport::PageSettledScript()) != "true") return false;
+      lines = Js(data, testsupport::PageContrastScript());
+      return testsupport::PageTexts(lines).size() >= 5;
+    }));
+    testsupport::ExpectPageTextsRead(lines, 5u);
+    data->Close();
+    clock_.Advance(10);
+  }
 }
 
 TEST_F(SiteDataWindowTest, ARowOfAnOlderListRemovesNothing) {

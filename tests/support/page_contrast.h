@@ -1,6 +1,6 @@
 #pragma once
 // The texts of a shown page, each with the contrast of its colour against the
-// grounds of the boxes behind it (every stop of a gradient counted), as the
+// grounds of the boxes behind it (every stop of a gradient counted, over its box's colour), as the
 // page's own styles give them; a text painted with its own background clipped to
 // it counts each stop of that background as its colour. Texts in a faded or disabled part are left out,
 // and so are single letters and signs on tiles (an initial, "!"), which are pictures.
@@ -25,11 +25,14 @@ function lum(c){function ch(v){v/=255;return v<=0.03928?v/12.92:Math.pow((v+0.05
  return 0.2126*ch(c[0])+0.7152*ch(c[1])+0.0722*ch(c[2])}
 function ratio(a,b){var x=lum(a),y=lum(b);return (Math.max(x,y)+0.05)/(Math.min(x,y)+0.05)}
 function grounds(el){var layers=[];
- for(var e=el;e;e=e.parentElement){var s=getComputedStyle(e),g=[];
-  (s.backgroundImage.match(/rgba?\([^)]*\)/g)||[]).forEach(function(m){g.push(rgba(m))});
-  var c=rgba(s.backgroundColor);if(c&&c[3]>0)g.push(c);if(g.length)layers.push(g)}
+ // Each way a box can show: its colour alone, or a stop of its picture painted over its colour.
+ for(var e=el;e;e=e.parentElement){var s=getComputedStyle(e),g=[],c=rgba(s.backgroundColor);
+  if(c&&c[3]>0)g.push([c]);else c=null;
+  (s.backgroundImage.match(/rgba?\([^)]*\)/g)||[]).forEach(function(m){g.push(c?[c,rgba(m)]:[rgba(m)])});
+  if(g.length)layers.push(g)}
  var base=matchMedia('(prefers-color-scheme: dark)').matches?[0,0,0,1]:[255,255,255,1],out=[base];
- for(var i=layers.length-1;i>=0;i--){var next=[];out.forEach(function(u){layers[i].forEach(function(t){next.push(over(t,u))})});
+ for(var i=layers.length-1;i>=0;i--){var next=[];out.forEach(function(u){layers[i].forEach(function(t){
+  next.push(t.reduce(function(v,x){return over(x,v)},u))})});
   out=next.slice(0,64)}
  return out}
 function faded(el){for(var e=el;e;e=e.parentElement){if(parseFloat(getComputedStyle(e).opacity)<1)return true;

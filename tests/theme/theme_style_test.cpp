@@ -113,7 +113,8 @@ TEST(ThemeStyleResourcesTest, GuardAndTransitionAreCompiledInAsWritten) {
   EXPECT_EQ(guard.rfind("<script>document.addEventListener('contextmenu',function(e){", 0), 0u);
   EXPECT_NE(guard.find("if(s.length>0)return;e.preventDefault()},true)</script>"), std::string::npos);
   EXPECT_EQ(platform::Resource("theme/transition.css"),
-            "body,body *{transition:background-color .25s ease,color .25s ease,border-color .25s ease}");
+            "body{transition:background-color .25s ease,color .25s ease,border-color .25s ease}"
+            "body *{transition:background-color .25s ease,border-color .25s ease}");
   EXPECT_THROW(platform::Resource("theme/dark/missing.css"), std::runtime_error);
   EXPECT_FALSE(platform::HasResource("theme/dark/missing.css"));
   EXPECT_TRUE(platform::HasResource("theme/dark/qr.css"));
@@ -132,8 +133,9 @@ class ThemeStyleTest : public ::testing::Test {
 
 TEST_F(ThemeStyleTest, StylePutsGuardDarkRulesAndTransitionInTheirPlaces) {
   const std::string guard = platform::Resource("theme/context-menu-guard.html");
-  const std::string extra =
-      ThemeCSS::ForPage("history") + "\n" + platform::Resource("theme/transition.css") + "\n";
+  // The pages here set no colour of their own beyond their body's: the fades are those of the dark rules.
+  const std::string extra = ThemeCSS::ForPage("history") + "\n" + platform::Resource("theme/transition.css") + "\n" +
+                            Theme::OwnColourFades("<style>" + ThemeCSS::ForPage("history") + "</style>");
   const std::string head = "<html><head><style>body{color:#111}\n";
   struct Case {
     const char* what;
@@ -173,8 +175,49 @@ TEST_F(ThemeStyleTest, ThePageIsTranslatedFirstAndWhatStyleAddsNever) {
   std::string styled =
       Theme::Style("<html lang=\"fr\"><style>a{}</style><body><h1>Historique</h1></body></html>", "history");
   EXPECT_EQ(styled, "<html lang=\"en\"><style>a{}" + ThemeCSS::ForPage("history") + "\n" +
-                        platform::Resource("theme/transition.css") + "\n</style><body><h1>History</h1>" +
+                        platform::Resource("theme/transition.css") + "\n" +
+                        Theme::OwnColourFades("<style>" + ThemeCSS::ForPage("history") + "</style>") +
+                        "</style><body><h1>History</h1>" +
                         platform::Resource("theme/context-menu-guard.html") + "</body></html>");
+}
+
+// Only the elements whose rules set their colour fade it, under the conditions of those rules: the
+// others follow their parent's fade frame by frame.
+TEST_F(ThemeStyleTest, OnlyTheElementsThatSetTheirOwnColourFadeIt) {
+  const std::string fade = "{transition:background-color .25s ease,color .25s ease,border-color .25s ease}";
+  struct Case {
+    const char* what;
+    std::string page, expected;
+  } cases[] = {
+      {"no colour set", "<style>body{background:#fff}.a{margin:0;background-color:red;border-color:#000}</style>", ""},
+      {"colour set on the root and body only: they fade already",
+       "<style>html{color:#111}:root{color:#111}body{color:#222}</style>", ""},
+      {"a selector list, split outside brackets", "<style>.a,p:is(.b,.c)>i{font-size:2px;color:#333}</style>",
+       "body :where(.a,p:is(.b,.c)>i)" + fade + "\n"},
+      {"colours taken from the parent, other colours and comments: no fade",
+       "<style>.a{color:inherit}.b{color:currentColor !important}.c{caret-color:red;outline-color:red;"
+       "background-color:red}/* .d{color:red} */.e{border-color:red;text-decoration-color:red}</style>",
+       ""},
+      {"pseudo-elements never had a fade", "<style>.a::before,.b:after,.c::placeholder{color:red}</style>", ""},
+      {"each style element, keyframes left out",
+       "<style>@keyframes k{from{color:red}to{color:blue}}.a{color:red}</style><p>x</p><STYLE media=all>"
+       ".b{COLOR: var(--ink)}.a{color:blue}</STYLE>",
+       "body :where(.a,.b)" + fade + "\n"},
+      {"under the conditions of its rule, unless also set outside any",
+       "<style>.a{color:red}@media (prefers-color-scheme:dark){.a{color:blue}.b{color:#eee}"
+       "@supports (display:grid){.c{color:#ddd}}}</style>",
+       "body :where(.a)" + fade + "\n@media (prefers-color-scheme:dark){body :where(.b)" + fade +
+           "}\n@media (prefers-color-scheme:dark){@supports (display:grid){body :where(.c)" + fade + "}}\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Theme::OwnColourFades(c.page), c.expected) << c.what;
+
+  // Style adds them after the shared rule, read from the page with its dark rules in place.
+  const std::string styled = Theme::Style("<style>.a{color:red}</style><body></body>", "history");
+  const std::string shared = platform::Resource("theme/transition.css") + "\n";
+  const std::size_t at = styled.find(shared);
+  ASSERT_NE(at, std::string::npos);
+  const std::string added = styled.substr(at + shared.size(), styled.find("</style>") - at - shared.size());
+  EXPECT_EQ(added.rfind("body :where(.a)" + fade + "\n@media (prefers-color-scheme:dark){body :where(", 0), 0u) << added;
 }
 
 TEST(ThemeAdaptTest, SecondaryWindowControlsTakeTheColoursOfTheMomentTheyOpen) {

@@ -176,20 +176,25 @@ TEST_F(MainWindowNotesPagesTest, TheHistoryPageGroupsByDayFiltersDeletesAndClear
   }));
 }
 
-TEST_F(MainWindowNotesPagesTest, TheHistoryAndNotesPagesReadInTheDarkLook) {
+TEST_F(MainWindowNotesPagesTest, TheHistoryAndNotesPagesReadInEitherLook) {
   OpenOn(server_.URL("/p"));
   testsupport::Notes().Add(server_.URL("/p"), "chat", "y", "matou");
   const double now = static_cast<double>(std::time(nullptr));
   Settings::History().EditURLs() = {"https://a.test/un", "https://b.test/"};
   Settings::History().EditTitles() = {"Un", "Deux"};
   Settings::History().EditTimes() = {now - 1, now - 86400};
-  platform::SetAppLook(platform::AppLook::Dark);
-  for (const auto& [tag, file] : {std::pair{"showhistory", "rezuvid_historique"}, std::pair{"shownotes", "rezuvid_notes"}}) {
-    SCOPED_TRACE(tag);
-    BrowserTab* tab = OpenOwnPage(tag, file);
-    ASSERT_TRUE(WaitUntil([&] { return Eval(tab, "String(matchMedia('(prefers-color-scheme: dark)').matches)") == "true"; }));
-    ASSERT_TRUE(WaitUntil([&] { return Eval(tab, "String(" + testsupport::PageSettledScript() + ")") == "true"; }));
-    testsupport::ExpectPageTextsRead(Eval(tab, testsupport::PageContrastScript()), 4u);
+  for (const bool dark : {true, false}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    platform::SetAppLook(dark ? platform::AppLook::Dark : platform::AppLook::Light);
+    for (const auto& [tag, file] : {std::pair{"showhistory", "rezuvid_historique"}, std::pair{"shownotes", "rezuvid_notes"}}) {
+      SCOPED_TRACE(tag);
+      BrowserTab* tab = OpenOwnPage(tag, file);
+      ASSERT_TRUE(WaitUntil([&] {
+        return Eval(tab, "String(matchMedia('(prefers-color-scheme: dark)').matches)") == (dark ? "true" : "false");
+      }));
+      ASSERT_TRUE(WaitUntil([&] { return Eval(tab, "String(" + testsupport::PageSettledScript() + ")") == "true"; }));
+      testsupport::ExpectPageTextsRead(Eval(tab, testsupport::PageContrastScript()), 4u);
+    }
   }
   platform::SetAppLook(platform::AppLook::Light);
 }

@@ -338,19 +338,25 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
   EXPECT_TRUE(RunUntil([&] { return watch.Closed(); }));
 }
 
-TEST_F(MainWindowOverviewTest, TheOverviewAndTabSearchReadInTheDarkLook) {
+TEST_F(MainWindowOverviewTest, TheOverviewAndTabSearchReadInEitherLook) {
   MainWindow* window = OpenThree();
   platform::SetAppLook(platform::AppLook::Dark);
-  // Measured once the dark rules hold and the cards have risen in.
+  // Measured in each look once its rules hold and the cards have risen in.
   auto expect_read = [&](platform::WebView& view) {
-    ASSERT_TRUE(WaitUntil([&] { return PageText(view, "matchMedia('(prefers-color-scheme: dark)').matches") == "true"; }));
-    std::string lines;
-    EXPECT_TRUE(RunUntil([&] {
-      if (PageText(view, testsupport::PageSettledScript()) != "true") return false;
-      lines = PageText(view, testsupport::PageContrastScript());
-      return testsupport::PageTexts(lines).size() >= 3;
-    }));
-    testsupport::ExpectPageTextsRead(lines, 3u);
+    for (const bool dark : {true, false}) {
+      SCOPED_TRACE(dark ? "dark" : "light");
+      platform::SetAppLook(dark ? platform::AppLook::Dark : platform::AppLook::Light);
+      ASSERT_TRUE(WaitUntil([&] {
+        return PageText(view, "matchMedia('(prefers-color-scheme: dark)').matches") == (dark ? "true" : "false");
+      }));
+      std::string lines;
+      EXPECT_TRUE(RunUntil([&] {
+        if (PageText(view, testsupport::PageSettledScript()) != "true") return false;
+        lines = PageText(view, testsupport::PageContrastScript());
+        return testsupport::PageTexts(lines).size() >= 3;
+      }));
+      testsupport::ExpectPageTextsRead(lines, 3u);
+    }
   };
   TabOverviewView* overview = Shown(window);
   ASSERT_NE(overview, nullptr);

@@ -1,5 +1,5 @@
 // The start page, the private start page, the QR page and the password form as
-// WebKit shows them: in the dark look every text reads on its ground (pictures of
+// WebKit shows them: in either look every text reads on its ground (pictures of
 // both looks when DORV_SHOTS names a folder).
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ std::string StartPage() {
                          NewTabPage::Fill(NewTabPage::Template(), testsupport::Favs(), inputs));
 }
 
-TEST_F(OwnPagesLookTest, EveryTextReadsInTheDarkLook) {
+TEST_F(OwnPagesLookTest, EveryTextReadsInEitherLook) {
   testsupport::Favs().Add("Un", "https://one.test/", "");
   testsupport::Favs().Add("Deux", "https://two.test/", "");
   struct Page {
@@ -71,6 +71,8 @@ TEST_F(OwnPagesLookTest, EveryTextReadsInTheDarkLook) {
        [] { return PageFile::Write("rezuvid_prive.html", PrivateMode::NewTabPageHTML("https://search.test/")); },
        "1", 3u},
       {"qr", [] { return QRPage::WritePage("https://shop.test/a", "Boutique", false); }, "1", 4u},
+      {"qr-copied", [] { return QRPage::WritePage("https://shop.test/a", "Boutique", false); },
+       "document.getElementById('copy').click();1", 4u},
       {"passwordform", [] { return PasswordPage::WriteFormPage(PasswordPage::kFormFileName); },
        "document.getElementById('err').textContent='Le site est requis.';1", 8u},
   };
@@ -92,16 +94,14 @@ TEST_F(OwnPagesLookTest, EveryTextReadsInTheDarkLook) {
         }));
         Js(page.then);
         ASSERT_TRUE(WaitUntil([&] { return Js("String(" + testsupport::PageSettledScript() + ")") == "true"; }));
-        if (dark) {
-          // An animation told finished can still leave its last frame's fade in the
-          // computed style for a moment: the texts are read once they all show.
-          std::string lines;
-          EXPECT_TRUE(WaitUntil([&] {
-            lines = Js(testsupport::PageContrastScript());
-            return testsupport::PageTexts(lines).size() >= page.at_least;
-          }));
-          testsupport::ExpectPageTextsRead(lines, page.at_least);
-        }
+        // An animation told finished can still leave its last frame's fade in the
+        // computed style for a moment: the texts are read once they all show.
+        std::string lines;
+        EXPECT_TRUE(WaitUntil([&] {
+          lines = Js(testsupport::PageContrastScript());
+          return testsupport::PageTexts(lines).size() >= page.at_least;
+        }));
+        testsupport::ExpectPageTextsRead(lines, page.at_least);
         // A picture to look at when DORV_SHOTS names a folder.
         if (const char* folder = std::getenv("DORV_SHOTS")) {
           // Drawn once the corner is neither the grey between pages nor the last page's (the sheet
