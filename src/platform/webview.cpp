@@ -473,13 +473,15 @@ constexpr std::int64_t kFindStaleMicros = 15'000'000;
 // Marking costs WebKit far more than in proportion to the matches (a letter
 // on a long page: half a second for 2,500; a rare word: a walk through the
 // whole page). A text is first searched for the match it selects alone, which
-// scrolls into sight at once; the marks of its first hundred matches follow
-// when no other text waits by then (typing on, the next text goes first), and
-// the whole count once the text has stayed as it is this long. The marks of a
-// text typed a moment ago wait that moment out: keys coming faster than this
-// would each pay for marks the next text takes away.
+// scrolls into sight at once: asked for no marks, WebKit stops at that match,
+// where one mark walks on to the next, however far down the page. The marks
+// of its first hundred matches follow when no other text waits by then
+// (typing on, the next text goes first), and the whole count once the text
+// has stayed as it is this long. The marks of a text typed a moment ago wait
+// that moment out: keys coming faster than this would each pay for marks the
+// next text takes away.
 constexpr int kFindMarksHoldMs = 15;
-constexpr unsigned kFindSelectedMarks = 1;
+constexpr unsigned kFindSelectedMarks = 0;
 constexpr unsigned kFindFirstMarks = 100;
 constexpr guint kFindWholeCountMs = 300;
 
@@ -1521,15 +1523,20 @@ void WebView::FindStart(const std::string& text, unsigned max_matches, bool typi
   // Answers this late will not come (their web process went).
   if (now - impl_->find_started >= kFindStaleMicros) impl_->find_due.clear();
   Impl::FindAsk ask{text, max_matches, MonotonicMicros(), typing};
+  const bool sent = text == impl_->find_sent.text && max_matches == impl_->find_sent.max &&
+                    typing == impl_->find_sent.typing;
   if (WebViewEvents::SearchesDue(*impl_) > 0) {
-    impl_->find_waiting = std::move(ask);
+    // The text under way again (Return before the count came, a key typed and
+    // taken back): its search answers it, its marks and count follow. Searched
+    // afresh instead, a text asked again faster than it answers is never counted.
+    if (sent)
+      impl_->find_waiting.reset();
+    else
+      impl_->find_waiting = std::move(ask);
     return;
   }
-  // The same text again while its marks or whole count are due (Return before
-  // the count came): they answer it.
-  if ((impl_->find_timer || impl_->find_marks_due.Pending()) && !impl_->find_waiting &&
-      text == impl_->find_sent.text && max_matches == impl_->find_sent.max)
-    return;
+  // The same text again while its marks or whole count are due: they answer it.
+  if ((impl_->find_timer || impl_->find_marks_due.Pending()) && !impl_->find_waiting && sent) return;
   // Free: this text runs at once, in place of any text held back.
   impl_->find_waiting.reset();
   const unsigned marks = WebViewEvents::FirstMarks(ask);

@@ -128,10 +128,10 @@ TEST_F(WebViewFindTest, OnlyTheTextLeftIsMarked) {
     bool typing = true;
   };
   const Case cases[] = {
-      {8, {"e", "et", "ete"}, {{"e", 1}, {"ete", 1}, {"ete", 100}}, 8},
-      {8, {"l", "li", "ligne 1"}, {{"l", 1}, {"ligne 1", 1}}, 1},  // its one match: marked with it
-      {8, {"z", "zz"}, {{"z", 1}, {"zz", 1}}, 0},
-      {120, {"u", "un"}, {{"u", 1}, {"un", 1}, {"un", 100}, {"un", 2500}}, 120},
+      {8, {"e", "et", "ete"}, {{"e", 0}, {"ete", 0}, {"ete", 100}}, 8},
+      {8, {"l", "li", "ligne 1"}, {{"l", 0}, {"ligne 1", 0}, {"ligne 1", 100}}, 1},
+      {8, {"z", "zz"}, {{"z", 0}, {"zz", 0}}, 0},
+      {120, {"u", "un"}, {{"u", 0}, {"un", 0}, {"un", 100}, {"un", 2500}}, 120},
       {8, {"ete"}, {{"ete", 100}}, 8, false},
       {120, {"u", "un"}, {{"u", 100}, {"un", 100}, {"un", 2500}}, 120, false},
   };
@@ -168,14 +168,51 @@ TEST_F(WebViewFindTest, TheMarksWaitAMomentForTheNextKey) {
   EXPECT_EQ(Js("getSelection().toString()"), "ét");
   clock.Advance(15);
   EXPECT_EQ(Counts(), std::vector<int>{8});
-  EXPECT_EQ(asked, (std::vector<std::pair<std::string, unsigned>>{{"e", 1}, {"et", 1}, {"et", 100}}));
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, unsigned>>{{"e", 0}, {"et", 0}, {"et", 100}}));
 
   counts_.clear();
   asked.clear();
   web_->FindStart("un", 2500);
   clock.Advance(20);  // before the answer
   EXPECT_EQ(Counts(), std::vector<int>{8});
-  EXPECT_EQ(asked, (std::vector<std::pair<std::string, unsigned>>{{"un", 1}, {"un", 100}}));
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, unsigned>>{{"un", 0}, {"un", 100}}));
+  platform::webview_testing::TellFindsAsked(nullptr);
+}
+
+// While keys may still come, WebKit walks the page no further than the match a text selects:
+// that match alone is marked until the text's marks' turn, and then every match.
+TEST_F(WebViewFindTest, ATypedTextMarksItsSelectedMatchAloneUntilItsMarksTurn) {
+  LoadHTML(Lines(8, "un été chaud"), "http://find.test/");
+  testsupport::VirtualClock clock;  // the marks wait on it
+  web_->FindStart("ete", 2500);
+  ASSERT_TRUE(WaitUntil([&] { return Js("getSelection().toString()") == "été"; }));
+  auto shot = Shot();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(MarkedBands(*shot), 1);
+  clock.Advance(15);
+  EXPECT_EQ(Counts(), std::vector<int>{8});
+  shot = Shot();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(MarkedBands(*shot), 8);
+}
+
+// Asked again while it is searched (Return on a text not counted yet), a text
+// is not searched afresh: the search under way answers it and its count comes,
+// however often it is asked meanwhile.
+TEST_F(WebViewFindTest, ATextAskedAgainWhileSearchedIsCountedAllTheSame) {
+  LoadHTML(Lines(8, "un été chaud"), "http://find.test/");
+  std::vector<std::pair<std::string, unsigned>> asked;
+  platform::webview_testing::TellFindsAsked([&](const std::string& text, unsigned marks) {
+    asked.emplace_back(text, marks);
+  });
+  web_->FindStart("ete", 2500);
+  EXPECT_TRUE(WaitUntil([&] {
+    if (!counts_.empty()) return true;
+    web_->FindStart("ete", 2500);
+    return false;
+  }));
+  EXPECT_EQ(counts_, std::vector<int>{8});
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, unsigned>>{{"ete", 0}, {"ete", 100}}));
   platform::webview_testing::TellFindsAsked(nullptr);
 }
 
