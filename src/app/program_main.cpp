@@ -4,12 +4,18 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "platform/driver_preload.h"
 #include "platform/relaunch.h"
 #include "platform/timeline.h"
 #include "platform/web_painting.h"
 #include "profile/profile.h"
 #include "updater/update_package.h"
 #include "updater/updater.h"
+
+namespace {
+// A display that never answers holds the program's end no longer than this.
+constexpr int kDriverPreloadExitBoundMs = 3000;
+}  // namespace
 
 int RunProgram(int argc, char** argv) {
   platform::timeline::Note("start: main");
@@ -29,6 +35,9 @@ int RunProgram(int argc, char** argv) {
     std::fprintf(stderr, "dorv-web: the program that restarted this one is still running; not started\n");
     return 1;
   }
+  // While the toolkit and the opening run, a worker loads the graphics driver
+  // the engine's set-up would load on the interface thread.
+  platform::driver_preload::Start();
   Profile profile;
   Profile::Use(&profile);
   int status = 0;
@@ -40,5 +49,7 @@ int RunProgram(int argc, char** argv) {
   // Nothing runs any more but the program's end: a large store's rows are not freed one by one before it.
   profile.Favorites().ClearOffLoop();
   Profile::Use(nullptr);
+  // A launch that only handed its addresses over ends early: not under the worker still loading.
+  platform::driver_preload::WaitForEnd(kDriverPreloadExitBoundMs);
   return status;
 }
