@@ -61,6 +61,8 @@ App::App(Profile& profile) : platform::Application(WebApps::ApplicationId()), mP
   }
   ConnectServiceHooks();
   AppHooks::SetCurrent(this);
+  // The engine's set-up at the start finds the graphics driver loaded by then.
+  PreloadDriverOnceRegistered();
   MakeMainWindow = [this](const WindowOptions& options) { MainWindow::Open(mProfile, options); };
   platform::SetErrorHook([this](const platform::CaughtError& error) { Event_UnhandledException(error); });
   Loc::SetQuitHandler([this] { Quit(); });

@@ -35,9 +35,6 @@ int RunProgram(int argc, char** argv) {
     std::fprintf(stderr, "dorv-web: the program that restarted this one is still running; not started\n");
     return 1;
   }
-  // While the toolkit and the opening run, a worker loads the graphics driver
-  // the engine's set-up would load on the interface thread.
-  platform::driver_preload::Start();
   Profile profile;
   Profile::Use(&profile);
   int status = 0;
@@ -49,7 +46,7 @@ int RunProgram(int argc, char** argv) {
   // Nothing runs any more but the program's end: a large store's rows are not freed one by one before it.
   profile.Favorites().ClearOffLoop();
   Profile::Use(nullptr);
-  // A launch that only handed its addresses over ends early: not under the worker still loading.
+  // A run that ends early (refused, or quit at once) does not end under the worker still loading.
   platform::driver_preload::WaitForEnd(kDriverPreloadExitBoundMs);
   return status;
 }

@@ -21,8 +21,8 @@ struct Outcome {
   std::thread::id thread;         // the thread that brought it up
 };
 
-// Starts the preload, once per process; nothing after the first call. For
-// main(), once the environment is final: the worker reads it.
+// Starts the preload, once per process; nothing after the first call. Once the
+// environment is final: the worker reads it (Application starts it, once registered).
 void Start();
 
 // Runs fn on the loop, in a turn of its own, once the preload has ended, or
