@@ -148,8 +148,12 @@ int Application::Run(int argc, char** argv) {
                 timeline::NoteOnce("start: registered");
                 auto* application = G_APPLICATION(object);
                 if (static_cast<Application*>(data)->impl_->preload_driver &&
-                    g_application_get_is_registered(application) && !g_application_get_is_remote(application))
+                    g_application_get_is_registered(application) && !g_application_get_is_remote(application)) {
+                  // The toolkit reads its theme through GIO, whose first use loads GIO's
+                  // modules: loaded first, they do not wait behind the worker's load.
+                  g_vfs_get_default();
                   driver_preload::Start();
+                }
               }),
               this);
   impl_->exported_actions = 0;
