@@ -19,6 +19,7 @@
 #include "importexport/importer.h"
 #include "pageservices/zelto_link.h"
 #include "platform/dialogs.h"
+#include "platform/driver_preload.h"
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/process.h"
@@ -60,6 +61,8 @@ App::App(Profile& profile) : platform::Application(WebApps::ApplicationId()), mP
   }
   ConnectServiceHooks();
   AppHooks::SetCurrent(this);
+  // The engine's set-up at the start finds the graphics driver loaded by then.
+  PreloadDriverOnceRegistered();
   MakeMainWindow = [this](const WindowOptions& options) { MainWindow::Open(mProfile, options); };
   platform::SetErrorHook([this](const platform::CaughtError& error) { Event_UnhandledException(error); });
   Loc::SetQuitHandler([this] { Quit(); });
@@ -93,8 +96,9 @@ void App::Event_Opening() {
   // A web app quits with its last window: held until its first one is there.
   Hold();
   // The engine's one-time set-up takes a turn of the loop of its own before the
-  // window's build: in one turn with it, it held the loop too long.
-  platform::CallLater(0, [this] {
+  // window's build: in one turn with it, it held the loop too long. It comes
+  // once the graphics driver's preload has ended, and finds the driver loaded.
+  platform::driver_preload::WhenEnded(kDriverPreloadBoundMs, [this] {
     platform::WebContext::PrepareEngine();
     platform::CallLater(0, [this] {
       MakeDefaultWindow();

@@ -62,6 +62,9 @@ class App : public platform::Application, public AppHooks {
   bool Event_UnhandledException(const platform::CaughtError& error);
 
   // ---- helpers, also used by tests ----
+  // The longest the engine's set-up waits at the start for the graphics
+  // driver's preload: a display that does not answer holds the window no longer.
+  static constexpr int kDriverPreloadBoundMs = 500;
   // The address kept in an internet shortcut (".url", ".webloc", ".inetloc").
   static std::string ShortcutURL(const std::string& path);
   // Whether a lower-cased file name has a viewable extension.

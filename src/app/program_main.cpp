@@ -4,12 +4,18 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "platform/driver_preload.h"
 #include "platform/relaunch.h"
 #include "platform/timeline.h"
 #include "platform/web_painting.h"
 #include "profile/profile.h"
 #include "updater/update_package.h"
 #include "updater/updater.h"
+
+namespace {
+// A display that never answers holds the program's end no longer than this.
+constexpr int kDriverPreloadExitBoundMs = 3000;
+}  // namespace
 
 int RunProgram(int argc, char** argv) {
   platform::timeline::Note("start: main");
@@ -40,5 +46,7 @@ int RunProgram(int argc, char** argv) {
   // Nothing runs any more but the program's end: a large store's rows are not freed one by one before it.
   profile.Favorites().ClearOffLoop();
   Profile::Use(nullptr);
+  // A run that ends early (refused, or quit at once) does not end under the worker still loading.
+  platform::driver_preload::WaitForEnd(kDriverPreloadExitBoundMs);
   return status;
 }

@@ -6,6 +6,7 @@
 
 
 #include "platform/gobject_ref.h"
+#include "platform/driver_preload.h"
 #include "platform/guard.h"
 #include "platform/menu_native.h"
 #include "platform/native.h"
@@ -39,6 +40,7 @@ struct Application::Impl {
   bool running = false;  // primary instance, between startup and shutdown
   bool quit_when_last_window_closes = true;
   int holds_before_run = 0;
+  bool preload_driver = false;  // once registered as the first instance
   bool quitting = false;
   GRef<GDBusConnection> bus;  // the one the registration reuses
   std::shared_ptr<MenuBar> menu_bar;
@@ -138,9 +140,22 @@ int Application::Run(int argc, char** argv) {
   s.Connect(app, "command-line", G_CALLBACK(ApplicationEvents::OnCommandLine), this);
   s.Connect(app, "shutdown", G_CALLBACK(ApplicationEvents::OnShutdown), this);
   // The start-up timeline parts the bus's answers from the toolkit's own start.
-  if (timeline::On())
-    s.Connect(app, "notify::is-registered",
-              G_CALLBACK(+[](GObject*, GParamSpec*, gpointer) { timeline::NoteOnce("start: registered"); }), this);
+  // Registered before the toolkit starts, a first instance starts the driver's
+  // preload: later, the worker's load would hold up the opening's own use of the
+  // dynamic loader; earlier, the toolkit's option parsing.
+  if (timeline::On() || impl_->preload_driver)
+    s.Connect(app, "notify::is-registered", G_CALLBACK(+[](GObject* object, GParamSpec*, gpointer data) {
+                timeline::NoteOnce("start: registered");
+                auto* application = G_APPLICATION(object);
+                if (static_cast<Application*>(data)->impl_->preload_driver &&
+                    g_application_get_is_registered(application) && !g_application_get_is_remote(application)) {
+                  // The toolkit reads its theme through GIO, whose first use loads GIO's
+                  // modules: loaded first, they do not wait behind the worker's load.
+                  g_vfs_get_default();
+                  driver_preload::Start();
+                }
+              }),
+              this);
   impl_->exported_actions = 0;
   if (!impl_->quit_when_last_window_closes) g_application_hold(G_APPLICATION(app));
   for (; impl_->holds_before_run > 0; --impl_->holds_before_run) g_application_hold(G_APPLICATION(app));
@@ -185,6 +200,8 @@ void Application::Release() {
   else if (impl_->holds_before_run > 0)
     --impl_->holds_before_run;
 }
+
+void Application::PreloadDriverOnceRegistered() { impl_->preload_driver = true; }
 
 void Application::SetQuitWhenLastWindowCloses(bool quit) {
   if (quit == impl_->quit_when_last_window_closes) return;

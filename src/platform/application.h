@@ -27,6 +27,10 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
+  // Before Run: once Run has registered this as the first instance, before the
+  // toolkit starts, the graphics driver's preload starts (platform/driver_preload.h).
+  // A launch that hands its arguments over starts none.
+  void PreloadDriverOnceRegistered();
   // Runs the event loop until the application quits; returns the exit code.
   // In a second instance this hands argv over to the first and returns at once.
   // Without a session bus the application runs on its own (not unique).

@@ -2,15 +2,18 @@
 
 #include "prefs/default_browser.h"
 
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "platform/dialogs.h"
+#include "platform/driver_preload.h"
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/webview.h"
@@ -102,6 +105,60 @@ TEST_F(AppEventsTest, TheEngineIsSetUpInATurnOfItsOwnBeforeTheDefaultWindowIsBui
   };
   clock_.Advance(0);
   EXPECT_EQ(turns, (std::vector<std::string>{"engine", "window"}));
+}
+
+// A preload of the graphics driver that ends when the test says.
+class HeldDriverPreload {
+ public:
+  HeldDriverPreload() {
+    platform::driver_preload::testing::StartWith([ended = ended_.get_future().share()] {
+      ended.wait();
+      return platform::driver_preload::Outcome{};
+    });
+  }
+  ~HeldDriverPreload() { End(); }
+  void End() {
+    if (std::exchange(ended_once_, true)) return;
+    ended_.set_value();
+    EXPECT_TRUE(platform::driver_preload::WaitForEnd(testsupport::kWaitMs));
+  }
+
+ private:
+  std::promise<void> ended_;
+  bool ended_once_ = false;
+};
+
+TEST_F(AppEventsTest, TheEngineIsSetUpOnceTheDriverPreloadHasEndedAndTheWindowIsBuiltInTheTurnAfter) {
+  HeldDriverPreload preload;
+  app_.Event_Opening();
+  clock_.Advance(App::kDriverPreloadBoundMs - 1);
+  platform::DrainPendingEvents();
+  EXPECT_FALSE(platform::WebContext::EnginePrepared());
+  EXPECT_TRUE(made_.empty());
+  preload.End();
+  ASSERT_TRUE(platform::RunLoopUntil([] { return platform::WebContext::EnginePrepared(); }, testsupport::kWaitMs));
+  EXPECT_TRUE(made_.empty());
+  clock_.Advance(0);
+  EXPECT_EQ(made_.size(), 1u);
+  // The bound's time passing sets nothing up a second time.
+  clock_.Advance(1);
+  EXPECT_EQ(made_.size(), 1u);
+}
+
+TEST_F(AppEventsTest, ADriverPreloadThatDoesNotEndHoldsTheEngineSetUpNoLongerThanItsBound) {
+  HeldDriverPreload preload;
+  app_.Event_Opening();
+  clock_.Advance(App::kDriverPreloadBoundMs - 1);
+  EXPECT_FALSE(platform::WebContext::EnginePrepared());
+  EXPECT_TRUE(made_.empty());
+  clock_.Advance(1);
+  EXPECT_TRUE(platform::WebContext::EnginePrepared());
+  ASSERT_EQ(made_.size(), 1u);
+  // Its end, late, builds nothing more.
+  preload.End();
+  platform::DrainPendingEvents();
+  clock_.Advance(0);
+  EXPECT_EQ(made_.size(), 1u);
 }
 
 TEST_F(AppEventsTest, TheOpeningLoadsTheSettingsBeforeItsFirstText) {

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/driver_preload.h"
 #include "platform/menu.h"
 
 #include "platform/loop.h"
@@ -28,9 +31,13 @@ class TestApp : public platform::Application {
   std::string folder;
   bool close_window_when_opened = false;
   std::unique_ptr<platform::Window> window;
+  std::function<void()> on_opening;
 
  private:
-  void Event_Opening() override { log.push_back("opening"); }
+  void Event_Opening() override {
+    log.push_back("opening");
+    if (on_opening) on_opening();
+  }
   void Event_Reopen() override { log.push_back("reopen"); }
   void Event_Open(const std::vector<std::string>& given, const std::string& working_folder) override {
     log.push_back("open");
@@ -76,6 +83,20 @@ TEST_F(ApplicationTest, WithoutArgumentsItReopensAndCanKeepRunningWithNoWindow) 
   EXPECT_EQ(RunWith(app, {"dorv-web"}), 0);
   EXPECT_EQ(app.log, (std::vector<std::string>{"opening", "reopen", "quitting"}));
   EXPECT_TRUE(running_later) << "the application ended while nothing was open";
+}
+
+TEST_F(ApplicationTest, AskedToPreloadTheDriverAFirstInstanceStartsItOnceRegisteredBeforeItsOpening) {
+  TestApp app;
+  app.PreloadDriverOnceRegistered();
+  bool started_by_opening = false;
+  app.on_opening = [&] {
+    started_by_opening = !platform::driver_preload::WaitForEnd(0) ||
+                         platform::driver_preload::Result().thread != std::thread::id();
+  };
+  EXPECT_EQ(RunWith(app, {"dorv-web", "example.org"}), 0);
+  EXPECT_TRUE(started_by_opening);
+  EXPECT_TRUE(platform::driver_preload::WaitForEnd(testsupport::kWaitMs));
+  EXPECT_NE(platform::driver_preload::Result().thread, std::thread::id());
 }
 
 // What a desktop's menu client reads of a model: the items that run an action, through every
