@@ -62,6 +62,22 @@ GList* OriginList(const std::vector<std::string>& origins) {
   return list;
 }
 
+// The engine has every web process read its whole memory map every 30 s to see whether it nears its
+// limit: some 20 ms of processor each time in each process, the most a page at rest costs besides
+// its own drawing. Every two minutes still catches a page that keeps growing.
+constexpr double kMemoryCheckSeconds = 120;
+
+// A context of the data manager's; check_seconds gets how often its web processes measure their memory.
+GRef<WebKitWebContext> MakeContext(WebKitWebsiteDataManager* manager, double& check_seconds) {
+  WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_poll_interval(memory, kMemoryCheckSeconds);
+  auto context = GRef<WebKitWebContext>::Adopt(WEBKIT_WEB_CONTEXT(g_object_new(
+      WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager, "memory-pressure-settings", memory, nullptr)));
+  check_seconds = webkit_memory_pressure_settings_get_poll_interval(memory);
+  webkit_memory_pressure_settings_free(memory);
+  return context;
+}
+
 // A new web process learns the origins already decided, so that a page reads
 // its notification permission right before it asks.
 void OnInitializeNotifications(WebKitWebContext* context, gpointer) {
@@ -294,8 +310,7 @@ WebContext WebContext::Shared() {
     GRef<WebKitWebsiteDataManager> manager =
         GRef<WebKitWebsiteDataManager>::Adopt(webkit_website_data_manager_new(
             "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
-    impl->context =
-        GRef<WebKitWebContext>::Adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
+    impl->context = MakeContext(manager.get(), impl->memory_check_seconds);
     // WebKit keeps cookies in memory unless told where to store them: without
     // this every sign-in ends with the program.
     std::string cookies = (root / "cookies.sqlite").string();
@@ -311,13 +326,17 @@ WebContext WebContext::Shared() {
 
 WebContext WebContext::NewEphemeral() {
   auto impl = std::make_shared<Impl>();
-  impl->context = GRef<WebKitWebContext>::Adopt(webkit_web_context_new_ephemeral());
+  GRef<WebKitWebsiteDataManager> manager =
+      GRef<WebKitWebsiteDataManager>::Adopt(webkit_website_data_manager_new_ephemeral());
+  impl->context = MakeContext(manager.get(), impl->memory_check_seconds);
   impl->ephemeral = true;
   PrepareContext(impl->context.get(), false);
   return WebContext(std::move(impl));
 }
 
 bool WebContext::IsEphemeral() const { return impl_->ephemeral; }
+
+double WebContext::MemoryCheckSeconds() const { return impl_->memory_check_seconds; }
 
 bool WebContext::ClearCaches() {
   WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(impl_->context.get());
