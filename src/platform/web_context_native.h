@@ -11,8 +11,6 @@ namespace platform {
 struct WebContext::Impl {
   GRef<WebKitWebContext> context;
   bool ephemeral = false;
-  // How often each of its web processes measures its own memory against the engine's limit.
-  double memory_check_seconds = 0;
 };
 
 }  // namespace platform

@@ -67,13 +67,12 @@ GList* OriginList(const std::vector<std::string>& origins) {
 // its own drawing. Every two minutes still catches a page that keeps growing.
 constexpr double kMemoryCheckSeconds = 120;
 
-// A context of the data manager's; check_seconds gets how often its web processes measure their memory.
-GRef<WebKitWebContext> MakeContext(WebKitWebsiteDataManager* manager, double& check_seconds) {
+// A context of the data manager's, its web processes checking their memory at that pace.
+GRef<WebKitWebContext> MakeContext(WebKitWebsiteDataManager* manager) {
   WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
   webkit_memory_pressure_settings_set_poll_interval(memory, kMemoryCheckSeconds);
   auto context = GRef<WebKitWebContext>::Adopt(WEBKIT_WEB_CONTEXT(g_object_new(
       WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager, "memory-pressure-settings", memory, nullptr)));
-  check_seconds = webkit_memory_pressure_settings_get_poll_interval(memory);
   webkit_memory_pressure_settings_free(memory);
   return context;
 }
@@ -310,7 +309,7 @@ WebContext WebContext::Shared() {
     GRef<WebKitWebsiteDataManager> manager =
         GRef<WebKitWebsiteDataManager>::Adopt(webkit_website_data_manager_new(
             "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
-    impl->context = MakeContext(manager.get(), impl->memory_check_seconds);
+    impl->context = MakeContext(manager.get());
     // WebKit keeps cookies in memory unless told where to store them: without
     // this every sign-in ends with the program.
     std::string cookies = (root / "cookies.sqlite").string();
@@ -328,15 +327,13 @@ WebContext WebContext::NewEphemeral() {
   auto impl = std::make_shared<Impl>();
   GRef<WebKitWebsiteDataManager> manager =
       GRef<WebKitWebsiteDataManager>::Adopt(webkit_website_data_manager_new_ephemeral());
-  impl->context = MakeContext(manager.get(), impl->memory_check_seconds);
+  impl->context = MakeContext(manager.get());
   impl->ephemeral = true;
   PrepareContext(impl->context.get(), false);
   return WebContext(std::move(impl));
 }
 
 bool WebContext::IsEphemeral() const { return impl_->ephemeral; }
-
-double WebContext::MemoryCheckSeconds() const { return impl_->memory_check_seconds; }
 
 bool WebContext::ClearCaches() {
   WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(impl_->context.get());

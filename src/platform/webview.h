@@ -90,9 +90,6 @@ class WebContext {
   static WebContext NewEphemeral();
 
   bool IsEphemeral() const;
-  // How often, in seconds, each web process of the context reads its whole memory map to see whether
-  // it nears the engine's limit: each reading costs the process some processor even at rest.
-  double MemoryCheckSeconds() const;
   // Starts emptying the memory and disk caches of web content; true when started.
   bool ClearCaches();
   // Empties the persistent context's caches of web content: through the

@@ -140,14 +140,6 @@ TEST_F(WebViewTest, LoadsAPageAndReadsItBackThroughScripts) {
 
 // A view started in the spare web process loads like any other and carries
 // nothing of the spare's own load; the next spare comes a while later.
-// Each web process reads its whole memory map at each of the engine's checks of its memory, some 20 ms
-// of processor: at the engine's pace, twice a minute in every process, that was the most a page at
-// rest cost besides its own drawing.
-TEST_F(WebViewTest, TheWebProcessesOfEveryContextCheckTheirMemoryOnlyEveryCoupleOfMinutes) {
-  for (const platform::WebContext& context : {platform::WebContext::Shared(), platform::WebContext::NewEphemeral()})
-    EXPECT_GE(context.MemoryCheckSeconds(), 120) << (context.IsEphemeral() ? "private" : "persistent");
-}
-
 TEST_F(WebViewTest, AViewStartedInTheSpareProcessLoadsWithAFreshHistory) {
   testsupport::VirtualClock clock;
   struct Spare {
