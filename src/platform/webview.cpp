@@ -32,6 +32,8 @@ namespace {
 constexpr const char* kOwnerKey = "dorv-web-view";
 constexpr int kSpareAfterMs = 1000;  // after the last take
 constexpr guint kOutOfSightFrameMs = 50;
+// Set on a view waiting hidden undrawn until its first showing (WebView::HideUndrawn).
+constexpr const char* kComposeOnceShownKey = "dorv-compose-once-shown";
 constexpr std::size_t kAnswersToSaveKept = 32;
 
 void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer);
@@ -606,6 +608,14 @@ struct WebViewEvents {
   // mapped again, may show one that came meanwhile.
   static void OnFrameDue(GtkWidget* widget) {
     if (auto* w = static_cast<WebView*>(g_object_get_data(G_OBJECT(widget), kOwnerKey))) TakeFrameSoon(*w->impl_);
+  }
+
+  // A view that waited hidden undrawn composes its page from its first showing on.
+  static void ComposeOnceShown(GtkWidget* widget) {
+    if (!g_object_get_data(G_OBJECT(widget), kComposeOnceShownKey)) return;
+    g_object_set_data(G_OBJECT(widget), kComposeOnceShownKey, nullptr);
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(widget)),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
   }
 
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -1282,6 +1292,7 @@ void dorv_web_view_class_init(DorvWebViewClass* klass) {
     WebViewEvents::OnFrameDue(view);
   };
   widget->map = +[](GtkWidget* view) {
+    WebViewEvents::ComposeOnceShown(view);
     GTK_WIDGET_CLASS(dorv_web_view_parent_class)->map(view);
     WebViewEvents::OnFrameDue(view);
   };
@@ -1699,6 +1710,13 @@ void WebView::TakeCover(std::function<void(bool)> done) {
 
 void WebView::DropCover() { impl_->last_frame->Cover(nullptr); }
 
+void WebView::HideUndrawn() {
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(impl_->view),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  g_object_set_data(G_OBJECT(impl_->view), kComposeOnceShownKey, GINT_TO_POINTER(1));
+  SetVisible(false);
+}
+
 void WebView::AddUserScript(const std::string& source, bool all_frames) {
   WebKitUserScript* script = webkit_user_script_new(
       source.c_str(),
@@ -1784,6 +1802,11 @@ LinkMenu LastLinkMenu() { return WebViewEvents::Last().seen; }
 bool KeepsLastFrame(const WebView& view) { return view.impl_->last_frame->Held(); }
 
 bool HoldsCover(const WebView& view) { return view.impl_->last_frame->Covers(); }
+
+bool ComposesPage(const WebView& view) {
+  return webkit_settings_get_hardware_acceleration_policy(webkit_web_view_get_settings(view.impl_->view)) !=
+         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
+}
 
 void UseFindClock(std::function<std::int64_t()> micros) { FindClock() = std::move(micros); }
 void TellFindsAsked(std::function<void(const std::string& text, unsigned marks)> told) { FindsAsked() = std::move(told); }
