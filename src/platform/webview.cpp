@@ -612,10 +612,12 @@ struct WebViewEvents {
 
   // A view that waited hidden undrawn composes its page from its first showing on.
   static void ComposeOnceShown(GtkWidget* widget) {
-    if (!g_object_get_data(G_OBJECT(widget), kComposeOnceShownKey)) return;
+    // The policy it had before, plus one.
+    const int kept = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget), kComposeOnceShownKey));
+    if (kept == 0) return;
     g_object_set_data(G_OBJECT(widget), kComposeOnceShownKey, nullptr);
     webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(widget)),
-                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
+                                                     static_cast<WebKitHardwareAccelerationPolicy>(kept - 1));
   }
 
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -1711,9 +1713,11 @@ void WebView::TakeCover(std::function<void(bool)> done) {
 void WebView::DropCover() { impl_->last_frame->Cover(nullptr); }
 
 void WebView::HideUndrawn() {
-  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(impl_->view),
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  g_object_set_data(G_OBJECT(impl_->view), kComposeOnceShownKey, GINT_TO_POINTER(1));
+  WebKitSettings* settings = webkit_web_view_get_settings(impl_->view);
+  if (!g_object_get_data(G_OBJECT(impl_->view), kComposeOnceShownKey))
+    g_object_set_data(G_OBJECT(impl_->view), kComposeOnceShownKey,
+                      GINT_TO_POINTER(webkit_settings_get_hardware_acceleration_policy(settings) + 1));
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   SetVisible(false);
 }
 
