@@ -32,8 +32,6 @@ namespace {
 constexpr const char* kOwnerKey = "dorv-web-view";
 constexpr int kSpareAfterMs = 1000;  // after the last take
 constexpr guint kOutOfSightFrameMs = 50;
-// Set on a view waiting hidden undrawn until its first showing (WebView::HideUndrawn).
-constexpr const char* kComposeOnceShownKey = "dorv-compose-once-shown";
 constexpr std::size_t kAnswersToSaveKept = 32;
 
 void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer);
@@ -433,6 +431,8 @@ struct WebView::Impl {
   bool renew_process = false;
   bool page_fullscreen = false;  // between the engine's enter-fullscreen and leave-fullscreen
   bool fullscreen_once = false;  // the page went full screen at least once
+  // While a page made ahead waits hidden undrawn: the drawing policy it gets back once shown.
+  std::optional<WebKitHardwareAccelerationPolicy> policy_once_shown;
   std::string history_move;  // the address of the last move back or forward in the history, until answered
   bool quiet_failures = false;
   std::string started_uri;  // of the load under way
@@ -612,12 +612,10 @@ struct WebViewEvents {
 
   // A view that waited hidden undrawn composes its page from its first showing on.
   static void ComposeOnceShown(GtkWidget* widget) {
-    // The policy it had before, plus one.
-    const int kept = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget), kComposeOnceShownKey));
-    if (kept == 0) return;
-    g_object_set_data(G_OBJECT(widget), kComposeOnceShownKey, nullptr);
+    auto* w = static_cast<WebView*>(g_object_get_data(G_OBJECT(widget), kOwnerKey));
+    if (!w || !w->impl_->policy_once_shown) return;
     webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(widget)),
-                                                     static_cast<WebKitHardwareAccelerationPolicy>(kept - 1));
+                                                     *std::exchange(w->impl_->policy_once_shown, std::nullopt));
   }
 
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -1714,9 +1712,7 @@ void WebView::DropCover() { impl_->last_frame->Cover(nullptr); }
 
 void WebView::HideUndrawn() {
   WebKitSettings* settings = webkit_web_view_get_settings(impl_->view);
-  if (!g_object_get_data(G_OBJECT(impl_->view), kComposeOnceShownKey))
-    g_object_set_data(G_OBJECT(impl_->view), kComposeOnceShownKey,
-                      GINT_TO_POINTER(webkit_settings_get_hardware_acceleration_policy(settings) + 1));
+  if (!impl_->policy_once_shown) impl_->policy_once_shown = webkit_settings_get_hardware_acceleration_policy(settings);
   webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   SetVisible(false);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/loc.h"
+#include "core/text.h"
 #include "platform/resources.h"
 #include "theme/theme_css.h"
 #include "theme/theme_palette.h"
@@ -17,26 +18,9 @@ namespace {
 // The fade of an element that sets its own colour (theme/transition.css gives it to body).
 constexpr std::string_view kColourFade = "transition:background-color .25s ease,color .25s ease,border-color .25s ease";
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// First place of a lower-case ASCII tag, in any letter case.
-std::size_t FindTag(const std::string& text, std::string_view tag) {
-  auto it = std::search(text.begin(), text.end(), tag.begin(), tag.end(),
-                        [](char a, char b) { return AsciiLower(a) == b; });
-  return it == text.end() ? std::string::npos : static_cast<std::size_t>(it - text.begin());
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), AsciiLower);
-  return out;
-}
+using Text::FindAsciiNoCase;
+using Text::LowerAscii;
+using Text::Trimmed;
 
 // Whether a rule's declarations give the element a colour of its own (not one taken from its parent).
 bool SetsOwnColour(std::string_view declarations) {
@@ -46,10 +30,10 @@ bool SetsOwnColour(std::string_view declarations) {
     if (end == std::string_view::npos) end = declarations.size();
     const std::string_view declaration = declarations.substr(start, end - start);
     const std::size_t colon = declaration.find(':');
-    if (colon != std::string_view::npos && Lower(Trim(declaration.substr(0, colon))) == "color") {
-      std::string value = Lower(Trim(declaration.substr(colon + 1)));
+    if (colon != std::string_view::npos && LowerAscii(Trimmed(declaration.substr(0, colon))) == "color") {
+      std::string value = LowerAscii(Trimmed(declaration.substr(colon + 1)));
       if (const std::size_t bang = value.find('!'); bang != std::string::npos)
-        value = std::string(Trim(value.substr(0, bang)));
+        value = std::string(Trimmed(value.substr(0, bang)));
       if (value != "inherit" && value != "currentcolor" && value != "unset" && value != "revert") return true;
     }
     start = end + 1;
@@ -67,7 +51,7 @@ std::vector<std::string> Selectors(std::string_view list) {
     if (c == '(' || c == '[') ++depth;
     if (c == ')' || c == ']') --depth;
     if (c == ',' && depth <= 0) {
-      const std::string_view one = Trim(list.substr(start, i - start));
+      const std::string_view one = Trimmed(list.substr(start, i - start));
       if (!one.empty()) out.emplace_back(one);
       start = i + 1;
     }
@@ -94,7 +78,7 @@ void CollectColourRules(std::string_view css, std::vector<std::string>& conditio
   while (at < css.size()) {
     const std::size_t open = css.find_first_of("{;", at);
     if (open == std::string_view::npos) return;
-    const std::string_view prelude = Trim(css.substr(at, open - at));
+    const std::string_view prelude = Trimmed(css.substr(at, open - at));
     if (css[open] == ';') {  // a statement such as @import
       at = open + 1;
       continue;
@@ -103,7 +87,7 @@ void CollectColourRules(std::string_view css, std::vector<std::string>& conditio
     const std::string_view inside = css.substr(open + 1, close - open - 1);
     at = close + 1;
     if (!prelude.empty() && prelude.front() == '@') {
-      const std::string kind = Lower(prelude.substr(0, prelude.find_first_of(" (\t\n")));
+      const std::string kind = LowerAscii(prelude.substr(0, prelude.find_first_of(" (\t\n")));
       if (kind != "@media" && kind != "@supports") continue;  // keyframes, fonts: no element's colour
       conditions.emplace_back(prelude);
       CollectColourRules(inside, conditions, found);
@@ -113,7 +97,7 @@ void CollectColourRules(std::string_view css, std::vector<std::string>& conditio
     if (!SetsOwnColour(inside)) continue;
     for (std::string& selector : Selectors(prelude)) {
       // The page's root and body have their fade already; a pseudo-element never had one.
-      const std::string lower = Lower(selector);
+      const std::string lower = LowerAscii(selector);
       if (lower == "html" || lower == "body" || lower == ":root" || lower.find(":before") != std::string::npos ||
           lower.find(":after") != std::string::npos || lower.find("::") != std::string::npos)
         continue;
@@ -130,12 +114,12 @@ std::string StyleSheets(const std::string& html) {
   std::string sheets;
   std::size_t at = 0;
   while (true) {
-    const std::size_t tag = FindTag(html.substr(at), "<style");
+    const std::size_t tag = FindAsciiNoCase(html, "<style", at);
     if (tag == std::string::npos) break;
-    const std::size_t start = html.find('>', at + tag);
+    const std::size_t start = html.find('>', tag);
     if (start == std::string::npos) break;
-    const std::size_t end = FindTag(html.substr(start), "</style>");
-    const std::size_t stop = end == std::string::npos ? html.size() : start + end;
+    const std::size_t end = FindAsciiNoCase(html, "</style>", start);
+    const std::size_t stop = end == std::string::npos ? html.size() : end;
     sheets.append(html, start + 1, stop - start - 1).push_back('\n');
     at = stop;
   }
@@ -181,12 +165,12 @@ std::string Style(const std::string& html, const std::string& page) {
   std::string out = Loc::Page(html);  // what follows is added after, never translated
   if (ThemeCSS::IsPageWord(page)) {
     std::string guard = platform::Resource("theme/context-menu-guard.html");
-    std::size_t body_end = FindTag(out, "</body>");
+    std::size_t body_end = FindAsciiNoCase(out, "</body>");
     out.insert(body_end == std::string::npos ? out.size() : body_end, guard);
   }
   std::string dark = ThemeCSS::ForPage(page);
   if (dark.empty()) return out;
-  std::size_t style_end = FindTag(out, "</style>");
+  std::size_t style_end = FindAsciiNoCase(out, "</style>");
   if (style_end == std::string::npos) return out;
   // The page's own colours are read with its dark rules in place.
   std::string styled = out;
