@@ -53,7 +53,7 @@ void PageWindow::Open(std::unique_ptr<PageView> view) {
 
 void PageWindow::ParkView(platform::Window& in, int x, int height, Parked how) {
   mView->SetAnchors({true, true, false, false});
-  if (how == Parked::Undrawn) mView->HideUndrawn();
+  if (how == Parked::Undrawn) mView->SetVisible(false);
   mView->PlaceIn(in, {x, 0, mShape.width, height});
   if (how == Parked::Drawn) mView->TakeFramesOutOfSight(true);
   mParked = true;

@@ -431,8 +431,6 @@ struct WebView::Impl {
   bool renew_process = false;
   bool page_fullscreen = false;  // between the engine's enter-fullscreen and leave-fullscreen
   bool fullscreen_once = false;  // the page went full screen at least once
-  // While a page made ahead waits hidden undrawn: the drawing policy it gets back once shown.
-  std::optional<WebKitHardwareAccelerationPolicy> policy_once_shown;
   std::string history_move;  // the address of the last move back or forward in the history, until answered
   bool quiet_failures = false;
   std::string started_uri;  // of the load under way
@@ -608,14 +606,6 @@ struct WebViewEvents {
   // mapped again, may show one that came meanwhile.
   static void OnFrameDue(GtkWidget* widget) {
     if (auto* w = static_cast<WebView*>(g_object_get_data(G_OBJECT(widget), kOwnerKey))) TakeFrameSoon(*w->impl_);
-  }
-
-  // A view that waited hidden undrawn composes its page from its first showing on.
-  static void ComposeOnceShown(GtkWidget* widget) {
-    auto* w = static_cast<WebView*>(g_object_get_data(G_OBJECT(widget), kOwnerKey));
-    if (!w || !w->impl_->policy_once_shown) return;
-    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(widget)),
-                                                     *std::exchange(w->impl_->policy_once_shown, std::nullopt));
   }
 
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -1292,7 +1282,6 @@ void dorv_web_view_class_init(DorvWebViewClass* klass) {
     WebViewEvents::OnFrameDue(view);
   };
   widget->map = +[](GtkWidget* view) {
-    WebViewEvents::ComposeOnceShown(view);
     GTK_WIDGET_CLASS(dorv_web_view_parent_class)->map(view);
     WebViewEvents::OnFrameDue(view);
   };
@@ -1710,13 +1699,6 @@ void WebView::TakeCover(std::function<void(bool)> done) {
 
 void WebView::DropCover() { impl_->last_frame->Cover(nullptr); }
 
-void WebView::HideUndrawn() {
-  WebKitSettings* settings = webkit_web_view_get_settings(impl_->view);
-  if (!impl_->policy_once_shown) impl_->policy_once_shown = webkit_settings_get_hardware_acceleration_policy(settings);
-  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  SetVisible(false);
-}
-
 void WebView::AddUserScript(const std::string& source, bool all_frames) {
   WebKitUserScript* script = webkit_user_script_new(
       source.c_str(),
@@ -1802,11 +1784,6 @@ LinkMenu LastLinkMenu() { return WebViewEvents::Last().seen; }
 bool KeepsLastFrame(const WebView& view) { return view.impl_->last_frame->Held(); }
 
 bool HoldsCover(const WebView& view) { return view.impl_->last_frame->Covers(); }
-
-bool ComposesPage(const WebView& view) {
-  return webkit_settings_get_hardware_acceleration_policy(webkit_web_view_get_settings(view.impl_->view)) !=
-         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
-}
 
 void UseFindClock(std::function<std::int64_t()> micros) { FindClock() = std::move(micros); }
 void TellFindsAsked(std::function<void(const std::string& text, unsigned marks)> told) { FindsAsked() = std::move(told); }

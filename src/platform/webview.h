@@ -138,7 +138,6 @@ class WebView;
 namespace webview_testing {
 bool KeepsLastFrame(const WebView& view);
 bool HoldsCover(const WebView& view);
-bool ComposesPage(const WebView& view);
 struct FrameTaking;
 FrameTaking TakingFrames(const WebView& view);
 }  // namespace webview_testing
@@ -354,11 +353,6 @@ class WebView : public View {
                    std::function<void(const ScriptResult&)> done);
   void RunScriptIn(const std::string& world, const std::string& script);
 
-  // Hides a view that has not drawn yet, to wait there for its page's first showing (a page made
-  // ahead): until it is shown the engine composes nothing of its page, which would keep a drawing
-  // thread and its own drawing context in the page's web process; it composes from the showing on.
-  void HideUndrawn();
-
   // A picture of the part of the page the view shows, scaled to width (its
   // height in proportion; the view's own size for a width below 1). Works on
   // hidden views too. done gets nothing when WebKit gives no picture, and
@@ -456,7 +450,6 @@ class WebView : public View {
   friend struct WebViewEvents;
   friend bool webview_testing::KeepsLastFrame(const WebView& view);
   friend bool webview_testing::HoldsCover(const WebView& view);
-  friend bool webview_testing::ComposesPage(const WebView& view);
   friend webview_testing::FrameTaking webview_testing::TakingFrames(const WebView& view);
 };
 
@@ -480,8 +473,6 @@ Picture DrawnWithin(const WebView& view, const Rect& clip);
 bool KeepsLastFrame(const WebView& view);
 // Whether the view holds a picture of its page to show until the page has drawn (TakeCover).
 bool HoldsCover(const WebView& view);
-// Whether the engine composes the view's page (not while it waits hidden undrawn, HideUndrawn).
-bool ComposesPage(const WebView& view);
 // A view taking its frames out of sight: whether a take is pending, and how many were taken.
 struct FrameTaking {
   bool pending = false;

@@ -301,24 +301,22 @@ TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitUndrawnAndDrawOnceShownThe
   struct Case {
     std::string name;
     bool pictured;
-    // Whether the engine composes its page while it waits: the preferences wait without it.
-    bool composed_waiting;
     std::function<platform::WebView*()> ready;
     std::function<platform::WebView*()> show;
   };
   std::vector<Case> cases = {
-      {"start page", true, true, [&] { return tab_view(MainWindowProbe::ReadyStartPage(*window_)); },
+      {"start page", true, [&] { return tab_view(MainWindowProbe::ReadyStartPage(*window_)); },
        [&] {
          window_->NewTab("");
          return tab_view(window_->CurrentTab());
        }},
-      {"overview", false, true, [&] { return static_cast<platform::WebView*>(overview.Ready()); },
+      {"overview", false, [&] { return static_cast<platform::WebView*>(overview.Ready()); },
        [&] {
          overview.Open();
          for (int waited = 0; waited < 2000 && !overview.View(); waited += 50) clock_.Advance(50);
          return static_cast<platform::WebView*>(overview.View());
        }},
-      {"preferences", false, false,
+      {"preferences", false,
        []() -> platform::WebView* { return PrefsPage::Ahead && PrefsPage::Ahead->PageReady() ? PrefsPage::Ahead->View() : nullptr; },
        [&] {
          window_->HandleMenu("prefs");
@@ -326,7 +324,7 @@ TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitUndrawnAndDrawOnceShownThe
        }},
   };
   for (const Page& page : Pages())
-    cases.push_back({page.tag, false, true,
+    cases.push_back({page.tag, false,
                      [&, kind = page.kind, file = std::string(page.file)]() -> platform::WebView* {
                        BrowserTab* ready = MainWindowProbe::ReadyPage(*window_, kind);
                        return ready && !ready->State().IsLoading() && Text::ContainsNoCase(ready->State().PageURL(), file) ? tab_view(ready)
@@ -349,7 +347,6 @@ TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitUndrawnAndDrawOnceShownThe
     SCOPED_TRACE(c.name);
     platform::WebView* ready = c.ready();
     EXPECT_FALSE(ready->IsOnScreen());
-    EXPECT_EQ(platform::webview_testing::ComposesPage(*ready), c.composed_waiting);
     if (c.pictured) {
       EXPECT_TRUE(WaitUntil([&] {
         clock_.Advance(50);
@@ -366,7 +363,6 @@ TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitUndrawnAndDrawOnceShownThe
       EXPECT_EQ(now.PixelAt(now.Width() / 2, now.Height() / 2).Opacity(), 255);
     }
     EXPECT_TRUE(WaitUntil([&] { return shown->IsOnScreen(); }));
-    EXPECT_TRUE(platform::webview_testing::ComposesPage(*shown));
     EXPECT_TRUE(WaitUntil([&] { return !platform::webview_testing::HoldsCover(*shown); })) << "its page drew";
   }
 }
