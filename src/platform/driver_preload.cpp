@@ -12,10 +12,8 @@
 #include "platform/shared_library.h"
 #include "platform/timeline.h"
 
-// Last: Xlib's macros would reach the headers above.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <link.h>
 
@@ -23,13 +21,19 @@ namespace platform::driver_preload {
 namespace {
 
 // Both libraries are the toolkit's and the engine's own: opening them loads nothing.
-struct XFunctions {
-  decltype(&XOpenDisplay) open;
-  decltype(&XCloseDisplay) close;
+// The connection is XCB's, not Xlib's: Xlib holds one lock of the whole process
+// while it connects, and the toolkit, starting meanwhile, would wait on it for
+// as long as the X server takes to answer.
+struct xcb_connection_t;
+struct XcbFunctions {
+  xcb_connection_t* (*connect)(const char* display, int* screen);
+  int (*has_error)(xcb_connection_t* connection);
+  void (*disconnect)(xcb_connection_t* connection);
 };
 
-bool ResolveX(const SharedLibrary& library, XFunctions& f) {
-  return library.Find("XOpenDisplay", f.open) && library.Find("XCloseDisplay", f.close);
+bool ResolveXcb(const SharedLibrary& library, XcbFunctions& f) {
+  return library.Find("xcb_connect", f.connect) && library.Find("xcb_connection_has_error", f.has_error) &&
+         library.Find("xcb_disconnect", f.disconnect);
 }
 
 struct EglFunctions {
@@ -40,9 +44,11 @@ struct EglFunctions {
   decltype(&eglGetPlatformDisplay) platform_display;  // EGL 1.5, else the extension's
   PFNEGLGETPLATFORMDISPLAYEXTPROC platform_display_ext;
 
-  EGLDisplay DisplayOn(Display* x) const {
-    if (platform_display) return platform_display(EGL_PLATFORM_X11_KHR, x, nullptr);
-    if (platform_display_ext) return platform_display_ext(EGL_PLATFORM_X11_KHR, x, nullptr);
+  EGLDisplay DisplayOn(xcb_connection_t* connection, int screen) const {
+    const EGLAttrib attribs[] = {EGL_PLATFORM_XCB_SCREEN_EXT, screen, EGL_NONE};
+    const EGLint attribs_ext[] = {EGL_PLATFORM_XCB_SCREEN_EXT, screen, EGL_NONE};
+    if (platform_display) return platform_display(EGL_PLATFORM_XCB_EXT, connection, attribs);
+    if (platform_display_ext) return platform_display_ext(EGL_PLATFORM_XCB_EXT, connection, attribs_ext);
     return EGL_NO_DISPLAY;
   }
 };
@@ -69,17 +75,21 @@ std::set<std::string> MappedObjects() {
 }
 
 // The engine's interface side brings EGL up on the toolkit's X display: the
-// same platform on a connection of our own makes EGL choose the same driver.
+// same X server on a connection of our own makes EGL choose the same driver.
 Outcome BringUp() {
   Outcome outcome;
   outcome.thread = std::this_thread::get_id();
-  const XFunctions* x = LoadFunctions<XFunctions>("libX11.so.6", &ResolveX);
+  const XcbFunctions* xcb = LoadFunctions<XcbFunctions>("libxcb.so.1", &ResolveXcb);
   const EglFunctions* egl = LoadFunctions<EglFunctions>("libEGL.so.1", &ResolveEgl);
-  if (!x || !egl) return outcome;
-  Display* display = x->open(nullptr);
-  if (!display) return outcome;
+  if (!xcb || !egl) return outcome;
+  int screen = 0;
+  xcb_connection_t* connection = xcb->connect(nullptr, &screen);
+  if (xcb->has_error(connection)) {
+    xcb->disconnect(connection);
+    return outcome;
+  }
   const std::set<std::string> before = MappedObjects();
-  const EGLDisplay egl_display = egl->DisplayOn(display);
+  const EGLDisplay egl_display = egl->DisplayOn(connection, screen);
   EGLint major = 0;
   EGLint minor = 0;
   if (egl_display != EGL_NO_DISPLAY && egl->initialize(egl_display, &major, &minor) == EGL_TRUE) {
@@ -94,7 +104,7 @@ Outcome BringUp() {
     egl->terminate(egl_display);
   }
   egl->release_thread();
-  x->close(display);
+  xcb->disconnect(connection);
   return outcome;
 }
 

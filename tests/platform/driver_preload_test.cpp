@@ -92,8 +92,8 @@ TEST(DriverPreload, APreloadThatCannotBringEglUpStillEndsAndLoadsNothing) {
        }},
       {"no EGL", [] { platform::HideLibraryForTests("libEGL.so.1", true); },
        [] { platform::HideLibraryForTests("libEGL.so.1", false); }},
-      {"no Xlib", [] { platform::HideLibraryForTests("libX11.so.6", true); },
-       [] { platform::HideLibraryForTests("libX11.so.6", false); }},
+      {"no XCB", [] { platform::HideLibraryForTests("libxcb.so.1", true); },
+       [] { platform::HideLibraryForTests("libxcb.so.1", false); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
