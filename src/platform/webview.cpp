@@ -21,6 +21,7 @@
 #include "platform/native.h"
 #include "platform/print_native.h"
 #include "platform/timeline.h"
+#include "platform/web_painting.h"
 #include "platform/web_context_native.h"
 #include "platform/web_download_native.h"
 #include "platform/webview_last_frame.h"
@@ -1743,6 +1744,15 @@ void WebView::TakeFramesOutOfSight(bool on) {
     g_source_remove(impl_->frame_taker);
     impl_->frame_taker = 0;
   }
+}
+
+void WebView::PaintChangesOnly(bool on) {
+  if (!web_painting::SoftwareOpenGl()) return;
+  WebKitSettings* settings = webkit_web_view_get_settings(impl_->view);
+  const WebKitHardwareAccelerationPolicy policy =
+      on ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
+  if (webkit_settings_get_hardware_acceleration_policy(settings) != policy)
+    webkit_settings_set_hardware_acceleration_policy(settings, policy);
 }
 
 void WebView::AddUserScriptIn(const std::string& world, const std::string& source) {
