@@ -469,6 +469,7 @@ struct WebView::Impl {
   bool take_frames = false;
   guint frame_taker = 0;  // a frame's take, pending
   unsigned frames_taken = 0;
+  long largest_redraw = 0;  // the largest part asked to be drawn again since the tests last read it, in pixels
   // A load of the view's has finished: its web process is up and its document in. Drawing a
   // view whose process is still starting, or busy with a first layout, waits on that process,
   // holding up the loop (and a process start that needs it).
@@ -605,6 +606,14 @@ struct WebViewEvents {
 
   // The page has a new frame for the view (WebKit asks for the view's drawing), or the view,
   // mapped again, may show one that came meanwhile.
+  static void OnRedrawAsked(GtkWidget* widget, const cairo_region_t* region) {
+    auto* w = static_cast<WebView*>(g_object_get_data(G_OBJECT(widget), kOwnerKey));
+    if (!w) return;
+    cairo_rectangle_int_t box;
+    cairo_region_get_extents(region, &box);
+    w->impl_->largest_redraw = std::max(w->impl_->largest_redraw, static_cast<long>(box.width) * box.height);
+  }
+
   static void OnFrameDue(GtkWidget* widget) {
     if (auto* w = static_cast<WebView*>(g_object_get_data(G_OBJECT(widget), kOwnerKey))) TakeFrameSoon(*w->impl_);
   }
@@ -1280,6 +1289,7 @@ void dorv_web_view_class_init(DorvWebViewClass* klass) {
   auto* widget = GTK_WIDGET_CLASS(klass);
   widget->queue_draw_region = +[](GtkWidget* view, const cairo_region_t* region) {
     GTK_WIDGET_CLASS(dorv_web_view_parent_class)->queue_draw_region(view, region);
+    WebViewEvents::OnRedrawAsked(view, region);
     WebViewEvents::OnFrameDue(view);
   };
   widget->map = +[](GtkWidget* view) {
@@ -1803,6 +1813,8 @@ int ViewsKeptLeavingFullscreen() { return KeptForFullscreen(); }
 FrameTaking TakingFrames(const WebView& view) {
   return {view.impl_->frame_taker != 0, view.impl_->frames_taken};
 }
+
+long LargestRedrawSinceAsked(const WebView& view) { return std::exchange(view.impl_->largest_redraw, 0); }
 
 Picture DrawnNow(const WebView& view) {
   GtkWidget* widget = NativeAccess::WidgetOf(view);

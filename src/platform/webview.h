@@ -140,6 +140,7 @@ bool KeepsLastFrame(const WebView& view);
 bool HoldsCover(const WebView& view);
 struct FrameTaking;
 FrameTaking TakingFrames(const WebView& view);
+long LargestRedrawSinceAsked(const WebView& view);
 }  // namespace webview_testing
 
 struct WebViewOptions {
@@ -455,6 +456,7 @@ class WebView : public View {
   friend bool webview_testing::KeepsLastFrame(const WebView& view);
   friend bool webview_testing::HoldsCover(const WebView& view);
   friend webview_testing::FrameTaking webview_testing::TakingFrames(const WebView& view);
+  friend long webview_testing::LargestRedrawSinceAsked(const WebView& view);
 };
 
 namespace webview_testing {
@@ -483,6 +485,8 @@ struct FrameTaking {
   unsigned taken = 0;
 };
 FrameTaking TakingFrames(const WebView& view);
+// The largest part of the view, in pixels, the engine asked to be drawn again since the last call.
+long LargestRedrawSinceAsked(const WebView& view);
 // Views closed since their page went full screen, kept until the engine is done leaving it.
 int ViewsKeptLeavingFullscreen();
 // The clock find reads, in microseconds, in place of the real one; empty: the real one again.

@@ -10,6 +10,7 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "platform/files.h"
+#include "platform/web_painting.h"
 #include "platform/webview.h"
 #include "platform/window.h"
 #include "support/display.h"
@@ -104,6 +105,46 @@ TEST_F(BrowserTabTest, APageLoadReportsItsProgressTitleAndCompletionToTheWindow)
   ASSERT_FALSE(Settings::History().URLs().empty());
   EXPECT_EQ(Settings::History().URLs().front(), url);
   EXPECT_EQ(Settings::History().Titles().front(), "Bonjour");
+}
+
+// Where OpenGL is only software, the compositor draws the whole view again for every frame, however
+// little changed. One of our pages, which changes a little at a time (a tip, a caret), has only what
+// changed drawn again; a web page keeps the compositor (3D, video), and the same tab changes at each
+// page it shows.
+TEST_F(BrowserTabTest, OnlyWhatChangesOnOneOfOurPagesIsDrawnAgainWhereOpenGLIsSoftware) {
+  if (!platform::web_painting::SoftwareOpenGl()) GTEST_SKIP() << "only where OpenGL is software";
+  server_.Route("/page", Page("Bonjour", "<p>texte</p>"));
+  BrowserTab* tab = OpenOn("");
+  ASSERT_NE(tab, nullptr);
+  const std::string start = window_->Pages().NewTabURL();
+  const struct {
+    const char* what;
+    std::string url;
+    bool whole_view;
+  } pages[] = {
+      {"the start page", start, false},
+      {"a web page", server_.URL("/page"), true},
+      {"the start page again", start, false},
+  };
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.what);
+    if (tab->State().PageURL() != p.url) tab->LoadURL(p.url);
+    ASSERT_NO_FATAL_FAILURE(WaitLoaded(tab, p.url));
+    ASSERT_TRUE(WaitUntil([&] { return Run(tab, "String(document.getAnimations().length)") == "0"; }));
+    platform::webview_testing::LargestRedrawSinceAsked(tab->Web());
+    Run(tab, "document.body.insertAdjacentHTML('beforeend',\"<div style='position:fixed;left:0;top:0;"
+             "width:24px;height:24px;background:#f00;z-index:99'></div>\")");
+    ASSERT_TRUE(WaitUntil([&] {
+      return platform::webview_testing::DrawnNow(tab->Web()).PixelAt(12, 12) == platform::Color::Hex(0xFF0000);
+    }));
+    const platform::Rect frame = tab->Web().Frame();
+    const long view = static_cast<long>(frame.width) * frame.height, drawn =
+        platform::webview_testing::LargestRedrawSinceAsked(tab->Web());
+    if (p.whole_view)
+      EXPECT_EQ(drawn, view);
+    else
+      EXPECT_LT(drawn, view / 20) << drawn << " of " << view;
+  }
 }
 
 TEST_F(BrowserTabTest, PageCommandsAreCancelledAndHandledWithoutAnyRequest) {
