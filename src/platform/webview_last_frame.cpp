@@ -4,8 +4,11 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
+
+#include <webkit2/webkit2.h>
 
 #include "platform/guard.h"
 
@@ -130,9 +133,11 @@ gboolean WebViewLastFrame::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data)
       cairo_restore(cr);
     }
     if (self->picture_) self->PaintUnder(cr, width, height);
-    painted = self->PaintFullHeight(cr, width, height);
+    painted = self->PaintFullHeight(cr, width, height) ||
+              ((self->picture_ || self->cover_) && self->PaintOver(cr));
   });
-  // Painted already: the view's own painting would only cover it in the wrong place.
+  // Painted already: the view's own painting would only cover it in the wrong place, or wipe what
+  // lies under the page.
   return painted ? TRUE : FALSE;
 }
 
@@ -150,6 +155,27 @@ bool WebViewLastFrame::PaintFullHeight(cairo_t* cr, int width, int height) {
   cairo_restore(cr);
   cairo_surface_destroy(columns);
   return true;
+}
+
+bool WebViewLastFrame::PaintOver(cairo_t* cr) {
+  if (!PaintsOverWholeClip()) return false;
+  cairo_push_group(cr);
+  if (auto draw = GTK_WIDGET_GET_CLASS(view_)->draw) draw(view_, cr);
+  cairo_pop_group_to_source(cr);
+  cairo_paint(cr);
+  // The drawing ends here, before the handlers connected after it.
+  CheckSoon();
+  return true;
+}
+
+bool WebViewLastFrame::PaintsOverWholeClip() const {
+  static const bool forced = [] {
+    const char* off = std::getenv("WEBKIT_DISABLE_COMPOSITING_MODE");
+    return off && *off && std::strcmp(off, "0") != 0;
+  }();
+  WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view_));
+  return forced ||
+         webkit_settings_get_hardware_acceleration_policy(settings) == WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
 }
 
 cairo_surface_t* WebViewLastFrame::DrawColumns(int x, int width, int height) {
@@ -200,10 +226,14 @@ void WebViewLastFrame::PaintUnder(cairo_t* cr, int width, int height) {
 }
 
 gboolean WebViewLastFrame::OnDrawn(GtkWidget*, cairo_t*, gpointer data) {
-  auto* self = static_cast<WebViewLastFrame*>(data);
-  if ((!self->picture_ && !self->cover_) || self->check_) return FALSE;
+  static_cast<WebViewLastFrame*>(data)->CheckSoon();
+  return FALSE;
+}
+
+void WebViewLastFrame::CheckSoon() {
+  if ((!picture_ && !cover_) || check_) return;
   // Looked at once the frame is on the screen, out of the toolkit's drawing.
-  self->check_ = g_idle_add(
+  check_ = g_idle_add(
       +[](gpointer data) -> gboolean {
         auto* self = static_cast<WebViewLastFrame*>(data);
         self->check_ = 0;
@@ -217,8 +247,7 @@ gboolean WebViewLastFrame::OnDrawn(GtkWidget*, cairo_t*, gpointer data) {
         });
         return G_SOURCE_REMOVE;
       },
-      self);
-  return FALSE;
+      this);
 }
 
 void WebViewLastFrame::OnUnmap(GtkWidget* widget, gpointer data) {

@@ -14,6 +14,11 @@
 // shown again: taken then, as the page paints it within a clip of its size
 // (its rows from the view's top), it lies under the page's frame as well.
 //
+// Painting without the compositor, WebKit paints its frame over the whole
+// clip, and the part its frame does not reach comes out empty, whatever was
+// under it. While a picture lies under the page, such a view's page is
+// painted apart and laid over it.
+//
 // WebKit also paints a frame it holds in shared memory (where there is no
 // GPU to share it through) upside down into the rectangle of the drawing's
 // clip, which meets the clip itself only when it spans the view's height: a
@@ -54,10 +59,16 @@ class WebViewLastFrame {
   void PaintUnder(cairo_t* cr, int width, int height);
   // Paints the view's page within a clip short of its height; false when the clip spans it.
   bool PaintFullHeight(cairo_t* cr, int width, int height);
+  // The view's own painting laid over what lies under it, where it paints over all of the clip;
+  // false elsewhere.
+  bool PaintOver(cairo_t* cr);
+  bool PaintsOverWholeClip() const;
   // The page alone, as the view paints its columns x to x + width within a clip of that height.
   cairo_surface_t* DrawColumns(int x, int width, int height);
   // Whether the page's own frame alone covers the view now.
   bool PageCoversView();
+  // After a drawing, the look whether the picture is still needed.
+  void CheckSoon();
   void Drop();
   // Whether the cover still lies under the page: false once the page covers the view or the view's
   // size is no longer the picture's.

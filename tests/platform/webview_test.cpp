@@ -11,11 +11,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/loop.h"
 #include "platform/snapshot.h"
+#include "platform/web_painting.h"
 #include "platform/window_style.h"
 #include "platform/window.h"
 #include "support/loopback_server.h"
@@ -381,11 +383,35 @@ TEST_F(WebViewTest, SnapshotsShowTheVisibleAreaScaledAlsoWhenTheViewIsHiddenAndP
   EXPECT_FALSE(called);
 }
 
+// How the view hands its page's frames to the screen: through the compositor, or painted
+// without it. The second is taken only where OpenGL is software (elsewhere the view composites
+// whatever it is asked), so that case means something only there and is skipped elsewhere.
+struct Painting {
+  const char* name;
+  bool changes_only;
+};
+// Named in the test's name, rather than its bytes.
+void PrintTo(const Painting& painting, std::ostream* out) { *out << painting.name; }
+
+class WebViewPaintingTest : public WebViewTest, public testing::WithParamInterface<Painting> {
+ protected:
+  void SetUp() override {
+    WebViewTest::SetUp();
+    if (HasFatalFailure() || !GetParam().changes_only) return;
+    if (!platform::web_painting::SoftwareOpenGl()) GTEST_SKIP() << "OpenGL is not software here";
+    web_->PaintChangesOnly(true);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, WebViewPaintingTest,
+                         testing::Values(Painting{"Composited", false}, Painting{"PaintedWithoutTheCompositor", true}),
+                         [](const testing::TestParamInfo<Painting>& info) { return info.param.name; });
+
 // A view that changes size shows its page's frame of the old size until the page has drawn at
 // the new one. The part of the view that frame leaves bare shows the page's pixels there, never
 // what lies behind the view: the colour along the page's edge where the view grows, the page's
 // top rows when a bar above it takes room. The page: a red band at its top, blue below.
-TEST_F(WebViewTest, AResizedViewShowsItsPageWhereItsLastFrameLeavesItBare) {
+TEST_P(WebViewPaintingTest, AResizedViewShowsItsPageWhereItsLastFrameLeavesItBare) {
   web_->SetFrame({0, 0, 740, 600});
   ASSERT_NO_FATAL_FAILURE(LoadBandedPage());
   const struct {
@@ -433,7 +459,7 @@ TEST_F(WebViewTest, AViewOutOfSightTakesItsPagesFramesAndRestsBetween) {
 // A tab's view in the background is hidden and moved out of its window; the page draws nothing
 // meanwhile. Shown again after its window changed size, the view shows the page's last frame from
 // its top, as after a change on the screen, until the page draws at the new size.
-TEST_F(WebViewTest, AViewResizedWhileHiddenShowsItsPageFromTheTopWhenShown) {
+TEST_P(WebViewPaintingTest, AViewResizedWhileHiddenShowsItsPageFromTheTopWhenShown) {
   web_->SetFrame({0, 0, 700, 500});
   ASSERT_NO_FATAL_FAILURE(LoadBandedPage());
   const struct {
