@@ -130,16 +130,9 @@ TEST_F(BrowserTabTest, OnlyWhatChangesOnOneOfOurPagesIsDrawnAgainWhereOpenGLIsSo
     SCOPED_TRACE(p.what);
     if (tab->State().PageURL() != p.url) tab->LoadURL(p.url);
     ASSERT_NO_FATAL_FAILURE(WaitLoaded(tab, p.url));
-    ASSERT_TRUE(WaitUntil([&] { return Run(tab, "String(document.getAnimations().length)") == "0"; }));
-    platform::webview_testing::LargestRedrawSinceAsked(tab->Web());
-    Run(tab, "document.body.insertAdjacentHTML('beforeend',\"<div style='position:fixed;left:0;top:0;"
-             "width:24px;height:24px;background:#f00;z-index:99'></div>\")");
-    ASSERT_TRUE(WaitUntil([&] {
-      return platform::webview_testing::DrawnNow(tab->Web()).PixelAt(12, 12) == platform::Color::Hex(0xFF0000);
-    }));
     const platform::Rect frame = tab->Web().Frame();
-    const long view = static_cast<long>(frame.width) * frame.height, drawn =
-        platform::webview_testing::LargestRedrawSinceAsked(tab->Web());
+    const long view = static_cast<long>(frame.width) * frame.height, drawn = RedrawOfASmallChange(tab->Web());
+    ASSERT_GT(drawn, 0);
     if (p.whole_view)
       EXPECT_EQ(drawn, view);
     else
