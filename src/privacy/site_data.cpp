@@ -93,7 +93,7 @@ void WriteOwed() {
   if (all) keys = {kAllKey}, values = {""};
   keys.push_back(kEndKey);
   values.push_back("");
-  files::WriteFileAtomic(OwedFile(), Settings::ListText(keys, values));
+  files::WriteFileAtomic(OwedFile(), Settings::ListText(keys, values), {.private_mode = true});
 }
 
 // The sites a file names; nothing for every site, also when the file is not whole.

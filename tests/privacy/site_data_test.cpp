@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,12 @@ TEST_F(SiteDataTest, WhatTheLatePassStillOwedWhenTheProgramEndedIsDoneAtTheNextS
     SCOPED_TRACE(c.name);
     Listed(three);
     c.removal();
+    // On disk from the removal on, so that a kill leaves it too; the sites are the user's alone.
+    ASSERT_EQ(platform::files::Exists(OwedFile()), !c.at_start.empty());
+    if (!c.at_start.empty())
+      EXPECT_EQ(std::filesystem::status(OwedFile()).permissions() &
+                    (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+                std::filesystem::perms::none);
     SiteData::testing::Reset();
 
     store_.records = three;
