@@ -28,6 +28,7 @@
 #include "platform/webview.h"
 #include "platform/window_style.h"
 #include "privacy/privacy_log.h"
+#include "privacy/site_data.h"
 #include "prefs/default_browser.h"
 #include "siteperms/notifier.h"
 #include "notes/page_notes.h"
@@ -58,6 +59,7 @@ App::App(Profile& profile) : platform::Application(WebApps::ApplicationId()), mP
     // own website data, chosen before the toolkit and the first web view.
     SetProgramName(WebApps::ApplicationId());
     platform::WebContext::UseFolder(WebApps::WebsiteDataFolder(WebApps::SelfID()));
+    SiteData::KeepOwedIn(WebApps::WebsiteDataFolder(WebApps::SelfID()));
   }
   ConnectServiceHooks();
   AppHooks::SetCurrent(this);
@@ -100,9 +102,12 @@ void App::Event_Opening() {
   // once the graphics driver's preload has ended, and finds the driver loaded.
   platform::driver_preload::WhenEnded(kDriverPreloadBoundMs, [this] {
     platform::WebContext::PrepareEngine();
-    platform::CallLater(0, [this] {
-      MakeDefaultWindow();
-      Release();
+    // Site data the user removed just before the last run ended must not come back with the first page.
+    SiteData::SettleOwed([this] {
+      platform::CallLater(0, [this] {
+        MakeDefaultWindow();
+        Release();
+      });
     });
   });
 

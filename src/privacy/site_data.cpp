@@ -1,9 +1,14 @@
 #include "privacy/site_data.h"
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 
+#include "core/list_files.h"
 #include "core/loc.h"
 #include "core/script_literal.h"
+#include "core/settings.h"
+#include "platform/files.h"
 #include "platform/http.h"
 #include "platform/loop.h"
 
@@ -30,10 +35,22 @@ Store* mStore = nullptr;
 // The list of the latest listing that gave one; the page's indexes name its entries.
 std::vector<platform::WebDataRecord> mRecords;
 Listener mListener;
-// The late removal of the disk cache: of every site, or of these.
+// The late removal of the disk cache: of every site, or of these. Kept until
+// a pass has been done with no removal since.
 platform::TimerId mLate = 0;
 bool mLateAll = false;
 std::vector<platform::WebDataRecord> mLateSites;
+int mRemovals = 0;
+std::filesystem::path mOwedFolder;
+
+namespace files = platform::files;
+
+constexpr char kOwedFile[] = "cache-a-retirer.txt";
+constexpr char kSiteKey[] = "site";
+constexpr char kAllKey[] = "tout";
+// The last line: a file without it was cut short.
+constexpr char kEndKey[] = "fin";
+constexpr std::uintmax_t kOwedMaxBytes = 1 << 20;
 
 Store& TheStore() {
   static LastingStore lasting;
@@ -61,18 +78,59 @@ void RemoveDone() { Fetch(); }
 
 constexpr unsigned kDiskCache = static_cast<unsigned>(platform::WebDataType::DiskCache);
 
+files::fs::path OwedFile() { return (mOwedFolder.empty() ? Settings::DataFolder() : mOwedFolder) / kOwedFile; }
+
+// Written at once, so that a kill before the late pass leaves it too.
+void WriteOwed() {
+  std::vector<std::string> keys, values;
+  bool all = mLateAll;
+  for (const platform::WebDataRecord& site : mLateSites) {
+    // A name the list file would not give back whole could not be found again.
+    if (site.name.empty() || Settings::Clean(site.name) != site.name) all = true;
+    keys.push_back(kSiteKey);
+    values.push_back(site.name);
+  }
+  if (all) keys = {kAllKey}, values = {""};
+  keys.push_back(kEndKey);
+  values.push_back("");
+  files::WriteFileAtomic(OwedFile(), Settings::ListText(keys, values), {.private_mode = true});
+}
+
+// The sites a file names; nothing for every site, also when the file is not whole.
+std::optional<std::vector<std::string>> OwedSites(const files::ReadResult& read) {
+  if (!read.ok()) return std::nullopt;
+  std::vector<std::string> keys, values;
+  Settings::ParseList(read.data, keys, values);
+  if (keys.empty() || keys.back() != kEndKey) return std::nullopt;
+  std::vector<std::string> sites;
+  for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+    if (keys[i] != kSiteKey || values[i].empty()) return std::nullopt;
+    sites.push_back(values[i]);
+  }
+  return sites;
+}
+
 void RemoveLateCache() {
   mLate = 0;
-  const bool all = std::exchange(mLateAll, false);
-  const std::vector<platform::WebDataRecord> sites = std::exchange(mLateSites, {});
-  if (all)
-    TheStore().Clear(kDiskCache, RemoveDone);
+  const int removals = mRemovals;
+  auto done = [removals] {
+    if (removals == mRemovals) {
+      mLateAll = false;
+      mLateSites.clear();
+      files::Delete(OwedFile());
+    }
+    RemoveDone();
+  };
+  if (mLateAll)
+    TheStore().Clear(kDiskCache, done);
   else
-    TheStore().Remove(sites, kDiskCache, RemoveDone);
+    TheStore().Remove(mLateSites, kDiskCache, done);
 }
 
 // Counted from the last removal, so that one late pass covers them all.
 void RemoveCacheLater() {
+  ++mRemovals;
+  WriteOwed();
   platform::CancelTimer(mLate);
   mLate = platform::CallLater(kLateCacheMs, RemoveLateCache);
 }
@@ -104,6 +162,48 @@ void RemoveAll() {
   mLateSites.clear();
   TheStore().Clear(platform::kEveryWebDataKind, RemoveDone);
   RemoveCacheLater();
+}
+
+void KeepOwedIn(const std::filesystem::path& folder) { mOwedFolder = folder; }
+
+void SettleOwed(std::function<void()> then) {
+  const files::fs::path file = OwedFile();
+  if (!files::Exists(file) || !TheStore().Reachable()) {
+    then();
+    return;
+  }
+  auto next = std::make_shared<std::function<void()>>(std::move(then));
+  const auto go_on = [next] {
+    if (std::function<void()> f = std::exchange(*next, nullptr)) f();
+  };
+  const platform::TimerId bound = platform::CallLater(kSettleBoundMs, go_on);
+  const int removals = mRemovals;
+  const auto done = [file, removals, bound, go_on] {
+    // A removal of this run since then owes its own pass, in that file.
+    if (removals == mRemovals) files::Delete(file);
+    platform::CancelTimer(bound);
+    go_on();
+  };
+  const auto clear = [done] {
+    if (!TheStore().Clear(kDiskCache, done)) done();
+  };
+  std::optional<std::vector<std::string>> sites = OwedSites(files::ReadFile(file, kOwedMaxBytes));
+  if (!sites) {
+    clear();
+    return;
+  }
+  // The names only choose among the sites the engine lists.
+  const bool fetching = TheStore().Fetch([sites = std::move(*sites), done, clear](auto records) {
+    if (!records) {
+      clear();
+      return;
+    }
+    std::vector<platform::WebDataRecord> gone;
+    for (platform::WebDataRecord& record : *records)
+      if (std::find(sites.begin(), sites.end(), record.name) != sites.end()) gone.push_back(std::move(record));
+    if (gone.empty() || !TheStore().Remove(gone, kDiskCache, done)) done();
+  });
+  if (!fetching) clear();
 }
 
 // Probes, icon fetches and downloads share the HTTP client's cookie jar.
@@ -165,6 +265,8 @@ void Reset() {
   platform::CancelTimer(std::exchange(mLate, 0));
   mLateAll = false;
   mLateSites.clear();
+  mRemovals = 0;
+  mOwedFolder.clear();
 }
 bool LatePending() { return mLate != 0; }
 }  // namespace testing

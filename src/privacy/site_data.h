@@ -6,8 +6,11 @@
 // The engine writes the disk cache of a load a moment after the load ends,
 // and a removal does not stop writes already due: what a site loaded just
 // before would come back. So the disk cache of what was removed is removed
-// once more kLateCacheMs after the last removal, and listed again.
+// once more kLateCacheMs after the last removal, and listed again. Until
+// that pass has been done, what it owes is kept in a file of the data folder:
+// a quit or a kill meanwhile leaves it to the next start, which does it first.
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -47,6 +50,16 @@ void RemoveSite(int i, const std::string& name);
 // Empties the program's own cookie jar, then removes all data of every site;
 // nothing at all when the data cannot be reached.
 void RemoveAll();
+// Where the late pass's debt is kept: the profile's data folder unless told
+// (a web app keeps its own web data, and its debt with it).
+void KeepOwedIn(const std::filesystem::path& folder);
+// At the start, before any page loads: removes the disk cache that a late
+// pass of an earlier run still owed (all of it when the file says so or
+// cannot be read whole), then calls then; at once when nothing is owed, and
+// no later than kSettleBoundMs when the engine does not answer.
+inline constexpr int kSettleBoundMs = 2000;
+void SettleOwed(std::function<void()> then);
+
 // Removes every cookie of the program's own HTTP client (link probes,
 // downloads); errors are dropped.
 void ClearProbeCookies();
@@ -61,7 +74,8 @@ std::string ListJS(const std::vector<platform::WebDataRecord>& records);
 namespace testing {
 // The store used from now on; null for the lasting web data again.
 void UseStore(Store* store);
-// Forgets the latest list and the listener, and drops the late removal.
+// Forgets the latest list and the listener, and drops the late removal, as
+// the program's end does; what it owes stays on disk.
 void Reset();
 // Whether a late removal of the disk cache is still to come.
 bool LatePending();

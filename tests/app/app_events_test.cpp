@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/webview.h"
+#include "privacy/site_data.h"
 #include "support/profile_stores.h"
 #include "support/stand_in_window.h"
 #include "support/temp_home.h"
@@ -159,6 +160,38 @@ TEST_F(AppEventsTest, ADriverPreloadThatDoesNotEndHoldsTheEngineSetUpNoLongerTha
   platform::DrainPendingEvents();
   clock_.Advance(0);
   EXPECT_EQ(made_.size(), 1u);
+}
+
+// Lasting web data that empties its cache only when the test answers.
+class HeldWebData : public SiteData::Store {
+ public:
+  std::vector<std::function<void()>> clears;
+  bool Reachable() override { return true; }
+  bool Fetch(platform::WebDataFetched) override { return false; }
+  bool Remove(const std::vector<platform::WebDataRecord>&, unsigned, std::function<void()>) override { return false; }
+  bool Clear(unsigned, std::function<void()> done) override {
+    clears.push_back(std::move(done));
+    return true;
+  }
+};
+
+// The last run ended before its late pass over the disk cache of the sites
+// the user removed: the first window waits for that pass, so that no page
+// loads first and the removed sites keep nothing.
+TEST_F(AppEventsTest, TheDefaultWindowWaitsForTheDiskCacheTheLastRunStillOwed) {
+  WriteText(Settings::DataFolder() / "cache-a-retirer.txt", "tout\t\nfin\t\n");
+  HeldWebData data;
+  SiteData::testing::UseStore(&data);
+  app_.Event_Opening();
+  clock_.Advance(0);
+  EXPECT_TRUE(platform::WebContext::EnginePrepared());
+  EXPECT_TRUE(made_.empty());
+  ASSERT_EQ(data.clears.size(), 1u);
+  data.clears[0]();
+  clock_.Advance(0);
+  EXPECT_EQ(made_.size(), 1u);
+  EXPECT_FALSE(platform::files::Exists(Settings::DataFolder() / "cache-a-retirer.txt"));
+  SiteData::testing::UseStore(nullptr);
 }
 
 TEST_F(AppEventsTest, TheOpeningLoadsTheSettingsBeforeItsFirstText) {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
+#include "platform/files.h"
 #include "platform/script_context.h"
 #include "support/french_test.h"
 #include "support/virtual_clock.h"
@@ -45,9 +48,15 @@ class StandInStore : public SiteData::Store {
   }
   bool Clear(unsigned kinds, std::function<void()> done) override {
     calls.push_back("clear" + Kinds(kinds));
-    done();
+    if (holds)
+      held.push_back(std::move(done));
+    else
+      done();
     return true;
   }
+  // While set, clearing answers only when told, as a busy engine does.
+  bool holds = false;
+  std::vector<std::function<void()>> held;
   static std::string Kinds(unsigned kinds) {
     if (kinds == platform::kEveryWebDataKind) return "";
     return kinds == Flags({WebDataType::DiskCache}) ? " disk cache" : " " + std::to_string(kinds);
@@ -229,6 +238,152 @@ TEST_F(SiteDataTest, WhatWasRemovedLosesItsDiskCacheOnceMoreWhenTheLateWritesHav
   store_.calls.clear();
   clock_.Advance(SiteData::kLateCacheMs);
   EXPECT_TRUE(store_.calls.empty());
+}
+
+// The debt of the late pass as the next start finds it in the data folder.
+platform::files::fs::path OwedFile() { return Settings::DataFolder() / "cache-a-retirer.txt"; }
+
+// The program ends (a quit, or a kill: the debt is on disk from the removal
+// on) before the late pass; the next start does that pass before any page.
+TEST_F(SiteDataTest, WhatTheLatePassStillOwedWhenTheProgramEndedIsDoneAtTheNextStart) {
+  const Records three = {{"a.test", Flags({WebDataType::Cookies}), nullptr},
+                         {"b.test", Flags({WebDataType::DiskCache}), nullptr},
+                         {"c.test", Flags({WebDataType::DiskCache}), nullptr}};
+  struct Case {
+    const char* name;
+    std::function<void()> removal;
+    std::vector<std::string> at_start;
+    std::vector<std::string> removed;
+  };
+  const std::vector<Case> cases = {
+      {"two sites",
+       [] {
+         SiteData::RemoveSite(0, "a.test");
+         SiteData::RemoveSite(1, "b.test");
+       },
+       {"fetch", "remove disk cache"},
+       {"a.test", "b.test"}},
+      {"every site", [] { SiteData::RemoveAll(); }, {"clear disk cache"}, {}},
+      {"a site, then every site",
+       [] {
+         SiteData::RemoveSite(2, "c.test");
+         SiteData::RemoveAll();
+       },
+       {"clear disk cache"},
+       {}},
+      // Done in time: nothing is left to the next start.
+      {"the late pass done",
+       [this] {
+         SiteData::RemoveSite(1, "b.test");
+         clock_.Advance(SiteData::kLateCacheMs);
+       },
+       {},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Listed(three);
+    c.removal();
+    // On disk from the removal on, so that a kill leaves it too; the sites are the user's alone.
+    ASSERT_EQ(platform::files::Exists(OwedFile()), !c.at_start.empty());
+    if (!c.at_start.empty())
+      EXPECT_EQ(std::filesystem::status(OwedFile()).permissions() &
+                    (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+                std::filesystem::perms::none);
+    SiteData::testing::Reset();
+
+    store_.records = three;
+    store_.calls.clear();
+    store_.removed.clear();
+    int started = 0;
+    SiteData::SettleOwed([&] { ++started; });
+    EXPECT_EQ(store_.calls, c.at_start);
+    EXPECT_EQ(store_.removed, c.removed);
+    EXPECT_EQ(started, 1);
+    // Once, then never again.
+    EXPECT_FALSE(platform::files::Exists(OwedFile()));
+    store_.calls.clear();
+    SiteData::SettleOwed([&] { ++started; });
+    EXPECT_TRUE(store_.calls.empty());
+    EXPECT_EQ(started, 2);
+  }
+}
+
+// A removal made while the late pass is on its way owes its own pass, and
+// the debt on disk keeps both until one has been done after the last removal.
+TEST_F(SiteDataTest, TheDebtOnDiskCoversARemovalMadeWhileTheLatePassIsOnItsWay) {
+  Listed({{"a.test", Flags({WebDataType::DiskCache}), nullptr}, {"b.test", Flags({WebDataType::DiskCache}), nullptr}});
+  store_.holds = true;
+  SiteData::RemoveAll();
+  clock_.Advance(SiteData::kLateCacheMs);
+  ASSERT_EQ(store_.held.size(), 2u);  // the removal and the late pass
+  store_.holds = false;
+  store_.records = Records{{"b.test", Flags({WebDataType::DiskCache}), nullptr}};
+  SiteData::Fetch();
+  SiteData::RemoveSite(0, "b.test");
+  for (std::function<void()>& answer : std::exchange(store_.held, {})) answer();
+  EXPECT_TRUE(SiteData::testing::LatePending());
+  EXPECT_TRUE(platform::files::Exists(OwedFile()));
+  SiteData::testing::Reset();
+
+  store_.calls.clear();
+  SiteData::SettleOwed([] {});
+  EXPECT_EQ(store_.calls, std::vector<std::string>{"clear disk cache"});
+}
+
+// What the file says is outside input: anything but a whole list of names
+// empties the whole disk cache once, and a name only picks among the sites
+// the engine lists.
+TEST_F(SiteDataTest, ADebtFileThatIsNotWholeEmptiesTheWholeDiskCacheOnce) {
+  store_.records = Records{{"a.test", Flags({WebDataType::DiskCache}), nullptr}};
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", {"clear disk cache"}},
+      {"cut short", "site\ta.test\n", {"clear disk cache"}},
+      {"cut in its last line", "site\ta.test\nfi", {"clear disk cache"}},
+      {"not text", std::string("site\t\0\x01\xff\nfin\t\n", 12), {"clear disk cache"}},
+      {"an unknown line", "site\ta.test\n../../chemin\t/home\nfin\t\n", {"clear disk cache"}},
+      {"an empty name", "site\t\nfin\t\n", {"clear disk cache"}},
+      {"too long", "site\t" + std::string(2 << 20, 'x') + "\nfin\t\n", {"clear disk cache"}},
+      {"a path for a name", "site\t/home\nfin\t\n", {"fetch"}},
+      {"a site listed", "site\ta.test\nfin\t\n", {"fetch", "remove disk cache"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(platform::files::WriteFileAtomic(OwedFile(), c.text));
+    store_.calls.clear();
+    store_.removed.clear();
+    bool started = false;
+    SiteData::SettleOwed([&] { started = true; });
+    EXPECT_EQ(store_.calls, c.calls);
+    EXPECT_EQ(store_.removed, c.calls.size() == 2 ? std::vector<std::string>{"a.test"} : std::vector<std::string>{});
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(platform::files::Exists(OwedFile()));
+  }
+}
+
+// An engine that does not answer holds the start no longer than the bound;
+// the debt stays for the start after when the answer never came.
+TEST_F(SiteDataTest, AnEngineThatDoesNotAnswerHoldsTheStartNoLongerThanTheBound) {
+  ASSERT_TRUE(platform::files::WriteFileAtomic(OwedFile(), "tout\t\nfin\t\n"));
+  store_.holds = true;
+  bool started = false;
+  SiteData::SettleOwed([&] { started = true; });
+  EXPECT_EQ(store_.calls, std::vector<std::string>{"clear disk cache"});
+  clock_.Advance(SiteData::kSettleBoundMs - 1);
+  EXPECT_FALSE(started);
+  clock_.Advance(1);
+  EXPECT_TRUE(started);
+  EXPECT_TRUE(platform::files::Exists(OwedFile()));
+  // The answer that comes after all settles it, and starts nothing twice.
+  started = false;
+  store_.held.front()();
+  EXPECT_FALSE(started);
+  EXPECT_FALSE(platform::files::Exists(OwedFile()));
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/appearance.h"
 #include "platform/dialogs.h"
@@ -242,6 +245,57 @@ TEST_F(SiteDataWindowTest, RemovingEverythingAsksFirstAndThenEmptiesTheListAndTh
   ASSERT_TRUE(Listed(data));
   EXPECT_EQ(Sites(data), "") << Js(data, "JSON.stringify(D)");
   EXPECT_EQ(Cookies(window), "none none");
+}
+
+// The program ends (Ctrl+Q at once, or a kill) before the late pass: the
+// engine's late writes bring the removed sites' cached pages back to the
+// disk, and the next start removes them before its first page.
+TEST_F(SiteDataWindowTest, SitesRemovedJustBeforeTheProgramEndsAreNotListedAfterTheNextStart) {
+  MainWindow* window = OpenWithTwoSites();
+  SiteDataWindow* data = OpenSiteData();
+  ASSERT_TRUE(Shows(data, "alpha.test|bravo.test"));
+  platform::dialogs::testing::SetAskHook([](const platform::dialogs::Question&) { return 0; });
+  // Loaded again just before: the engine writes their disk cache after the removal.
+  Visit(window, "http://alpha.test/set");
+  Visit(window, "http://bravo.test/set");
+  Js(data, "document.getElementById('all').click();1");
+  ASSERT_TRUE(Shows(data, ""));
+  data->Close();
+  ASSERT_TRUE(SiteData::testing::LatePending());
+  SiteData::testing::Reset();
+  window->RequestClose();
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(16);
+    return !Alive(window);
+  }));
+
+  // What the engine keeps on disk, as the next start would find it.
+  const auto cached = [] {
+    std::optional<std::string> sites;
+    platform::WebContext::Shared().FetchData([&](std::optional<std::vector<platform::WebDataRecord>> records) {
+      std::vector<std::string> names;
+      for (const platform::WebDataRecord& r : records.value_or(std::vector<platform::WebDataRecord>{}))
+        if (r.name.ends_with(".test") && r.Has(platform::WebDataType::DiskCache)) names.push_back(r.name);
+      std::sort(names.begin(), names.end());
+      std::string text;
+      for (const std::string& n : names) text += (text.empty() ? "" : "|") + n;
+      sites = text;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return sites.has_value(); }));
+    return sites.value_or("?");
+  };
+  // Bravo's page loaded last, just before the removal: its cache comes back
+  // a moment after it, and alpha's, when late too, before.
+  std::string left;
+  ASSERT_TRUE(WaitUntil([&] { return (left = cached()).ends_with("bravo.test"); })) << left;
+
+  bool started = false;
+  SiteData::SettleOwed([&] { started = true; });
+  ASSERT_TRUE(WaitUntil([&] { return started; }));
+  EXPECT_EQ(cached(), "");
+  data = OpenSiteData();
+  ASSERT_TRUE(Listed(data));
+  EXPECT_EQ(Sites(data), "") << Js(data, "JSON.stringify(D)");
 }
 
 TEST_F(SiteDataWindowTest, WhatAPrivateWindowKeepsIsNeverListedAndGoesWithTheWindow) {

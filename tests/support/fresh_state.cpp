@@ -41,6 +41,7 @@ extern char** environ;
 #include "platform/screen_lock.h"
 #include "platform/user_auth.h"
 #include "prefs/prefs_window.h"
+#include "privacy/site_data.h"
 #include "privacy_ui/site_data_page.h"
 #include "profile/profile.h"
 #include "siteperms/site_perm_store.h"
@@ -133,6 +134,7 @@ void ResetModules() {
   Updater::testing::Reset();
   Updater::testing::ResetInstall();
   RestartSession::testing::Reset();
+  SiteData::testing::Reset();
   Settings::testing::ForgetKeptSaves();
   platform::relaunch::testing::SetStartedByRelaunch(false);
   WebApps::testing::SetWebAppProcess(false);
