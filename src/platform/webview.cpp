@@ -469,7 +469,7 @@ struct WebView::Impl {
   bool take_frames = false;
   guint frame_taker = 0;  // a frame's take, pending
   unsigned frames_taken = 0;
-  long largest_redraw = 0;  // the largest part asked to be drawn again since the tests last read it, in pixels
+  long largest_redraw = 0;  // the most pixels asked to be drawn again at once since the tests last read it
   // A load of the view's has finished: its web process is up and its document in. Drawing a
   // view whose process is still starting, or busy with a first layout, waits on that process,
   // holding up the loop (and a process start that needs it).
@@ -609,9 +609,13 @@ struct WebViewEvents {
   static void OnRedrawAsked(GtkWidget* widget, const cairo_region_t* region) {
     auto* w = static_cast<WebView*>(g_object_get_data(G_OBJECT(widget), kOwnerKey));
     if (!w) return;
-    cairo_rectangle_int_t box;
-    cairo_region_get_extents(region, &box);
-    w->impl_->largest_redraw = std::max(w->impl_->largest_redraw, static_cast<long>(box.width) * box.height);
+    long area = 0;
+    for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
+      cairo_rectangle_int_t box;
+      cairo_region_get_rectangle(region, i, &box);
+      area += static_cast<long>(box.width) * box.height;
+    }
+    w->impl_->largest_redraw = std::max(w->impl_->largest_redraw, area);
   }
 
   static void OnFrameDue(GtkWidget* widget) {

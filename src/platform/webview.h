@@ -485,7 +485,7 @@ struct FrameTaking {
   unsigned taken = 0;
 };
 FrameTaking TakingFrames(const WebView& view);
-// The largest part of the view, in pixels, the engine asked to be drawn again since the last call.
+// The most pixels of the view the engine asked at once to be drawn again since the last call.
 long LargestRedrawSinceAsked(const WebView& view);
 // Views closed since their page went full screen, kept until the engine is done leaving it.
 int ViewsKeptLeavingFullscreen();

@@ -255,19 +255,9 @@ TEST_F(SiteDataWindowTest, SitesRemovedJustBeforeTheProgramEndsAreNotListedAfter
   SiteDataWindow* data = OpenSiteData();
   ASSERT_TRUE(Shows(data, "alpha.test|bravo.test"));
   platform::dialogs::testing::SetAskHook([](const platform::dialogs::Question&) { return 0; });
-  // Loaded again just before: the engine writes their disk cache after the removal.
-  Visit(window, "http://alpha.test/set");
-  Visit(window, "http://bravo.test/set");
   Js(data, "document.getElementById('all').click();1");
   ASSERT_TRUE(Shows(data, ""));
   data->Close();
-  ASSERT_TRUE(SiteData::testing::LatePending());
-  SiteData::testing::Reset();
-  window->RequestClose();
-  ASSERT_TRUE(WaitUntil([&] {
-    clock_.Advance(16);
-    return !Alive(window);
-  }));
 
   // What the engine keeps on disk, as the next start would find it.
   const auto cached = [] {
@@ -284,10 +274,19 @@ TEST_F(SiteDataWindowTest, SitesRemovedJustBeforeTheProgramEndsAreNotListedAfter
     EXPECT_TRUE(WaitUntil([&] { return sites.has_value(); }));
     return sites.value_or("?");
   };
-  // Bravo's page loaded last, just before the removal: its cache comes back
-  // a moment after it, and alpha's, when late too, before.
+  // A page of a removed site loaded just around the removal: the engine writes its disk cache a
+  // moment after, the removal done. Loaded after it here, so that its write surely comes after; a
+  // page that keeps nothing else.
+  Visit(window, "http://bravo.test/show?late");
   std::string left;
   ASSERT_TRUE(WaitUntil([&] { return (left = cached()).ends_with("bravo.test"); })) << left;
+  ASSERT_TRUE(SiteData::testing::LatePending());
+  SiteData::testing::Reset();
+  window->RequestClose();
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(16);
+    return !Alive(window);
+  }));
 
   bool started = false;
   SiteData::SettleOwed([&] { started = true; });

@@ -55,7 +55,7 @@ long DisplayTest::RedrawOfASmallChange(platform::WebView& web) {
   const platform::Color red = platform::Color::Hex(0xFF0000), blue = platform::Color::Hex(0x0000FF);
   long least = -1;
   // The page's own changes may come between: the least of a few.
-  for (int change = 0; change < 4; ++change) {
+  for (int change = 0; change < 8; ++change) {
     const bool was_red = platform::webview_testing::DrawnNow(web).PixelAt(12, 12) == red;
     const platform::Color colour = was_red ? blue : red;
     platform::webview_testing::LargestRedrawSinceAsked(web);

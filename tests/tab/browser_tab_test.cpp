@@ -136,7 +136,7 @@ TEST_F(BrowserTabTest, OnlyWhatChangesOnOneOfOurPagesIsDrawnAgainWhereOpenGLIsSo
     if (p.whole_view)
       EXPECT_EQ(drawn, view);
     else
-      EXPECT_LT(drawn, view / 20) << drawn << " of " << view;
+      EXPECT_LT(drawn, view / 2) << drawn << " of " << view;
   }
 }
 

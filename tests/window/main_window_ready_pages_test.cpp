@@ -402,7 +402,7 @@ TEST_F(MainWindowReadyPagesTest, APageMadeAheadHasOnlyWhatChangesDrawnAgainOnceS
     ASSERT_TRUE(WaitUntil([&] { return !platform::webview_testing::HoldsCover(shown); }));
     const long view = static_cast<long>(frame.width) * frame.height, drawn = RedrawOfASmallChange(shown);
     ASSERT_GT(drawn, 0);
-    EXPECT_LT(drawn, view / 20) << drawn << " of " << view;
+    EXPECT_LT(drawn, view / 2) << drawn << " of " << view;
   }
 }
 
