@@ -604,8 +604,7 @@ struct WebViewEvents {
     return G_SOURCE_REMOVE;
   }
 
-  // The page has a new frame for the view (WebKit asks for the view's drawing), or the view,
-  // mapped again, may show one that came meanwhile.
+  // Kept for the tests: how much of the view the engine asks to be drawn again.
   static void OnRedrawAsked(GtkWidget* widget, const cairo_region_t* region) {
     auto* w = static_cast<WebView*>(g_object_get_data(G_OBJECT(widget), kOwnerKey));
     if (!w) return;
@@ -618,6 +617,8 @@ struct WebViewEvents {
     w->impl_->largest_redraw = std::max(w->impl_->largest_redraw, area);
   }
 
+  // The page has a new frame for the view (WebKit asks for the view's drawing), or the view,
+  // mapped again, may show one that came meanwhile.
   static void OnFrameDue(GtkWidget* widget) {
     if (auto* w = static_cast<WebView*>(g_object_get_data(G_OBJECT(widget), kOwnerKey))) TakeFrameSoon(*w->impl_);
   }
