@@ -176,6 +176,8 @@ class BrowserTab : private LinkProbeOwner {
   class CaptureTab;
   class PermsTab;
 
+  // The view paints a page of ours apart from the compositor, unless the tab waits made ahead.
+  void PaintFor(bool own_page);
   // What the probes it starts answer.
   void PreflightFinished(LinkProbe* probe, const std::string& final_url, bool answered) override;
   void ProbeFinished(LinkProbe* probe, bool is_download, const std::string& suggested_name,
