@@ -146,7 +146,12 @@ TEST_F(SiteDataWindowTest, TheWindowListsTheSitesWithTheirKindsFiltersByNameAndR
   // "Supprimer" on alpha's row dims it; its data goes, bravo's stays.
   Js(data, Row("alpha.test") + ".querySelector('.del').click();1");
   EXPECT_EQ(Js(data, Row("alpha.test") + ".classList.contains('gone')"), "true");
-  ASSERT_TRUE(Shows(data, "bravo.test")) << Js(data, "JSON.stringify(D)");
+  // Loaded a moment ago, alpha may have its disk cache written after the removal: the late pass
+  // takes it away and lists again. The clock keeps to real time: the writes are the engine's.
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.CatchUp();
+    return Sites(data) == "bravo.test";
+  })) << Js(data, "JSON.stringify(D)");
   EXPECT_EQ(Count(data), CountOfRows(data));
   EXPECT_EQ(Cookies(window), "none who=bravo.test");
 }
