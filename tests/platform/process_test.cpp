@@ -287,7 +287,9 @@ TEST(ProcessDetachedTest, TheChildIsNotOursAndHasItsOwnSession) {
   auto [ppid, session] = ParentAndSession(started.pid);
   EXPECT_NE(ppid, getpid());
   EXPECT_EQ(session, started.pid);
-  EXPECT_TRUE(ProcessAlive(sleeper));
+  // The start returns once the program's files are closed by its exec, a moment
+  // before the kernel gives it its arguments: what the process shows may lag.
+  EXPECT_TRUE(WaitFor([&] { return ProcessAlive(sleeper); }));
   kill(started.pid, SIGKILL);
 
   process::Detached missing = process::StartDetached({"/no/such/program"});
