@@ -115,6 +115,7 @@ struct State {
   std::condition_variable ended;
   Phase phase = Phase::kNone;
   Outcome outcome;
+  unsigned launch = 0;  // which start the phase is of
 };
 
 // Never destroyed: a worker may still end after the program's statics went.
@@ -143,10 +144,12 @@ void RunWaiter(Waiter& waiter) {
 
 void Launch(std::function<Outcome()> work) {
   State& state = Shared();
+  unsigned launch = 0;
   {
     std::lock_guard lock(state.mutex);
     if (state.phase != Phase::kNone) return;
     state.phase = Phase::kRunning;
+    launch = ++state.launch;
   }
   RunOffLoop(
       [work = std::move(work)] {
@@ -164,8 +167,15 @@ void Launch(std::function<Outcome()> work) {
         }
         state.ended.notify_all();
       },
-      [] {
+      [launch] {
         timeline::Note("start: driver preloaded");
+        // The report of a start forgotten since reaches the loop after the next
+        // start's waiters came: they wait for that one's end.
+        {
+          State& state = Shared();
+          std::lock_guard lock(state.mutex);
+          if (state.launch != launch) return;
+        }
         for (const std::shared_ptr<Waiter>& waiter : std::exchange(Waiters(), {})) RunWaiter(*waiter);
       });
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +16,8 @@
 
 #include "platform/loop.h"
 #include "platform/shared_library.h"
+#include "platform/timeline.h"
+#include "support/temp_home.h"
 #include "support/waits.h"
 
 namespace {
@@ -106,6 +109,41 @@ TEST(DriverPreload, APreloadThatCannotBringEglUpStillEndsAndLoadsNothing) {
     EXPECT_FALSE(outcome.display_up);
     EXPECT_TRUE(outcome.kept.empty());
   }
+}
+
+TEST(DriverPreload, TheReportOfAnEarlierStartNeverEndsTheWaitForTheNextOne) {
+  testsupport::TempHome home;
+  const std::filesystem::path notes = home.Root() / "timeline.txt";
+  platform::timeline::WriteToForTests(notes.string());
+  const auto reports = [&] {
+    std::ifstream in(notes);
+    int count = 0;
+    for (std::string line; std::getline(in, line);) count += line.ends_with(" start: driver preloaded");
+    return count;
+  };
+  // A start whose work is over before the loop turns again: its report is still on its way.
+  preload::testing::Forget();
+  preload::testing::StartWith([] { return preload::Outcome{}; });
+  ASSERT_TRUE(preload::WaitForEnd(testsupport::kWaitMs));
+  preload::testing::Forget();
+
+  std::promise<void> release;
+  preload::testing::StartWith([released = release.get_future().share()] {
+    released.wait();
+    return preload::Outcome{.display_up = true};
+  });
+  bool ended = false;
+  preload::WhenEnded(testsupport::kWaitMs, [&] { ended = true; });
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return reports() == 1; }, testsupport::kWaitMs));
+  EXPECT_FALSE(ended);
+  EXPECT_FALSE(preload::WaitForEnd(0));
+
+  release.set_value();
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return ended; }, testsupport::kWaitMs));
+  EXPECT_TRUE(preload::Result().display_up);
+  EXPECT_EQ(reports(), 2);
+  platform::timeline::WriteToForTests("");
+  preload::testing::Forget();
 }
 
 }  // namespace
