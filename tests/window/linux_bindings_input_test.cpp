@@ -352,8 +352,12 @@ TEST_F(LinuxBindingsTest, APagesOwnFullScreenCoversTheWholeScreenAndEscapeLeaves
   ASSERT_TRUE(WaitUntil([&] { return film() == "320x180"; })) << film();
   EXPECT_TRUE(MainWindowProbe::Controls(*window).AddressField.IsOnScreen());
   EXPECT_EQ(RunScriptText(tab->Web(), "String(document.fullscreenElement)"), "null");
-  // The engine finishes its way out of full screen on timers of its own: a view
-  // closed before they ran can take the process down.
+  // The engine finishes its way out of full screen on timers of its own, and waits on the way for
+  // the view's next frames: a view closed before that can take the process down, and the window
+  // closes at the end. So the page has drawn twice out of full screen before it moves on.
+  RunScriptText(tab->Web(), "requestAnimationFrame(function () {"
+                            "  requestAnimationFrame(function () { window.drawnTwice = 1; }); }); 1");
+  ASSERT_TRUE(WaitUntil([&] { return RunScriptText(tab->Web(), "String(window.drawnTwice)") == "1"; }));
   Go(window, "/a");
   Settle(500);
 }
