@@ -1377,10 +1377,14 @@ namespace {
 // that wait open, and once the page's process goes it is answered into the view destroyed
 // meanwhile, which takes the program down. So a view whose page went full screen is kept in its
 // window, drawing on one pixel (LeaveWindow), until its page says it is out of full screen and
-// has drawn twice since; a window going away takes it along at once, as it does its pages.
+// has drawn twice since. A window that goes first hides, and a hidden page draws no more: the
+// view is then let out of it alive and its page's process ended, which ends the engine's wait;
+// it goes once that is done. A process another view shares is not ended: that view goes at once.
 struct KeptView {
   GtkWidget* widget;
+  bool may_end_process;
   gulong parent_handler = 0;
+  bool ending = false;
   bool destroyed = false;
 };
 
@@ -1396,12 +1400,16 @@ void Destroy(KeptView& kept) {
   --KeptForFullscreen();
 }
 
-void DestroyOnceOutOfFullscreen(GtkWidget* widget) {
-  auto* kept = new KeptView{widget};  // holds the reference taken from the view
+void DestroyOnceOutOfFullscreen(GtkWidget* widget, bool may_end_process) {
+  auto* kept = new KeptView{widget, may_end_process};  // holds the reference taken from the view
   ++KeptForFullscreen();
   kept->parent_handler = g_signal_connect(
       widget, "parent-set", G_CALLBACK(+[](GtkWidget* w, GtkWidget*, gpointer data) {
-        if (!gtk_widget_get_parent(w)) Destroy(*static_cast<KeptView*>(data));
+        auto& kept = *static_cast<KeptView*>(data);
+        if (gtk_widget_get_parent(w) || kept.ending) return;
+        if (!kept.may_end_process || gtk_widget_in_destruction(w)) return Destroy(kept);
+        kept.ending = true;
+        webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(w));
       }),
       kept);
   constexpr const char* kOut =
@@ -1420,13 +1428,19 @@ void DestroyOnceOutOfFullscreen(GtkWidget* widget) {
   webkit_web_view_call_async_javascript_function(
       WEBKIT_WEB_VIEW(widget), kOut, -1, nullptr, "sortie-plein-ecran", nullptr, nullptr,
       +[](GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<KeptView> kept(static_cast<KeptView*>(data));
-        // Answered, or the page or its process went: either way the engine is done with it.
+        // Answered, or the page or its process went: either way the engine is done with it, once
+        // what the process's end sets off has run.
         if (JSCValue* value =
                 webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, nullptr))
           g_object_unref(value);
-        Destroy(*kept);
-        g_object_unref(kept->widget);
+        g_idle_add(
+            +[](gpointer data) -> gboolean {
+              std::unique_ptr<KeptView> kept(static_cast<KeptView*>(data));
+              Destroy(*kept);
+              g_object_unref(kept->widget);
+              return G_SOURCE_REMOVE;
+            },
+            data);
       },
       kept);
 }
@@ -1440,7 +1454,8 @@ WebView::~WebView() {
   // View's destructor takes the widget out of its window and destroys it, unless it is kept here.
   if (!impl_->fullscreen_once || !IsPlaced()) return;
   LeaveWindow();
-  DestroyOnceOutOfFullscreen(NativeAccess::TakeWidget(*this));
+  const bool shares_process = impl_->process_share.use_count() > 1;
+  DestroyOnceOutOfFullscreen(NativeAccess::TakeWidget(*this), !shares_process);
 }
 
 void WebView::SetFrame(const Rect& frame) {

@@ -352,14 +352,35 @@ TEST_F(LinuxBindingsTest, APagesOwnFullScreenCoversTheWholeScreenAndEscapeLeaves
   ASSERT_TRUE(WaitUntil([&] { return film() == "320x180"; })) << film();
   EXPECT_TRUE(MainWindowProbe::Controls(*window).AddressField.IsOnScreen());
   EXPECT_EQ(RunScriptText(tab->Web(), "String(document.fullscreenElement)"), "null");
-  // The engine finishes its way out of full screen on timers of its own, and waits on the way for
-  // the view's next frames: a view closed before that can take the process down, and the window
-  // closes at the end. So the page has drawn twice out of full screen before it moves on.
-  RunScriptText(tab->Web(), "requestAnimationFrame(function () {"
-                            "  requestAnimationFrame(function () { window.drawnTwice = 1; }); }); 1");
-  ASSERT_TRUE(WaitUntil([&] { return RunScriptText(tab->Web(), "String(window.drawnTwice)") == "1"; }));
+  // The engine finishes its way out of full screen on timers of its own: a view
+  // closed before they ran can take the process down.
   Go(window, "/a");
   Settle(500);
+}
+
+// A window closed on a page in its own full screen, or right after Escape while it leaves it: the
+// program goes on, and lets the closed page's view go once the engine is done with it.
+TEST_F(LinuxBindingsTest, AWindowClosedOnAPageInItsOwnFullScreenOrLeavingItLeavesTheProgramGoingOn) {
+  server_.Route("/video", {.body = "<!doctype html><title>Video</title><body style='margin:0'>"
+                                   "<div id=film style='background:#c33;width:320px;height:180px'></div>"
+                                   "<button id=full style='font-size:40px' "
+                                   "onclick='film.requestFullscreen()'>Plein</button></body>"});
+  for (const bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "right after Escape" : "in full screen");
+    MainWindow* window = OpenActive({"/video"});
+    ASSERT_TRUE(ClickElement(window->CurrentTab()->Web(), "#full"));
+    ASSERT_TRUE(WaitUntil([&] {
+      return window->IsFullscreen() && window->CurrentTab()->Web().Frame() == platform::Rect{0, 0, 1400, 1000};
+    }));
+    if (escape) ASSERT_TRUE(Keys("Escape"));
+    window->Close();
+    ASSERT_TRUE(WaitUntil([&] { return !Alive(window); }));
+    ASSERT_TRUE(WaitUntil([] { return platform::webview_testing::ViewsKeptLeavingFullscreen() == 0; }));
+    MainWindow* next = OpenActive({"/a"});
+    EXPECT_EQ(RunScriptText(next->CurrentTab()->Web(), "document.title"), "Alpha");
+    next->Close();
+    ASSERT_TRUE(WaitUntil([&] { return !Alive(next); }));
+  }
 }
 
 // Ctrl+W on a page in its own full screen, or right after Escape while it leaves it: the tab
