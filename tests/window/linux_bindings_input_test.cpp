@@ -40,6 +40,11 @@ class LinuxBindingsTest : public testsupport::MainWindowFixture {
     Settings::Current().ShowFavBar = false;
     server_.Route("/a", LinkPage("Alpha"));
     server_.Route("/b", LinkPage("Bravo"));
+    // A film that its button puts in the page's own full screen.
+    server_.Route("/video", {.body = "<!doctype html><title>Video</title><body style='margin:0'>"
+                                     "<div id=film style='background:#c33;width:320px;height:180px'></div>"
+                                     "<button id=full style='font-size:40px' "
+                                     "onclick='film.requestFullscreen()'>Plein</button></body>"});
   }
 
   bool Keys(const std::string& keys) { return Xdo({"key", "--clearmodifiers", keys}); }
@@ -332,10 +337,6 @@ TEST_F(LinuxBindingsTest, F11AndTheViewMenusItemGoFullScreenAndF11OrEscapeLeaveI
 // A page's own full-screen button: its element gets the whole screen, with
 // none of the window's chrome over it, and Escape gives the page its place back.
 TEST_F(LinuxBindingsTest, APagesOwnFullScreenCoversTheWholeScreenAndEscapeLeavesIt) {
-  server_.Route("/video", {.body = "<!doctype html><title>Video</title><body style='margin:0'>"
-                                   "<div id=film style='background:#c33;width:320px;height:180px'></div>"
-                                   "<button id=full style='font-size:40px' "
-                                   "onclick='film.requestFullscreen()'>Plein</button></body>"});
   MainWindow* window = OpenActive({"/video"});
   BrowserTab* tab = window->CurrentTab();
   const platform::Rect frame = window->Frame(), page = tab->Web().Frame();
@@ -361,10 +362,6 @@ TEST_F(LinuxBindingsTest, APagesOwnFullScreenCoversTheWholeScreenAndEscapeLeaves
 // A window closed on a page in its own full screen, or right after Escape while it leaves it: the
 // program goes on, and lets the closed page's view go once the engine is done with it.
 TEST_F(LinuxBindingsTest, AWindowClosedOnAPageInItsOwnFullScreenOrLeavingItLeavesTheProgramGoingOn) {
-  server_.Route("/video", {.body = "<!doctype html><title>Video</title><body style='margin:0'>"
-                                   "<div id=film style='background:#c33;width:320px;height:180px'></div>"
-                                   "<button id=full style='font-size:40px' "
-                                   "onclick='film.requestFullscreen()'>Plein</button></body>"});
   for (const bool escape : {true, false}) {
     SCOPED_TRACE(escape ? "right after Escape" : "in full screen");
     MainWindow* window = OpenActive({"/video"});
@@ -387,10 +384,6 @@ TEST_F(LinuxBindingsTest, AWindowClosedOnAPageInItsOwnFullScreenOrLeavingItLeave
 // closes, the program goes on, the window leaves full screen and shows the other tab's page with
 // its chrome, and the closed page's view is let go once its page is out of full screen.
 TEST_F(LinuxBindingsTest, CtrlWOnAPageInItsOwnFullScreenOrLeavingItClosesItsTabAndTheWindowGoesOn) {
-  server_.Route("/video", {.body = "<!doctype html><title>Video</title><body style='margin:0'>"
-                                   "<div id=film style='background:#c33;width:320px;height:180px'></div>"
-                                   "<button id=full style='font-size:40px' "
-                                   "onclick='film.requestFullscreen()'>Plein</button></body>"});
   for (const bool escape : {true, false}) {
     SCOPED_TRACE(escape ? "right after Escape" : "in full screen");
     MainWindow* window = OpenActive({"/video", "/a"});
