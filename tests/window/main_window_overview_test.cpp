@@ -130,6 +130,18 @@ class MainWindowOverviewTest : public testsupport::MainWindowFixture {
     }));
     return ready;
   }
+  // The overview made ahead beside the window's ready start page, loaded. The window's tries to make
+  // it run on the virtual clock, which the wait for that start page moves on: under load they may
+  // all have come before it, so they start again from here, as they do after each load.
+  TabOverviewView* ReadyOverview(MainWindow* window) {
+    Overview(window).PageLoaded();
+    TabOverviewView* made = nullptr;
+    EXPECT_TRUE(RunLong([&] {
+      made = Overview(window).Ready();
+      return made && !made->IsLoading() && PageText(*made, "typeof dorvSetData") == "function";
+    }));
+    return made;
+  }
   // Opens the overview and waits until it shows with its entry played.
   TabOverviewView* Shown(MainWindow* window) {
     Overview(window).Open();
@@ -510,11 +522,8 @@ TEST_F(MainWindowOverviewTest, AWindowsFirstOverviewIsMadeAheadBesideItsStartPag
     SCOPED_TRACE(round == 0 ? "first" : "next");
     BrowserTab* start = ReadyStart(window);
     ASSERT_TRUE(start);
-    ASSERT_TRUE(RunLong([&] {
-      TabOverviewView* made = Overview(window).Ready();
-      return made && !made->IsLoading() && PageText(*made, "typeof dorvSetData") == "function";
-    }));
-    TabOverviewView* ready = Overview(window).Ready();
+    TabOverviewView* ready = ReadyOverview(window);
+    ASSERT_NE(ready, nullptr);
     EXPECT_TRUE(ready->SharesProcessWith(start->Web()));
     EXPECT_FALSE(ready->SharesProcessWith(window->Tabs().At(0)->Web()));
     if (before) EXPECT_EQ(ready, before);
@@ -533,12 +542,9 @@ TEST_F(MainWindowOverviewTest, AWindowsFirstOverviewIsMadeAheadBesideItsStartPag
 TEST_F(MainWindowOverviewTest, AnOverviewMadeAheadBeforeTheLanguageChangedIsMadeAnew) {
   MainWindow* window = Open("");
   ASSERT_TRUE(ReadyStart(window));
-  ASSERT_TRUE(RunLong([&] {
-    TabOverviewView* made = Overview(window).Ready();
-    return made && !made->IsLoading() && PageText(*made, "typeof dorvSetData") == "function";
-  }));
-  EXPECT_EQ(PageText(*Overview(window).Ready(), "document.querySelector('.t.new .n').textContent"),
-            "Nouvel onglet");
+  TabOverviewView* ready = ReadyOverview(window);
+  ASSERT_NE(ready, nullptr);
+  EXPECT_EQ(PageText(*ready, "document.querySelector('.t.new .n').textContent"), "Nouvel onglet");
   Settings::Current().AppLanguage = "en";
   Loc::testing::Reset();
   TabOverviewView* view = Shown(window);
