@@ -193,7 +193,13 @@ TEST_F(MainWindowNotesPagesTest, TheHistoryAndNotesPagesReadInEitherLook) {
         return Eval(tab, "String(matchMedia('(prefers-color-scheme: dark)').matches)") == (dark ? "true" : "false");
       }));
       ASSERT_TRUE(WaitUntil([&] { return Eval(tab, "String(" + testsupport::PageSettledScript() + ")") == "true"; }));
-      testsupport::ExpectPageTextsRead(Eval(tab, testsupport::PageContrastScript()), 4u);
+      // The page fills its list once it has its data, which may come after its load.
+      std::string lines;
+      ASSERT_TRUE(WaitUntil([&] {
+        lines = Eval(tab, testsupport::PageContrastScript());
+        return testsupport::PageTexts(lines).size() >= 4;
+      })) << lines;
+      testsupport::ExpectPageTextsRead(lines, 4u);
     }
   }
   platform::SetAppLook(platform::AppLook::Light);
