@@ -49,7 +49,7 @@ void TellInFrontWindow(const std::string& message) {
   MainWindow* front = nullptr;
   for (MainWindowHooks* window : MainWindows::FrontToBack())
     if (!front && !window->IsClosing()) front = dynamic_cast<MainWindow*>(window);
-  platform::dialogs::Alert(message, front);
+  platform::dialogs::Tell(message, front);
 }
 
 }  // namespace

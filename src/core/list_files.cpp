@@ -52,6 +52,8 @@ bool PutAsideUnreadable(const std::string& fileName) {
 
 // How often saves that failed are tried again.
 constexpr int kRetryMs = 10000;
+// While saves keep failing, the user hears of it again after this long.
+constexpr int kTellAgainMs = 60000;
 
 // A save that failed: the text the file should hold, kept until it is written.
 struct KeptSave {
@@ -65,6 +67,7 @@ struct KeptSaves {
   std::map<std::string, KeptSave> files;  // by file name
   std::set<std::string> told;             // the user heard of them; until written
   std::vector<std::string> to_tell;       // failed since the last telling, in order
+  std::int64_t told_at_us = 0;            // when the last message went, by MonotonicMicros
   platform::TimerId tell_timer = 0;
   platform::TimerId retry_timer = 0;
 };
@@ -156,19 +159,50 @@ std::string UnsavedText(const std::vector<std::string>& names) {
   return UnsavedText(names, no_space);
 }
 
+bool ToldWaits() {
+  KeptSaves& kept = Kept();
+  return std::any_of(kept.told.begin(), kept.told.end(),
+                     [&kept](const std::string& name) { return kept.files.count(name) > 0; });
+}
+
+// Whether saves that still fail have gone untold long enough to be told again.
+bool DueToTellAgain() {
+  return ToldWaits() && platform::MonotonicMicros() - Kept().told_at_us >= std::int64_t(kTellAgainMs) * 1000;
+}
+
 // Tells the user of the files that failed since the last telling and still
-// wait; once while any file told of still waits (the quit names them all), so
-// that a full disk makes one message, not one per store that saves after it.
+// wait: a full disk makes one message, not one per store that saves after it.
+// While they keep failing, a failure a while after the last message tells of
+// every file still waiting again (the quit names them all), so that a message
+// closed by mistake does not leave the user thinking them saved.
+void TakeWriteResults();
+
 void TellFailed() {
   KeptSaves& kept = Kept();
   kept.tell_timer = 0;
-  const bool told_already = std::any_of(kept.told.begin(), kept.told.end(),
-                                        [&kept](const std::string& name) { return kept.files.count(name) > 0; });
+  if (DueToTellAgain()) {
+    // Told again of every file that waits: those on the worker's try too.
+    WaitForWrites();
+    TakeWriteResults();
+    if (kept.tell_timer) platform::CancelTimer(std::exchange(kept.tell_timer, 0));
+  }
+  const bool told_already = ToldWaits(), again = DueToTellAgain();
   std::vector<std::string> names;
   for (const std::string& name : std::exchange(kept.to_tell, {}))
     if (kept.files.count(name) && kept.told.insert(name).second) names.push_back(name);
+  if (again) {
+    names.clear();
+    for (const auto& [name, save] : kept.files) {
+      kept.told.insert(name);
+      names.push_back(name);
+    }
+  } else if (names.empty() || told_already) {
+    return;
+  }
   // Marked told before the message, which may wait for the user while more saves fail.
-  if (!names.empty() && !told_already) TellSaveFailed(UnsavedText(names));
+  kept.told_at_us = platform::MonotonicMicros();
+  TellSaveFailed(UnsavedText(names));
+  kept.told_at_us = platform::MonotonicMicros();
 }
 
 void RetryKept();
@@ -191,7 +225,8 @@ void Keep(const std::string& fileName, std::string text, bool off_loop, bool no_
     kept.to_tell.push_back(fileName);
   // After the current event: the failures of one moment make one message, and
   // no dialog opens in the middle of the store that saves.
-  if (!kept.to_tell.empty() && kept.tell_timer == 0) kept.tell_timer = platform::CallLater(0, TellFailed);
+  if ((!kept.to_tell.empty() || DueToTellAgain()) && kept.tell_timer == 0)
+    kept.tell_timer = platform::CallLater(0, TellFailed);
   ArmRetry();
 }
 

@@ -224,7 +224,7 @@ void ResumeFile(const std::string& path) {
   std::string address, validator;
   std::int64_t total = 0;
   if (!ReadMeta(file, address, total, &validator)) {
-    platform::dialogs::Alert(Loc::T(
+    platform::dialogs::Tell(Loc::T(
         "Ce téléchargement ne peut pas reprendre : l'adresse d'origine du fichier est introuvable."));
     return;
   }
@@ -236,6 +236,8 @@ void ResumeFile(const std::string& path) {
                          "\n" + ShortURL(address) + "\n\n" +
                          Loc::T("Ne continuez que si vous avez vous-même lancé ce téléchargement.");
   question.buttons = {Loc::T("Reprendre"), Loc::T("Annuler")};
+  // Another program hands the file over: the question comes unasked.
+  question.unasked = true;
   if (platform::dialogs::Ask(question) != 0) return;
 
   auto item = std::make_shared<DownloadItem>();

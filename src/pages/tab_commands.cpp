@@ -42,11 +42,13 @@ bool IsWebAddress(const std::string& url) {
 }
 
 // The modal question of the clearing commands, over the window of the page
-// that asked; true for the action button.
+// that asked; true for the action button. A page's command comes without a
+// press in the window: a key meant for something else never clears.
 bool Confirm(const std::string& message, Host& host,
              const std::string& explanation = Loc::T("Cette action est définitive.")) {
-  return platform::dialogs::Ask({Loc::T(message), explanation, {Loc::T("Effacer"), Loc::T("Annuler")}},
-                                host.DialogParent()) == 0;
+  platform::dialogs::Question question{Loc::T(message), explanation, {Loc::T("Effacer"), Loc::T("Annuler")}};
+  question.unasked = true;
+  return platform::dialogs::Ask(question, host.DialogParent()) == 0;
 }
 
 void Rename(FavoritesStore& favorites, int i, const std::string& v) {

@@ -6,6 +6,7 @@
 #include "platform/guard.h"
 #include "platform/loop.h"
 #include "platform/native.h"
+#include "platform/unasked.h"
 #include "platform/window.h"
 
 namespace platform::dialogs {
@@ -49,7 +50,7 @@ std::function<void(testing::ShownDialog&)>& ShownHook() {
 
 GtkWindow* ParentOf(Window* parent) { return parent ? NativeAccess::WindowOf(*parent) : nullptr; }
 
-// A guarded question's first moment on the screen: what it is given then is dropped.
+// An unasked dialog's first moment on the screen: what it is given then is dropped.
 struct Quiet {
   bool on = false;
   TimerId timer = 0;
@@ -76,10 +77,10 @@ gboolean DropWhileQuiet(GtkWidget*, GdkEvent* event, gpointer data) {
   }
 }
 
-gboolean OnGuardedMapped(GtkWidget*, GdkEvent*, gpointer data) {
+gboolean OnUnaskedMapped(GtkWidget*, GdkEvent*, gpointer data) {
   auto* quiet = static_cast<Quiet*>(data);
-  // The moment runs from when the question is on the screen.
-  if (quiet->on && !quiet->timer) quiet->timer = CallLater(kGuardedQuietMs, [quiet] {
+  // The moment runs from when the dialog is on the screen.
+  if (quiet->on && !quiet->timer) quiet->timer = CallLater(unasked::kQuietMs, [quiet] {
     quiet->timer = 0;
     quiet->on = false;
   });
@@ -88,8 +89,8 @@ gboolean OnGuardedMapped(GtkWidget*, GdkEvent*, gpointer data) {
 
 class NativeShown : public testing::ShownDialog {
  public:
-  NativeShown(GtkDialog* dialog, std::vector<int> responses, const Quiet& quiet)
-      : dialog_(dialog), responses_(std::move(responses)), quiet_(quiet) {}
+  NativeShown(GtkDialog* dialog, std::vector<int> responses, const Quiet& quiet, Window* parent)
+      : dialog_(dialog), responses_(std::move(responses)), quiet_(quiet), parent_(parent) {}
   Picture Painted() override {
     GtkWidget* widget = GTK_WIDGET(dialog_);
     const int width = gtk_widget_get_allocated_width(widget), height = gtk_widget_get_allocated_height(widget);
@@ -118,9 +119,18 @@ class NativeShown : public testing::ShownDialog {
     if (!gtk_widget_translate_coordinates(widget, GTK_WIDGET(dialog_), 0, 0, &left, &top)) return std::nullopt;
     return Rect{x + left, y + top, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget)};
   }
+  std::optional<Rect> OnScreen() override {
+    GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(dialog_));
+    if (!window) return std::nullopt;
+    GdkRectangle r{};
+    gdk_window_get_frame_extents(window, &r);
+    return Rect{r.x, r.y, r.width, r.height};
+  }
+  Window* Parent() const override { return parent_; }
   GtkDialog* dialog_;
   std::vector<int> responses_;  // by button, in the order the caller named them
   const Quiet& quiet_;
+  Window* parent_;
   guint shown_call = 0;
   bool answered = false;
 };
@@ -157,26 +167,35 @@ void AlignTextsLeft(GtkMessageDialog* dialog) {
   g_list_free(children);
 }
 
-// Runs the dialog modally and destroys it: the response. A guarded dialog
-// drops its input for its first moment; on_shown gets a call that closes it
-// with the cancel response.
-int RunDialog(GtkWidget* dialog, std::vector<int> responses, bool guarded = false,
+// Runs the dialog modally over parent and destroys it: the response. An
+// unasked dialog waits for the typing to pause, gives the focus to its cancel
+// button and drops its input for its first moment; on_shown gets a call that
+// closes it with the cancel response.
+int RunDialog(GtkWidget* dialog, std::vector<int> responses, Window* parent, bool unasked = false,
               const std::function<void(std::function<void()>)>& on_shown = {}, int cancel = GTK_RESPONSE_NONE) {
   gtk_window_set_title(GTK_WINDOW(dialog), "Dorv Web");
   MarkAsQuestion(GTK_WINDOW(dialog));
   AlignTextsLeft(GTK_MESSAGE_DIALOG(dialog));
+  // Over its window, else the one in front: never at the screen's corner, nor behind the windows.
+  parent = unasked::ParentFor(parent);
+  if (parent) gtk_window_set_transient_for(GTK_WINDOW(dialog), ParentOf(parent));
+  gtk_window_set_position(GTK_WINDOW(dialog), parent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
   Quiet quiet;
-  quiet.on = guarded;
-  if (guarded) {
+  quiet.on = unasked;
+  if (unasked) {
+    if (GtkWidget* safe = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), cancel)) {
+      gtk_widget_set_can_default(safe, FALSE);
+      gtk_window_set_focus(GTK_WINDOW(dialog), safe);
+    }
     // Keys reach the dialog before the button with the focus; a click reaches
     // the button under the pointer first.
     g_signal_connect(dialog, "event", G_CALLBACK(DropWhileQuiet), &quiet);
     for (int response : responses)
       if (GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response))
         g_signal_connect(button, "event", G_CALLBACK(DropWhileQuiet), &quiet);
-    g_signal_connect(dialog, "map-event", G_CALLBACK(OnGuardedMapped), &quiet);
+    g_signal_connect(dialog, "map-event", G_CALLBACK(OnUnaskedMapped), &quiet);
   }
-  NativeShown shown(GTK_DIALOG(dialog), std::move(responses), quiet);
+  NativeShown shown(GTK_DIALOG(dialog), std::move(responses), quiet, parent);
   if (ShownHook()) {
     g_signal_connect(dialog, "map-event", G_CALLBACK(OnDialogMapped), &shown);
     g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog*, gint, gpointer data) {
@@ -196,6 +215,8 @@ int RunDialog(GtkWidget* dialog, std::vector<int> responses, bool guarded = fals
         gtk_dialog_response(GTK_DIALOG(dialog), cancel);
       });
     });
+  // The keys being typed go on to their field until the typing pauses.
+  if (unasked && !closed_early) unasked::WaitForTypingPause();
   const int answer = closed_early ? cancel : gtk_dialog_run(GTK_DIALOG(dialog));
   *open = false;
   CancelTimer(quiet.timer);
@@ -206,15 +227,23 @@ int RunDialog(GtkWidget* dialog, std::vector<int> responses, bool guarded = fals
 
 }  // namespace
 
-void Alert(const std::string& message, Window* parent) {
+namespace {
+
+void ShowMessage(const std::string& message, Window* parent, bool unasked) {
   if (AlertHook()) {
     AlertHook()(message);
     return;
   }
-  GtkWidget* dialog = gtk_message_dialog_new(ParentOf(parent), GTK_DIALOG_MODAL, GTK_MESSAGE_INFO,
-                                             GTK_BUTTONS_OK, "%s", message.c_str());
-  RunDialog(dialog, {GTK_RESPONSE_OK});
+  GtkWidget* dialog =
+      gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "%s", message.c_str());
+  RunDialog(dialog, {GTK_RESPONSE_OK}, parent, unasked, {}, GTK_RESPONSE_OK);
 }
+
+}  // namespace
+
+void Alert(const std::string& message, Window* parent) { ShowMessage(message, parent, false); }
+
+void Tell(const std::string& message, Window* parent) { ShowMessage(message, parent, true); }
 
 namespace {
 
@@ -273,18 +302,18 @@ void ChooseFilesToOpen(const std::string& prompt, bool multiple, Window* parent,
 int Ask(const Question& question, Window* parent) {
   const int last = question.buttons.empty() ? 0 : int(question.buttons.size()) - 1;
   if (AskHook()) return AskHook()(question);
-  GtkWidget* dialog = gtk_message_dialog_new(ParentOf(parent), GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
-                                             GTK_BUTTONS_NONE, "%s", question.message.c_str());
+  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s",
+                                             question.message.c_str());
   if (!question.explanation.empty())
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", question.explanation.c_str());
   // GTK lays the buttons out in the order they are added: the cancel button first.
   for (int i = last; i >= 0 && !question.buttons.empty(); --i)
     gtk_dialog_add_button(GTK_DIALOG(dialog), question.buttons[std::size_t(i)].c_str(), i);
-  // Without a default, Return presses the button with the focus: the first, the cancel button.
-  if (!question.guarded) gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
+  // Without a default, Return presses the button with the focus: the cancel button.
+  if (!question.unasked) gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
   std::vector<int> responses;
   for (int i = 0; i <= last && !question.buttons.empty(); ++i) responses.push_back(i);
-  const int answer = RunDialog(dialog, std::move(responses), question.guarded, question.on_shown, last);
+  const int answer = RunDialog(dialog, std::move(responses), parent, question.unasked, question.on_shown, last);
   return answer >= 0 && answer <= last ? answer : last;
 }
 

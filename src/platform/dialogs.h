@@ -16,8 +16,12 @@ class Window;
 
 namespace dialogs {
 
-// A message with one button ("OK"), over parent when given.
+// A message with one button ("OK"), over parent (else the front window).
 void Alert(const std::string& message, Window* parent = nullptr);
+// The same for a message the program shows without the user's own action
+// (unasked.h): it waits for the typing to pause and drops what it is given in
+// its first moment.
+void Tell(const std::string& message, Window* parent = nullptr);
 
 // The open-file dialog, any kind of file; the chosen path, or nothing when cancelled.
 std::optional<std::string> ChooseFileToOpen(Window* parent = nullptr);
@@ -29,22 +33,23 @@ using FilesChosen = std::function<void(std::optional<std::vector<std::string>> p
 void ChooseFilesToOpen(const std::string& prompt, bool multiple, Window* parent, FilesChosen done);
 
 // A message with its explanation and buttons, the first the default, the
-// last the cancel button. Shown modally; the index of the button pressed, or
-// the last index when the dialog is closed otherwise.
+// last the cancel button. Shown modally over parent (else the front window);
+// the index of the button pressed, or the last index when the dialog is
+// closed otherwise.
 struct Question {
   std::string message;
   std::string explanation;
   std::vector<std::string> buttons;
-  // A question that grants a page something: no button is the default, and
-  // the keys and clicks of its first moment on the screen are dropped, so that
-  // a press meant for the page never answers it.
-  bool guarded = false;
+  // A question the program asks without the user's own action, or one that
+  // grants a page something (unasked.h): it waits for the typing to pause, no
+  // button is the default, the cancel button has the focus, and the keys and
+  // clicks of its first moment on the screen are dropped, so that a press
+  // meant for something else never answers it.
+  bool unasked = false;
   // Called once the question shows, with a call that closes it as its cancel
   // button would (its page went); the call does nothing once Ask has returned.
   std::function<void(std::function<void()> close)> on_shown;
 };
-// How long a guarded question drops what it is given, on the program's timers.
-inline constexpr int kGuardedQuietMs = 500;
 int Ask(const Question& question, Window* parent = nullptr);
 
 // The save-file dialog, offering the suggested name; the chosen path, or nothing when cancelled.
@@ -71,12 +76,15 @@ class ShownDialog {
   virtual Picture Painted() = 0;
   // Answers it as a click on the button of that index would.
   virtual void Press(int button) = 0;
-  // The keys and clicks a guarded question has dropped so far.
+  // The keys and clicks an unasked message or question has dropped so far.
   virtual int Dropped() const = 0;
   // It has been answered or closed, and its modal wait is ending.
   virtual bool Answered() const = 0;
   // Where the button of that index is on the screen.
   virtual std::optional<Rect> ButtonOnScreen(int button) = 0;
+  // Where it stands on the screen, and the window it was shown over (null for none).
+  virtual std::optional<Rect> OnScreen() = 0;
+  virtual Window* Parent() const = 0;
 };
 // While set, each message and question shown for real calls the hook once
 // it is on the screen, from inside its modal wait.

@@ -85,6 +85,35 @@ std::vector<int> LaunchedFrom(const fs::path& folder) {
   return pids;
 }
 
+std::vector<int> RunningFrom(const fs::path& folder, const std::vector<fs::path>& also) {
+  std::vector<int> pids;
+  const int self = static_cast<int>(getpid());
+  for (int pid : AllProcesses()) {
+    if (pid == self) continue;
+    const fs::path entry = "/proc/" + std::to_string(pid);
+    std::error_code ec;
+    const fs::path program = fs::read_symlink(entry / "exe", ec);
+    if (ec) continue;
+    if (Inside(program, folder)) {
+      pids.push_back(pid);
+      continue;
+    }
+    // A script: its interpreter from elsewhere is the executable and its
+    // first argument, the script the second. A program of another folder
+    // started through a link (its first argument) is not one.
+    std::ifstream in(entry / "cmdline", std::ios::binary);
+    std::string first, script;
+    if (!std::getline(in, first, '\0') || !std::getline(in, script, '\0') || script.empty() || script[0] != '/')
+      continue;
+    auto in_ours = [&](const std::string& path) {
+      return Inside(path, folder) ||
+             std::any_of(also.begin(), also.end(), [&](const fs::path& link) { return Inside(path, link); });
+    };
+    if (!in_ours(first) && in_ours(script)) pids.push_back(pid);
+  }
+  return pids;
+}
+
 std::vector<int> DescendantsOf(const std::vector<int>& pids) {
   std::multimap<int, int> children;
   for (int pid : AllProcesses()) children.emplace(ParentOf(pid), pid);

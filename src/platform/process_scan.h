@@ -17,6 +17,12 @@ std::filesystem::path OwnLaunchPath();
 // The processes (other than this one) whose argv[0] lies inside folder.
 std::vector<int> LaunchedFrom(const std::filesystem::path& folder);
 
+// The processes (other than this one) running a program of folder: its
+// executable lies there, or, for a script run by an interpreter from
+// elsewhere, the script its first or second argument names lies in folder or
+// in one of also (links leading there, as they were given).
+std::vector<int> RunningFrom(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& also = {});
+
 // The processes descended from any of pids (children, theirs, ...), as they
 // are now: once a process has ended, its children belong to another.
 std::vector<int> DescendantsOf(const std::vector<int>& pids);

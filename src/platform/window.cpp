@@ -12,6 +12,7 @@
 #include "platform/guard.h"
 #include "platform/loop.h"
 #include "platform/native.h"
+#include "platform/unasked.h"
 #include "platform/widget_style.h"
 
 namespace platform {
@@ -25,6 +26,9 @@ struct Window::Impl {
   GRef<GtkCssProvider> background;  // the window's own background colour, when it has one  // left-button presses anywhere in the window, before its views see them
   bool closed = false;
   bool active = false;
+  // Shown unasked, in its first moment: the keys and clicks it is given are dropped.
+  bool quiet = false;
+  TimerId quiet_timer = 0;
   int last_x = 0, last_y = 0;
   Size last_size;
   // From a showing until the window system's first answer, the window stands
@@ -56,6 +60,7 @@ void JoinApplication(GtkWindow* window) {
 }
 
 std::int64_t last_press_us = 0;
+std::int64_t last_key_us = 0;
 std::uint64_t press_count = 0;
 std::vector<Window*> open_windows;  // made and not closed, oldest first
 std::vector<Window*> front_order;   // the same windows, the one last brought to the front first
@@ -138,8 +143,13 @@ struct WindowEvents {
   }
 
   static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
-    if (!event->is_modifier) NoteUserPress();
     auto* w = static_cast<Window*>(data);
+    if (w->impl_->quiet) return TRUE;
+    if (!event->is_modifier) {
+      NoteUserPress();
+      const std::int64_t now = MonotonicMicros();
+      last_key_us = now > 0 ? now : 1;
+    }
     const KeyEvent key = KeyEventOf(event);
     bool used = false;
     Guard("Window::Event_KeyDown", [&] { used = w->Event_KeyDown(key); });
@@ -297,6 +307,41 @@ void Window::Present() {
   gtk_window_present(impl_->win());
 }
 
+void Window::PresentUnasked(Window* over) {
+  if (impl_->closed) return;
+  GtkWindow* win = impl_->win();
+  const bool shown = gtk_widget_get_visible(impl_->window.get());
+  if (Window* parent = unasked::ParentFor(over, this)) {
+    gtk_window_set_transient_for(win, parent->impl_->win());
+    if (!shown) {
+      const Rect around = parent->Frame(), me = Frame();
+      Move(around.x + (around.width - me.width) / 2, around.y + (around.height - me.height) / 2);
+    }
+  }
+  impl_->quiet = true;
+  if (impl_->content) gtk_widget_set_sensitive(impl_->content, FALSE);
+  CancelTimer(impl_->quiet_timer);
+  impl_->quiet_timer = CallLater(unasked::kQuietMs, [this, alive = std::weak_ptr<char>(impl_->alive)] {
+    if (alive.expired()) return;
+    impl_->quiet_timer = 0;
+    impl_->quiet = false;
+    if (impl_->content) gtk_widget_set_sensitive(impl_->content, TRUE);
+  });
+  if (!unasked::Typing()) {
+    gtk_window_set_focus_on_map(win, TRUE);
+    Present();
+    return;
+  }
+  // The keys go on to the field being typed in: the window only stands in front.
+  gtk_window_set_focus_on_map(win, FALSE);
+  if (!shown) {
+    Show();
+  } else if (GdkWindow* native = gtk_widget_get_window(impl_->window.get())) {
+    NoteFront(this);
+    gdk_window_raise(native);
+  }
+}
+
 bool Window::IsActive() const { return gtk_window_is_active(impl_->win()); }
 
 void Window::Minimize() { gtk_window_iconify(impl_->win()); }
@@ -387,6 +432,8 @@ void NoteUserPress() {
   last_press_us = now > 0 ? now : 1;
   ++press_count;
 }
+
+std::int64_t LastKeyPressMicros() { return last_key_us; }
 
 std::uint64_t UserPressCount() { return press_count; }
 

@@ -55,6 +55,11 @@ class Window {
   bool IsVisible() const;
   // Shows the window, brings it to the front and gives it the focus.
   void Present();
+  // Shows a window the program opens without the user's own action (unasked.h):
+  // centred over `over` (else the front window) and kept in front of it; it
+  // takes the focus only when the user is not typing, and drops the keys and
+  // clicks of its first moment.
+  void PresentUnasked(Window* over = nullptr);
   bool IsActive() const;
   // Minimised to the desktop's task bar (iconified).
   void Minimize();
@@ -129,6 +134,8 @@ std::vector<Window*> WindowsFrontToBack();
 std::int64_t LastUserPressMicros();
 // Records a press now; the windows call it, tests stand in for the user with it.
 void NoteUserPress();
+// The user's last key press (modifiers alone aside) in any of the program's windows; 0 before the first.
+std::int64_t LastKeyPressMicros();
 // The presses recorded so far in this run: tells one press from the next.
 std::uint64_t UserPressCount();
 // Whether one of the program's windows has the keyboard focus.

@@ -71,7 +71,7 @@ bool PermissionQuestions::Decide(const Pending& ask) {
           Loc::T("Vous pourrez modifier ce choix dans les Préférences, onglet Sites web, Notifications.");
     // A press meant for the page (the second click of a double-click, the
     // Enter after a typed name) must not answer it.
-    question.guarded = true;
+    question.unasked = true;
     question.on_shown = [this, life](std::function<void()> close) {
       if (!life.expired()) close_question_ = std::move(close);
     };

@@ -10,7 +10,6 @@
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/off_loop.h"
-#include "platform/window.h"
 
 namespace Sync {
 
@@ -122,12 +121,13 @@ void Cycle::End(std::string status, std::optional<std::size_t> held) {
 void Cycle::AskHeld(std::size_t held) {
   // A later run may have ended the hold meanwhile ("Synchroniser maintenant", the sync switched off).
   if (!values_.switched_on() || held_told_ != held) return;
-  const std::vector<platform::Window*> windows = platform::WindowsFrontToBack();
-  const int answer = platform::dialogs::Ask(
-      {Loc::F(values_.held_question, Numbers::Str(static_cast<std::int64_t>(held))),
-       Loc::T("Les supprimer aussi sur cet ordinateur, ou les garder et les remettre dans le dossier cloud ?"),
-       {Loc::T("Supprimer"), Loc::T("Garder")}},
-      windows.empty() ? nullptr : windows.front());
+  platform::dialogs::Question question{
+      Loc::F(values_.held_question, Numbers::Str(static_cast<std::int64_t>(held))),
+      Loc::T("Les supprimer aussi sur cet ordinateur, ou les garder et les remettre dans le dossier cloud ?"),
+      {Loc::T("Supprimer"), Loc::T("Garder")}};
+  // It comes of a run, not of the user: a key meant for a field never deletes.
+  question.unasked = true;
+  const int answer = platform::dialogs::Ask(question);
   Answer(answer == 0);
 }
 

@@ -155,16 +155,17 @@ std::string KeepPrevious(const fs::path& root, const fs::path& before) {
 
 bool RanWell(const fs::path& version_folder) { return platform::files::Exists(version_folder / kRanWellMark); }
 
-void PruneVersions(const fs::path& root) {
+namespace {
+
+// The version to go back to from keep: the one "previous" names when it is
+// another on disk; else (it names keep, the way back was taken, or an install
+// from before the link) the newest of the others that ran well, else the
+// newest of the others. Empty when there is none.
+std::string WayBack(const fs::path& root, const std::string& keep,
+                    const std::vector<platform::files::Entry>& entries) {
   std::error_code ec;
-  const fs::path current = fs::read_symlink(root / "current", ec);
-  if (ec || current.empty()) return;
-  const std::string keep = current.filename().string();
   std::string previous = fs::read_symlink(root / "previous", ec).filename().string();
   if (ec || previous == keep || !fs::is_directory(root / "versions" / previous, ec)) previous.clear();
-  const std::vector<platform::files::Entry> entries = platform::files::List(root / "versions");
-  // "previous" names the version in use (the way back was taken by hand), or an install from before the link:
-  // the newest of the others that ran well is the way back, else the newest of the others.
   for (const bool ran_well : {true, false}) {
     if (!previous.empty()) break;
     for (const platform::files::Entry& entry : entries)
@@ -173,6 +174,29 @@ void PruneVersions(const fs::path& root) {
           (previous.empty() || VersionNewer(entry.name, previous)))
         previous = entry.name;
   }
+  return previous;
+}
+
+}  // namespace
+
+std::string RestoreWayBack(const fs::path& root) {
+  std::error_code ec;
+  const fs::path current = fs::read_symlink(root / "current", ec);
+  if (ec || current.empty()) return "current";
+  const std::string way_back = WayBack(root, current.filename().string(), platform::files::List(root / "versions"));
+  if (way_back.empty()) return "";
+  const fs::path target = fs::path("versions") / way_back;
+  if (fs::read_symlink(root / "previous", ec) == target && !ec) return "";
+  return ReplaceLink(root, "previous", target);
+}
+
+void PruneVersions(const fs::path& root) {
+  std::error_code ec;
+  const fs::path current = fs::read_symlink(root / "current", ec);
+  if (ec || current.empty()) return;
+  const std::string keep = current.filename().string();
+  const std::vector<platform::files::Entry> entries = platform::files::List(root / "versions");
+  const std::string previous = WayBack(root, keep, entries);
   for (const platform::files::Entry& entry : entries) {
     if (entry.name == keep || entry.name == previous || entry.name.empty() || entry.name.front() == '.') continue;
     fs::remove_all(root / "versions" / entry.name, ec);

@@ -61,6 +61,11 @@ std::string SwapBack(const std::filesystem::path& root, const std::filesystem::p
 // version to go back to.
 std::string KeepPrevious(const std::filesystem::path& root, const std::filesystem::path& before);
 
+// Once "current" names its version again after a failed start: "previous"
+// names the version to go back to from it (the rule of PruneVersions), never
+// the version in use. Empty on success, else why not.
+std::string RestoreWayBack(const std::filesystem::path& root);
+
 // Left in a version's folder by its first window: that version ran well.
 inline constexpr char kRanWellMark[] = ".a-bien-demarre";
 bool RanWell(const std::filesystem::path& version_folder);

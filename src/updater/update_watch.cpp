@@ -34,6 +34,7 @@ namespace {
 constexpr char kFailedStartFile[] = "echec-demarrage.txt";
 constexpr char kRestartFile[] = "relance.txt";
 constexpr int kPollMs = 100;
+constexpr int kEndRunsMs = 10000;
 
 fs::path FailedStartNote(const Install& install) { return WorkFolder(install) / kFailedStartFile; }
 
@@ -45,6 +46,15 @@ std::string OwnVersion(const Install& install) {
     return "";
   const std::string version = own.parent_path().filename().string();
   return SafeVersionName(version) ? version : "";
+}
+
+// Ends every run of the version that could not start: the one watched, and
+// any the user launched meanwhile through "current", which named it then.
+void EndRunsOf(const fs::path& root, const std::string& version) {
+  std::vector<int> runs = platform::process_scan::RunningFrom(root / "versions" / version, {root / "current"});
+  for (int child : platform::process_scan::DescendantsOf(runs)) runs.push_back(child);
+  for (int pid : runs) platform::process_scan::Terminate(pid);
+  platform::process_scan::WaitForEnd(runs, kEndRunsMs);
 }
 
 }  // namespace
@@ -78,11 +88,14 @@ int WatchStart(int wait_ms) {
   }
   if (RanWell(root / target)) return 0;
   if (alive) platform::process_scan::Terminate(started.pid);
+  EndRunsOf(root, next);
   // The version updated from has left the bus before this one comes back.
   platform::relaunch::WaitForPredecessor();
 
-  // The way back, as a person would take it, and the tabs with it.
+  // The way back, as a person would take it, and the tabs with it; the way back from it stays as it was.
   if (!SwapBack(root, before, next).empty()) return 1;
+  EndRunsOf(root, next);
+  RestoreWayBack(root);
   if (tabs.ok() && !files::Exists(restart)) files::WriteFileAtomic(restart, tabs.data, {.private_mode = true});
   files::MakeFolder(WorkFolder(install), true);
   files::WriteFileAtomic(FailedStartNote(install), next);

@@ -234,6 +234,8 @@ int CurrentStage() { return S().Stage; }
 
 void SetStage(int stage) { S().Stage = stage; }
 
+bool OpensUnasked() { return !S().ManualCheck; }
+
 void OpenWindow() {
   S().WindowOpen = true;
   if (g_open_window) g_open_window();

@@ -45,6 +45,9 @@ bool Busy();
 int CurrentStage();
 void SetStage(int stage);
 void OpenWindow();
+// Whether what the window shows comes of the updater's own doing (a check it
+// started by itself, a new version that could not start), not of the user's.
+bool OpensUnasked();
 void WindowClosed();
 double Percent();
 std::int64_t ReceivedBytes();

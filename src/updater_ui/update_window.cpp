@@ -41,18 +41,23 @@ UpdateWindow::UpdateWindow()
 UpdateWindow* UpdateWindow::Current() { return g_current; }
 
 void UpdateWindow::OpenOrRaise() {
-  if (g_current) {
+  const bool fresh = !g_current;
+  if (fresh) {
+    g_current = new UpdateWindow();
+    g_current->Event_Opening();
+    const std::vector<platform::Screen> screens = platform::Screens();
+    if (!screens.empty()) {
+      const platform::Rect area = screens.front().work_area;
+      g_current->Move(area.x + (area.width - kWidth) / 2, area.y + (area.height - kHeight) / 2);
+    }
+  }
+  // Of the updater's own doing (an offer, a start that failed): over the
+  // browser window in front, never under it, and the keys being typed stay
+  // in their field.
+  if (Updater::OpensUnasked())
+    g_current->PresentUnasked();
+  else
     g_current->Present();
-    return;
-  }
-  g_current = new UpdateWindow();
-  g_current->Event_Opening();
-  const std::vector<platform::Screen> screens = platform::Screens();
-  if (!screens.empty()) {
-    const platform::Rect area = screens.front().work_area;
-    g_current->Move(area.x + (area.width - kWidth) / 2, area.y + (area.height - kHeight) / 2);
-  }
-  g_current->Present();
 }
 
 void UpdateWindow::Event_Opening() {

@@ -141,8 +141,8 @@ TEST_F(ListFilesTest, AFailedWriteLeavesTheOldFileWhole) {
 
 // A disk that fills up while the program runs: a save that fails keeps its
 // change (what the file is read as, tried again until written), and the user
-// hears once which files are not saved.
-TEST_F(ListFilesTest, ASaveOnAFullDiskKeepsItsChangeTellsTheUserOnceAndIsWrittenOnceThereIsRoom) {
+// hears once which files are not saved, and again while they keep failing.
+TEST_F(ListFilesTest, ASaveOnAFullDiskKeepsItsChangeTellsTheUserAgainWhileItFailsAndIsWrittenOnceThereIsRoom) {
   testsupport::SmallDisk disk(Settings::DataFolder());
   ASSERT_TRUE(disk.Mounted()) << "cannot mount a file system here";
   testsupport::VirtualClock clock;
@@ -179,7 +179,7 @@ TEST_F(ListFilesTest, ASaveOnAFullDiskKeepsItsChangeTellsTheUserOnceAndIsWritten
                        "favoris.txt."});
 
   // More saves, of these files and another, and the tries that follow fail as
-  // well: nothing more is said while the user has not got room back.
+  // well: nothing more is said in the minute after the message.
   Settings::SetSiteZoom("https://third.example/", 0.5);
   EXPECT_FALSE(Settings::SaveSession({"https://tab.example/"}));
   clock.Advance(10000);
@@ -187,6 +187,15 @@ TEST_F(ListFilesTest, ASaveOnAFullDiskKeepsItsChangeTellsTheUserOnceAndIsWritten
   clock.Advance(10000);
   Settings::FlushDataFileWrites();
   EXPECT_EQ(told.size(), 1u);
+  // Still failing a minute on: told again, of every file that waits, once a
+  // minute, so that a message closed by a key meant for something else never
+  // leaves the user thinking them saved.
+  clock.Advance(60000);
+  Settings::FlushDataFileWrites();
+  clock.Advance(0);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told.back(), "Espace disque insuffisant : ces fichiers n'ont pas pu être enregistrés : favoris.txt, "
+                         "session.txt, zoom-sites.txt.");
 
   // Room again: the next try writes what was kept.
   disk.Free();
@@ -202,7 +211,7 @@ TEST_F(ListFilesTest, ASaveOnAFullDiskKeepsItsChangeTellsTheUserOnceAndIsWritten
   disk.Fill();
   Settings::SetSiteZoom("https://fourth.example/", 3);
   clock.Advance(0);
-  ASSERT_EQ(told.size(), 2u);
+  ASSERT_EQ(told.size(), 3u);
   EXPECT_EQ(told.back(), "Not enough disk space: \u201czoom-sites.txt\u201d could not be saved.");
   EXPECT_EQ(Settings::WriteKeptSaves(), "Not enough disk space: \u201czoom-sites.txt\u201d could not be saved.");
   disk.Free();

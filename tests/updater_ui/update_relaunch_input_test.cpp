@@ -317,6 +317,8 @@ TEST_P(UpdateRelaunchInputTest, ANewVersionThatEndsAtStartGivesItsPlaceBackToThe
   EXPECT_EQ(ProgramOf(pid), root_ / "versions/1.0.6/dorv-web");
   EXPECT_EQ(FrameOf(windows[0]), before_);
   EXPECT_EQ(fs::read_symlink(root_ / "current"), "versions/1.0.6");
+  // The way back from it is still the version before it, as the readme's command takes it.
+  EXPECT_EQ(fs::read_symlink(root_ / "previous"), "versions/1.0.5");
   EXPECT_FALSE(fs::exists(root_ / "versions/1.0.7"));
   EXPECT_FALSE(fs::exists(home_.DataHome() / "RezuVid/relance.txt"));
   ASSERT_NO_FATAL_FAILURE(ExpectBravoShown(windows[0]));
@@ -335,6 +337,43 @@ TEST_P(UpdateRelaunchInputTest, ANewVersionThatEndsAtStartGivesItsPlaceBackToThe
   EXPECT_EQ(fs::read_symlink(root_ / "current"), "versions/1.0.6");
   EXPECT_TRUE(fs::is_directory(root_ / "versions/1.0.5"));
   EXPECT_FALSE(fs::exists(home_.DataHome() / "RezuVid/journal-erreurs.txt"));
+}
+
+// 1.0.7 starts and hangs until the test lets its watched start end; a
+// launch of the user's meanwhile, through "current", hangs for good.
+TEST_P(UpdateRelaunchInputTest, ALaunchDuringTheWatchOfAVersionThatCannotStartLeavesNoRunOfItBehind) {
+  const fs::path first = scratch_ / "first-start", second = scratch_ / "second-start", go = scratch_ / "go";
+  const std::string script =
+      "#!/bin/sh\n"
+      "if [ \"$1\" = --version ]; then echo 'rir.ivevodu.vov 1.0.7'; exit 0; fi\n"
+      "if mkdir '" + first.string() + "' 2>/dev/null; then\n"
+      "  while [ ! -e '" + go.string() + "' ]; do sleep 0.05; done\n"
+      "  exit 1\n"
+      "fi\n"
+      ": > '" + second.string() + "'\n"
+      "while :; do sleep 1; done\n";
+  ASSERT_NO_FATAL_FAILURE(UpdateFromTwoTabs(testsupport::MakePackage({
+      {PackageEntry::Folder, "dorv-web-1.0.7/", "", "", 0755},
+      {PackageEntry::File, "dorv-web-1.0.7/dorv-web", script, "", 0755},
+  })));
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(first); }));
+  // The user starts the program again, as its launcher does, while the new version's start is watched.
+  const platform::process::Detached launched = platform::process::StartDetached({(root_ / "current/dorv-web").string()});
+  ASSERT_TRUE(launched) << launched.error;
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(second); }));
+  testsupport::WriteText(go, "");
+
+  // 1.0.6 comes back by itself; no run of 1.0.7 is left.
+  std::vector<std::string> windows;
+  int pid = 0;
+  ASSERT_NO_FATAL_FAILURE(WaitForNewRun(windows, pid));
+  EXPECT_EQ(ProgramOf(pid), root_ / "versions/1.0.6/dorv-web");
+  EXPECT_TRUE(WaitUntil([&] { return !platform::relaunch::ProcessAlive(launched.pid); }))
+      << "the launch of the version that could not start still runs";
+  EXPECT_EQ(fs::read_symlink(root_ / "current"), "versions/1.0.6");
+  EXPECT_EQ(fs::read_symlink(root_ / "previous"), "versions/1.0.5");
+  EXPECT_FALSE(fs::exists(root_ / "versions/1.0.7"));
+  ASSERT_NO_FATAL_FAILURE(Quit(windows[0], pid));
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, UpdateRelaunchInputTest, ::testing::Values(Run{"fr", "light"}, Run{"en", "dark"}),

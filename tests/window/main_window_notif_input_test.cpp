@@ -15,6 +15,7 @@
 #include "platform/notification.h"
 #include "platform/pointer_input.h"
 #include "platform/process.h"
+#include "platform/unasked.h"
 #include "platform/webview.h"
 #include "prefs/prefs_page.h"
 #include "prefs/prefs_window.h"
@@ -105,14 +106,14 @@ class MainWindowNotifInputTest : public testsupport::PrivateScreenWindowFixture 
   // Once the next question shows and its first moment is over, presses key in it.
   void AnswerWith(const std::string& key) {
     platform::dialogs::testing::SetShownHook([this, key](platform::dialogs::testing::ShownDialog&) {
-      clock_.Advance(platform::dialogs::kGuardedQuietMs);
+      clock_.Advance(platform::unasked::kQuietMs);
       KeysToQuestion({"key", key});
     });
   }
   // The same with a click on the button of that index.
   void AnswerByClicking(int button) {
     platform::dialogs::testing::SetShownHook([this, button](platform::dialogs::testing::ShownDialog& shown) {
-      clock_.Advance(platform::dialogs::kGuardedQuietMs);
+      clock_.Advance(platform::unasked::kQuietMs);
       ClickInQuestion(shown, button);
       keys_sent_ = true;
     });
@@ -419,8 +420,9 @@ TEST_F(MainWindowNotifInputTest, TheSecondClickOfADoubleClickOrTheEnterAfterANam
     std::vector<std::string> first_keys;  // typed there, the first of which asks
     int dropped;        // the presses the question gets in its first moment
   };
+  // The rest of a name goes on to the page: the question waits for the typing to pause.
   const Case cases[] = {
-      {"a name typed, then Enter", "#name", {"type", "J"}, 4},
+      {"a name typed, then Enter", "#name", {"type", "J"}, 0},
       {"a double-click", "#b", {}, 1},
   };
   for (const Case& c : cases) {
@@ -434,6 +436,14 @@ TEST_F(MainWindowNotifInputTest, TheSecondClickOfADoubleClickOrTheEnterAfterANam
     BrowserTab* tab = window->CurrentTab();
     int shown_count = 0;
     unsigned long first_press = 0, second_press = 0;
+    bool rest_typed = false;
+    platform::unasked::testing::SetWaitHook([&] {
+      rest_typed = true;
+      // after "type", xdotool would type "key" and "Return" too
+      EXPECT_TRUE(testinput::Xdo({"key", "e", "a", "n", "Return"}));
+      EXPECT_TRUE(WaitUntil([&] { return RunScriptText(tab->Web(), "document.getElementById('name').value") == "Jean"; }));
+      clock_.Advance(platform::unasked::kTypingPauseMs);
+    });
     platform::dialogs::testing::SetShownHook([&](platform::dialogs::testing::ShownDialog& shown) {
       ++shown_count;
       // What was meant for the page lands on the question as it shows: the
@@ -450,7 +460,7 @@ TEST_F(MainWindowNotifInputTest, TheSecondClickOfADoubleClickOrTheEnterAfterANam
         }
         // Stamped here, as Xdo stamps a run that starts with its click.
         second_press = testinput::LastPressTime() = testsupport::XServerTime();
-      } else {
+      } else if (!rest_typed) {
         KeysToQuestion({"key", "e", "a", "n", "Return"});  // after "type", xdotool would type "key" and "Return" too
       }
       if (!WaitUntil([&] { return shown.Dropped() == c.dropped || shown.Answered(); })) {
@@ -463,7 +473,7 @@ TEST_F(MainWindowNotifInputTest, TheSecondClickOfADoubleClickOrTheEnterAfterANam
       // Past its first moment, Enter presses the button with the focus: never the granting one.
       // Sent again should the X server lose it on a loaded machine; it never grants.
       for (int tries = 0; tries < 5 && !shown.Answered(); ++tries) {
-        clock_.Advance(platform::dialogs::kGuardedQuietMs);
+        clock_.Advance(platform::unasked::kQuietMs);
         KeysToQuestion({"key", "Return"});
         WaitUntil([&] { return shown.Answered() || keys_sent_.has_value(); });
         WaitUntil([&] { return shown.Answered(); }, 10000);
@@ -492,7 +502,9 @@ TEST_F(MainWindowNotifInputTest, TheSecondClickOfADoubleClickOrTheEnterAfterANam
     EXPECT_EQ(RunScriptText(tab->Web(), "window.__p"), "denied");
     EXPECT_EQ(RunScriptText(tab->Web(), "Notification.permission"), "denied");
     EXPECT_EQ(Rules(), host + "\tdddn\n");
+    EXPECT_EQ(rest_typed, !c.first_keys.empty()) << "the question took the keys meant for the page";
     platform::dialogs::testing::SetShownHook(nullptr);
+    platform::unasked::testing::SetWaitHook(nullptr);
     window->Close();
     clock_.Advance(10);
   }
