@@ -174,7 +174,11 @@ TEST_F(UnaskedWindowsInputTest, KeysTypedIntoTheAddressFieldAsOneAppearsAnswerNo
     }));
     dialogs::testing::SetShownHook(nullptr);
     platform::unasked::testing::SetWaitHook(nullptr);
-    clock_.Advance(1);
+    // What the answer started (a sync's run) is over.
+    ASSERT_TRUE(WaitUntil([&] {
+      clock_.Advance(1);
+      return !FavSync::Cycle().Busy() && !FavSync::Cycle().Pending();
+    }));
 
     EXPECT_FALSE(answered_by_typing) << "answered by the keys meant for the address";
     EXPECT_EQ(field, "example") << "the field lost what was typed";
