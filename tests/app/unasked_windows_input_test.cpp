@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/service_hooks.h"
+#include "core/history_store.h"
 #include "core/list_files.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
@@ -25,6 +26,8 @@
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "sync/fav_sync.h"
+#include "updater/updater.h"
+#include "updater_ui/update_window.h"
 #include "window/main_window_fixture.h"
 
 namespace {
@@ -52,6 +55,11 @@ class UnaskedWindowsInputTest : public testsupport::PrivateScreenWindowFixture {
     fs::remove_all(Settings::DataFolder() / "zoom-sites.txt");
     Settings::testing::ForgetKeptSaves();
     DownloadManager::Items().clear();
+    if (UpdateWindow* card = UpdateWindow::Current()) card->Close();
+    Updater::testing::Reset();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditTimes().clear();
     unsetenv("DORV_CLOUD_DIR");
     PrivateScreenWindowFixture::TearDown();
   }
@@ -98,7 +106,10 @@ TEST_F(UnaskedWindowsInputTest, KeysTypedIntoTheAddressFieldAsOneAppearsAnswerNo
     std::function<void()> prepare;  // before the typing
     std::function<void()> open;     // makes the program open it, at its next turn
     std::function<bool()> kept;     // nothing was deleted nor started
+    // A window of the program's own rather than a dialog: the one shown, once it is.
+    std::function<platform::Window*()> card = {};
   };
+  MainWindow* window = nullptr;
   const std::vector<Case> cases = {
       {"the held deletion of 12 favorites", [&] { FavoritesGoneFromTheCloud(); },
        [] { FavSync::Cycle().RunInBackground(false); },
@@ -117,11 +128,34 @@ TEST_F(UnaskedWindowsInputTest, KeysTypedIntoTheAddressFieldAsOneAppearsAnswerNo
        },
        [&] { platform::CallLater(0, [&] { DownloadManager::ResumeFile(partial.string()); }); },
        [] { return DownloadManager::Items().empty(); }},
+      {"the history page's question before it clears everything",
+       [&] {
+         Settings::History().EditURLs() = {"https://a.test/"};
+         Settings::History().EditTitles() = {"Alpha"};
+         Settings::History().EditTimes() = {1.7e9};
+         window->HandleMenu("showhistory");
+         ASSERT_TRUE(WaitUntil([&] {
+           BrowserTab* tab = window->CurrentTab();
+           return !tab->State().IsLoading() && tab->State().PageURL().find("rezuvid_historique") != std::string::npos;
+         }));
+       },
+       [&] { window->QueuePageCommand(window->CurrentTab(), "http://vovazur.ido/histclear"); },
+       [] { return Settings::History().URLs().size() == 1; }},
+      {"the message of an update that could not start",
+       [] {
+         Updater::testing::Reset();
+         Updater::ErrText = "La version 1.0.7 n'a pas pu démarrer.";
+         Updater::SetStage(Updater::kFailed);
+       },
+       [] { Updater::OpenWindow(); },
+       // Return on the card tries the update again.
+       [] { return Updater::CurrentStage() == Updater::kFailed && !Updater::testing::ManualCheck(); },
+       [] { return static_cast<platform::Window*>(UpdateWindow::Current()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MainWindow* window = Open();
-    c.prepare();
+    window = Open();
+    ASSERT_NO_FATAL_FAILURE(c.prepare());
     // The user types the start of an address.
     ASSERT_TRUE(WaitUntil([&] { return window->IsActive() || (window->Present(), false); }));
     Type({"key", "ctrl+l"});
@@ -146,6 +180,27 @@ TEST_F(UnaskedWindowsInputTest, KeysTypedIntoTheAddressFieldAsOneAppearsAnswerNo
     });
     std::optional<platform::Rect> at;
     platform::Window* over = nullptr;
+    if (c.card) {
+      c.open();
+      platform::Window* card = nullptr;
+      ASSERT_TRUE(WaitUntil([&] {
+        clock_.Advance(1);
+        card = c.card();
+        return card && card->IsVisible();
+      }));
+      type_rest();
+      clock_.Advance(platform::unasked::kQuietMs);
+      EXPECT_EQ(field, "example") << "the field lost what was typed";
+      EXPECT_TRUE(c.kept()) << "the key meant for the field did what the window offered";
+      // Centred over the window, give or take its frame.
+      const platform::Rect frame = window->Frame(), shown = card->Frame();
+      EXPECT_NEAR(shown.x + shown.width / 2, frame.x + frame.width / 2, 40);
+      EXPECT_NEAR(shown.y + shown.height / 2, frame.y + frame.height / 2, 40);
+      card->Close();
+      window->Close();
+      clock_.Advance(10);
+      continue;
+    }
     bool answered_by_typing = false;
     dialogs::testing::SetShownHook([&](dialogs::testing::ShownDialog& shown) {
       shown_once = true;
