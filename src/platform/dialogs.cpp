@@ -2,6 +2,9 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
+#include <optional>
+
 #include "platform/graphics_native.h"
 #include "platform/guard.h"
 #include "platform/loop.h"
@@ -133,6 +136,8 @@ class NativeShown : public testing::ShownDialog {
   Window* parent_;
   guint shown_call = 0;
   bool answered = false;
+  bool in_hook = false;
+  std::function<void()> finish_after_hook;
 };
 
 gboolean OnDialogMapped(GtkWidget*, GdkEvent*, gpointer data) {
@@ -144,7 +149,11 @@ gboolean OnDialogMapped(GtkWidget*, GdkEvent*, gpointer data) {
           auto* shown = static_cast<NativeShown*>(data);
           shown->shown_call = 0;
           auto hook = ShownHook();
+          shown->in_hook = true;
           if (hook) Guard("dialogs shown hook", [&] { hook(*shown); });
+          shown->in_hook = false;
+          // Answered meanwhile without a modal wait: it goes now that the hook is done with it.
+          if (auto finish = std::move(shown->finish_after_hook)) finish();
           return G_SOURCE_REMOVE;
         },
         shown);
@@ -167,12 +176,28 @@ void AlignTextsLeft(GtkMessageDialog* dialog) {
   g_list_free(children);
 }
 
-// Runs the dialog modally over parent and destroys it: the response. An
-// unasked dialog waits for the typing to pause, gives the focus to its cancel
-// button and drops its input for its first moment; on_shown gets a call that
-// closes it with the cancel response.
-int RunDialog(GtkWidget* dialog, std::vector<int> responses, Window* parent, bool unasked = false,
-              const std::function<void(std::function<void()>)>& on_shown = {}, int cancel = GTK_RESPONSE_NONE) {
+// A message or question from its making until it is destroyed.
+struct Showing {
+  Showing(GtkWidget* made, std::vector<int> responses, Window* over, int cancel_response)
+      : dialog(made), shown(GTK_DIALOG(made), std::move(responses), quiet, over), cancel(cancel_response) {}
+  GtkWidget* dialog;
+  Quiet quiet;
+  NativeShown shown;
+  int cancel;
+  // Whoever holds the closing call may call it after the dialog has gone.
+  std::shared_ptr<bool> open = std::make_shared<bool>(true);
+  bool closed_early = false;
+  // Without a modal wait: the response given, and who is told of it.
+  std::optional<int> answer;
+  std::function<void(int)> answered;
+};
+
+// Readies the dialog to show over parent (else the window in front). An
+// unasked dialog gives the focus to its cancel button, has no default, and
+// drops its input for its first moment; on_shown gets a call that closes it
+// with the cancel response.
+std::unique_ptr<Showing> Prepare(GtkWidget* dialog, std::vector<int> responses, Window* parent, bool unasked,
+                                 const std::function<void(std::function<void()>)>& on_shown, int cancel) {
   gtk_window_set_title(GTK_WINDOW(dialog), "Dorv Web");
   MarkAsQuestion(GTK_WINDOW(dialog));
   AlignTextsLeft(GTK_MESSAGE_DIALOG(dialog));
@@ -180,7 +205,8 @@ int RunDialog(GtkWidget* dialog, std::vector<int> responses, Window* parent, boo
   parent = unasked::ParentFor(parent);
   if (parent) gtk_window_set_transient_for(GTK_WINDOW(dialog), ParentOf(parent));
   gtk_window_set_position(GTK_WINDOW(dialog), parent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
-  Quiet quiet;
+  auto showing = std::make_unique<Showing>(dialog, responses, parent, cancel);
+  Quiet& quiet = showing->quiet;
   quiet.on = unasked;
   if (unasked) {
     if (GtkWidget* safe = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), cancel)) {
@@ -195,34 +221,94 @@ int RunDialog(GtkWidget* dialog, std::vector<int> responses, Window* parent, boo
         g_signal_connect(button, "event", G_CALLBACK(DropWhileQuiet), &quiet);
     g_signal_connect(dialog, "map-event", G_CALLBACK(OnUnaskedMapped), &quiet);
   }
-  NativeShown shown(GTK_DIALOG(dialog), std::move(responses), quiet, parent);
   if (ShownHook()) {
-    g_signal_connect(dialog, "map-event", G_CALLBACK(OnDialogMapped), &shown);
+    g_signal_connect(dialog, "map-event", G_CALLBACK(OnDialogMapped), &showing->shown);
     g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog*, gint, gpointer data) {
                        static_cast<NativeShown*>(data)->answered = true;
                      }),
-                     &shown);
+                     &showing->shown);
   }
-  // Whoever holds the closing call may call it after the dialog has gone.
-  auto open = std::make_shared<bool>(true);
-  bool closed_early = false;
-  if (on_shown)
+  if (on_shown) {
+    Showing* s = showing.get();
     Guard("dialogs on_shown", [&] {
-      on_shown([open, dialog, cancel, &closed_early] {
-        if (!*open) return;
-        *open = false;
-        closed_early = true;
-        gtk_dialog_response(GTK_DIALOG(dialog), cancel);
+      on_shown([open = s->open, s] {
+        if (!*open || s->closed_early) return;
+        s->closed_early = true;
+        gtk_dialog_response(GTK_DIALOG(s->dialog), s->cancel);
       });
     });
+  }
+  return showing;
+}
+
+void Destroy(Showing& showing) {
+  *showing.open = false;
+  CancelTimer(showing.quiet.timer);
+  if (showing.shown.shown_call) g_source_remove(showing.shown.shown_call);
+  gtk_widget_destroy(showing.dialog);
+}
+
+// Runs the dialog modally over parent and destroys it: the response. An
+// unasked dialog waits for the typing to pause before it shows.
+int RunDialog(GtkWidget* dialog, std::vector<int> responses, Window* parent, bool unasked = false,
+              const std::function<void(std::function<void()>)>& on_shown = {}, int cancel = GTK_RESPONSE_NONE) {
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  const std::unique_ptr<Showing> showing = Prepare(dialog, std::move(responses), parent, unasked, on_shown, cancel);
   // The keys being typed go on to their field until the typing pauses.
-  if (unasked && !closed_early) unasked::WaitForTypingPause();
-  const int answer = closed_early ? cancel : gtk_dialog_run(GTK_DIALOG(dialog));
-  *open = false;
-  CancelTimer(quiet.timer);
-  if (shown.shown_call) g_source_remove(shown.shown_call);
-  gtk_widget_destroy(dialog);
+  if (unasked && !showing->closed_early) unasked::WaitForTypingPause();
+  const int answer = showing->closed_early ? cancel : gtk_dialog_run(GTK_DIALOG(dialog));
+  Destroy(*showing);
   return answer;
+}
+
+void Finish(Showing* showing) {
+  std::unique_ptr<Showing> owned(showing);
+  Destroy(*owned);
+  const int answer = owned->answer.value_or(owned->cancel);
+  std::function<void(int)> answered = std::move(owned->answered);
+  owned.reset();
+  if (answered) Guard("dialogs answered", [&] { answered(answer); });
+}
+
+void OnAnswered(GtkDialog*, gint response, gpointer data) {
+  auto* showing = static_cast<Showing*>(data);
+  if (showing->answer) return;
+  showing->answer = response;
+  gtk_widget_hide(showing->dialog);
+  // Gone once out of the toolkit's signal, and out of a test's look at it.
+  if (showing->shown.in_hook) {
+    showing->shown.finish_after_hook = [showing] { Finish(showing); };
+    return;
+  }
+  g_idle_add(
+      [](gpointer data) -> gboolean {
+        auto* showing = static_cast<Showing*>(data);
+        if (showing->shown.in_hook)
+          showing->shown.finish_after_hook = [showing] { Finish(showing); };
+        else
+          Finish(showing);
+        return G_SOURCE_REMOVE;
+      },
+      showing);
+}
+
+// Shows the dialog over parent without holding the other windows and
+// destroys it once answered; answered gets the response. An unasked dialog
+// shows once the typing pauses.
+void ShowDialog(GtkWidget* dialog, std::vector<int> responses, Window* parent, bool unasked,
+                const std::function<void(std::function<void()>)>& on_shown, int cancel,
+                std::function<void(int)> answered) {
+  Showing* showing = Prepare(dialog, std::move(responses), parent, unasked, on_shown, cancel).release();
+  showing->answered = std::move(answered);
+  g_signal_connect(dialog, "response", G_CALLBACK(OnAnswered), showing);
+  if (showing->closed_early) return;
+  auto show = [showing, open = showing->open] {
+    if (*open && !showing->answer) gtk_window_present(GTK_WINDOW(showing->dialog));
+  };
+  if (unasked)
+    unasked::AfterTypingPause(show);
+  else
+    show();
 }
 
 }  // namespace
@@ -299,11 +385,13 @@ void ChooseFilesToOpen(const std::string& prompt, bool multiple, Window* parent,
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
 }
 
-int Ask(const Question& question, Window* parent) {
-  const int last = question.buttons.empty() ? 0 : int(question.buttons.size()) - 1;
-  if (AskHook()) return AskHook()(question);
-  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s",
-                                             question.message.c_str());
+namespace {
+
+// The question's dialog, its buttons' responses in order, and its cancel response.
+GtkWidget* MakeQuestion(const Question& question, std::vector<int>& responses, int last) {
+  GtkWidget* dialog =
+      gtk_message_dialog_new(nullptr, GtkDialogFlags(0), GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s",
+                             question.message.c_str());
   if (!question.explanation.empty())
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", question.explanation.c_str());
   // GTK lays the buttons out in the order they are added: the cancel button first.
@@ -311,10 +399,38 @@ int Ask(const Question& question, Window* parent) {
     gtk_dialog_add_button(GTK_DIALOG(dialog), question.buttons[std::size_t(i)].c_str(), i);
   // Without a default, Return presses the button with the focus: the cancel button.
   if (!question.unasked) gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
-  std::vector<int> responses;
   for (int i = 0; i <= last && !question.buttons.empty(); ++i) responses.push_back(i);
+  return dialog;
+}
+
+int LastButton(const Question& question) {
+  return question.buttons.empty() ? 0 : int(question.buttons.size()) - 1;
+}
+
+}  // namespace
+
+int Ask(const Question& question, Window* parent) {
+  const int last = LastButton(question);
+  if (AskHook()) return AskHook()(question);
+  std::vector<int> responses;
+  GtkWidget* dialog = MakeQuestion(question, responses, last);
   const int answer = RunDialog(dialog, std::move(responses), parent, question.unasked, question.on_shown, last);
   return answer >= 0 && answer <= last ? answer : last;
+}
+
+void AskLater(const Question& question, Window* parent, std::function<void(int answer)> answered) {
+  const int last = LastButton(question);
+  if (AskHook()) {
+    const int answer = AskHook()(question);
+    if (answered) answered(answer);
+    return;
+  }
+  std::vector<int> responses;
+  GtkWidget* dialog = MakeQuestion(question, responses, last);
+  ShowDialog(dialog, std::move(responses), parent, question.unasked, question.on_shown, last,
+             [last, answered = std::move(answered)](int answer) {
+               if (answered) answered(answer >= 0 && answer <= last ? answer : last);
+             });
 }
 
 std::optional<std::string> ChooseFileToSave(const std::string& suggested, Window* parent) {

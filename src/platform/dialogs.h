@@ -51,6 +51,10 @@ struct Question {
   std::function<void(std::function<void()> close)> on_shown;
 };
 int Ask(const Question& question, Window* parent = nullptr);
+// The same question without holding the program's windows: the user goes on
+// typing and browsing while it waits. answered gets the index as Ask returns
+// it, once the question has gone.
+void AskLater(const Question& question, Window* parent, std::function<void(int answer)> answered);
 
 // The save-file dialog, offering the suggested name; the chosen path, or nothing when cancelled.
 std::optional<std::string> ChooseFileToSave(const std::string& suggested, Window* parent = nullptr);

@@ -42,6 +42,24 @@ void WaitForTypingPause() {
   }
 }
 
+namespace {
+
+void RunAfterPause(std::function<void()> then) {
+  if (!Typing()) {
+    Guard("unasked after pause", then);
+    return;
+  }
+  const int left = int(std::max<std::int64_t>(1, kTypingPauseMs - MsSinceLastKey()));
+  CallLater(left, [then = std::move(then)] { RunAfterPause(then); });
+}
+
+}  // namespace
+
+void AfterTypingPause(std::function<void()> then) {
+  if (Typing() && WaitHook()) Guard("unasked wait hook", [] { WaitHook()(); });
+  RunAfterPause(std::move(then));
+}
+
 Window* ParentFor(Window* given, const Window* self) {
   if (given && given != self && !given->IsClosed()) return given;
   for (Window* window : WindowsFrontToBack())

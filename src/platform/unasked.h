@@ -23,13 +23,15 @@ inline constexpr int kTypingPauseMs = 1000;
 bool Typing();
 // Runs the event loop until Typing() is false; returns at once when it is.
 void WaitForTypingPause();
+// Runs then once Typing() is false: now when it is, else from a timer.
+void AfterTypingPause(std::function<void()> then);
 
 // The window such a window stands over: given when there is one, else the
 // program's front window other than self (null when there is none).
 Window* ParentFor(Window* given, const Window* self = nullptr);
 
 namespace testing {
-// While set, called once from inside each wait for a pause in the typing, as it begins.
+// While set, called once as each wait for a pause in the typing begins.
 void SetWaitHook(std::function<void()> hook);
 }  // namespace testing
 

@@ -125,10 +125,18 @@ void Cycle::AskHeld(std::size_t held) {
       Loc::F(values_.held_question, Numbers::Str(static_cast<std::int64_t>(held))),
       Loc::T("Les supprimer aussi sur cet ordinateur, ou les garder et les remettre dans le dossier cloud ?"),
       {Loc::T("Supprimer"), Loc::T("Garder")}};
-  // It comes of a run, not of the user: a key meant for a field never deletes.
+  // It comes of a run, not of the user: a key meant for a field never deletes,
+  // and the windows stay the user's while it waits.
   question.unasked = true;
-  const int answer = platform::dialogs::Ask(question);
-  Answer(answer == 0);
+  question.on_shown = [this](std::function<void()> close) { close_held_ = std::move(close); };
+  // A question of an earlier hold goes: its count no longer holds.
+  if (auto close = std::exchange(close_held_, nullptr)) close();
+  // The cycles are the syncs' module state and live as long as the program.
+  platform::dialogs::AskLater(question, nullptr, [this, held](int answer) {
+    if (!values_.switched_on() || held_told_ != held) return;
+    close_held_ = nullptr;
+    Answer(answer == 0);
+  });
 }
 
 void Cycle::Answer(bool apply) {

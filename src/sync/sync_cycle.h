@@ -112,6 +112,7 @@ class Cycle {
   std::string last_status_;
   std::optional<CloudDeletions> answer_;  // for the next run
   std::size_t held_told_ = 0;             // the hold the user was last told of
+  std::function<void()> close_held_;      // closes the question of the hold, while it is up
 };
 
 }  // namespace Sync

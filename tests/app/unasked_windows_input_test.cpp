@@ -250,4 +250,38 @@ TEST_F(UnaskedWindowsInputTest, KeysTypedIntoTheAddressFieldAsOneAppearsAnswerNo
   }
 }
 
+// While the held deletion's question waits, the window stays the user's: they
+// go back to it and type an address, which reaches its field; the question
+// is still up, unanswered, and keeping the favorites deletes nothing.
+TEST_F(UnaskedWindowsInputTest, WhileTheHeldDeletionWaitsTheUserTypesIntoTheWindow) {
+  MainWindow* window = Open();
+  FavoritesGoneFromTheCloud();
+  bool shown_once = false, answered_by_typing = false;
+  std::string field;
+  dialogs::testing::SetShownHook([&](dialogs::testing::ShownDialog& shown) {
+    shown_once = true;
+    WaitUntil([&] { return window->IsActive() || (window->Present(), false); }, 20000);
+    Type({"key", "ctrl+l"});
+    WaitUntil([&] { return MainWindowProbe::Address(*window).Focused(); }, 20000);
+    Type({"type", "example"});
+    WaitUntil([&] { return MainWindowProbe::Address(*window).Text() == "example"; }, 20000);
+    field = MainWindowProbe::Address(*window).Text();
+    answered_by_typing = shown.Answered();
+    shown.Press(1);
+  });
+  FavSync::Cycle().RunInBackground(false);
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(1);
+    return shown_once;
+  }));
+  dialogs::testing::SetShownHook(nullptr);
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(1);
+    return !FavSync::Cycle().Busy() && !FavSync::Cycle().Pending();
+  }));
+  EXPECT_EQ(field, "example") << "the window took none of the keys while the question was up";
+  EXPECT_FALSE(answered_by_typing);
+  EXPECT_EQ(testsupport::Favs().URLs().size(), std::size_t{kFavorites});
+}
+
 }  // namespace
