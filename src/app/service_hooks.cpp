@@ -84,6 +84,9 @@ void ConnectServiceHooks() {
             platform::WebContext::ClearSharedCaches();
           },
       .saveFailed = TellInFrontWindow,
+      // Read before the first window opens: said over it, once it is there.
+      .filesDamaged =
+          [](const std::string& message) { MainWindows::WhenOneIsOpen([message] { TellInFrontWindow(message); }); },
   });
   Settings::UseValues(InUse(&Profile::SettingValues));
   Settings::UseSites(InUse(&Profile::SiteLists));

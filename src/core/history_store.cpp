@@ -121,7 +121,7 @@ void HistoryStore::Load() {
   times_.clear();
   const std::size_t first = urls_.size();
   const std::optional<std::string> list = ReadDataFileLines(kListFile, kMaxRows);
-  if (list) ParseList(*list, titles_, urls_);
+  if (list) NoteBadRows(kListFile, ParseList(*list, titles_, urls_));
   times_.assign(first, 0.0);
   if (list && !ParseTimes(*list)) {
     times_.resize(first);

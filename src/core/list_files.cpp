@@ -1,6 +1,7 @@
 #include "core/list_files.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -23,28 +24,124 @@ namespace {
 
 namespace files = platform::files;
 
-// Files that existed but could not be read in this run.
+// Files that existed but could not be put aside when read: refused a write until they are.
 std::set<std::string> mUnreadable;
 
-// Our files hold text only. A NUL byte, or more than one byte in eight outside
-// valid UTF-8, means something else took the file's place; a few damaged bytes
-// in a text are mended instead, so that one bad byte does not cost the whole file.
-bool IsText(std::string_view data) {
-  if (data.find('\0') != std::string_view::npos) return false;
-  return platform::text::InvalidUTF8Bytes(data) * 8 <= data.size();
+// How many copies set aside of one file are kept: the newest, none replaced by a later one.
+constexpr std::size_t kAsideKept = 5;
+
+// The rows of a file that could not be read in this run, for the user's one message.
+struct Damage {
+  std::size_t rows = 0;
+  bool whole = false;   // no row could be read: its defaults are used
+  std::string aside;    // where the original is kept; "" when it could not be put aside
+  bool told = false;    // once per run: a file read again tells nothing more
+};
+std::map<std::string, Damage> mDamaged;   // by file name, for this run
+std::vector<std::string> mToTell;         // damaged since the last message, in order
+platform::TimerId mTellDamagedTimer = 0;
+
+// A line our writers could have made: no NUL, valid UTF-8.
+bool IsRow(std::string_view line) {
+  return line.find('\0') == std::string_view::npos && platform::text::InvalidUTF8Bytes(line) == 0;
+}
+
+// The lines of data that read as rows, in order; bad counts the others (empty
+// lines are neither). Nothing when some fail and none reads.
+std::optional<std::string> GoodLines(std::string_view data, std::size_t& bad) {
+  std::string kept;
+  std::size_t good = 0;
+  bad = 0;
+  for (std::size_t start = 0; start < data.size();) {
+    const std::size_t lf = data.find('\n', start);
+    const std::size_t end = lf == std::string_view::npos ? data.size() : lf + 1;
+    const std::string_view line = data.substr(start, end - start);
+    start = end;
+    const std::string_view bare = line.substr(0, line.size() - (line.back() == '\n' ? 1 : 0));
+    if (bare.empty() || bare == "\r") {
+      kept.append(line);
+    } else if (IsRow(bare)) {
+      kept.append(line);
+      ++good;
+    } else {
+      ++bad;
+    }
+  }
+  if (bad > 0 && good == 0) return std::nullopt;
+  return kept;
+}
+
+// A free name beside the file for a copy set aside: name + ".illisible", then
+// ".illisible.2" and on; only the newest kAsideKept copies stay.
+files::fs::path AsideName(const files::fs::path& path) {
+  const std::string base = path.filename().string() + ".illisible";
+  std::vector<std::pair<int, std::string>> copies;  // by number
+  for (const files::Entry& entry : files::List(path.parent_path())) {
+    if (entry.name == base) {
+      copies.emplace_back(1, entry.name);
+    } else if (entry.name.size() > base.size() + 1 && entry.name.compare(0, base.size() + 1, base + ".") == 0) {
+      int n = 0;
+      const std::string digits = entry.name.substr(base.size() + 1);
+      auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+      if (ec == std::errc() && end == digits.data() + digits.size() && n > 1) copies.emplace_back(n, entry.name);
+    }
+  }
+  std::sort(copies.begin(), copies.end());
+  const int next = copies.empty() ? 1 : copies.back().first + 1;
+  // The oldest beyond the few kept go: this one makes the newest.
+  for (std::size_t i = 0; i + kAsideKept < copies.size() + 1; ++i) files::Delete(path.parent_path() / copies[i].second);
+  return path.parent_path() / (next == 1 ? base : base + "." + std::to_string(next));
+}
+
+// Puts the file aside under a name of its own; its path ("" when it failed).
+// A damaged text is copied (its readable rows stay in place for the store);
+// anything else is moved away, so that the next write finds the name free.
+std::string SetAside(const std::string& fileName, bool copy) {
+  const files::fs::path path = DataFolder() / fileName;
+  if (!files::Exists(path) && !files::IsDirectory(path)) return "";
+  const files::fs::path aside = AsideName(path);
+  const bool done = copy ? files::Copy(path, aside) : files::Move(path, aside);
+  if (!done) return "";
+  return aside.filename().string();
+}
+
+// The message for one damaged file.
+std::string DamageText(const std::string& fileName, const Damage& damage) {
+  if (damage.whole)
+    return damage.aside.empty()
+               ? Loc::F("Le fichier « {1} » est illisible : ses valeurs par défaut sont utilisées.", fileName)
+               : Loc::F("Le fichier « {1} » est illisible : ses valeurs par défaut sont utilisées. L'original est "
+                        "gardé sous « {2} ».",
+                        fileName, damage.aside);
+  return Loc::F("Le fichier « {1} » est endommagé : lignes illisibles laissées de côté : {2}. Les autres sont "
+                "gardées, et l'original sous « {3} ».",
+                fileName, std::to_string(damage.rows), damage.aside);
+}
+
+// One message for the files damaged since the last one, after the current event (the reading of a store).
+void TellDamaged() {
+  mTellDamagedTimer = 0;
+  std::string message;
+  for (const std::string& fileName : std::exchange(mToTell, {})) {
+    Damage& damage = mDamaged[fileName];
+    damage.told = true;
+    message += (message.empty() ? "" : "\n") + DamageText(fileName, damage);
+  }
+  if (!message.empty()) TellFilesDamaged(message);
+}
+
+void ToTell(const std::string& fileName) {
+  if (std::find(mToTell.begin(), mToTell.end(), fileName) == mToTell.end()) mToTell.push_back(fileName);
+  if (mTellDamagedTimer == 0) mTellDamagedTimer = platform::CallLater(0, TellDamaged);
 }
 
 // A file that could not be read is put aside before it is replaced; false when that failed.
 bool PutAsideUnreadable(const std::string& fileName) {
   if (!mUnreadable.count(fileName)) return true;
-  auto path = DataFolder() / fileName;
-  if (files::Exists(path)) {
-    auto aside = path;
-    aside += ".illisible";
-    if (!files::Delete(aside) || !files::Move(path, aside)) {
-      platform::ReportError({"WriteRefused", "cannot put aside the unreadable " + fileName, "Settings"});
-      return false;
-    }
+  const files::fs::path path = DataFolder() / fileName;
+  if ((files::Exists(path) || files::IsDirectory(path)) && SetAside(fileName, false).empty()) {
+    platform::ReportError({"WriteRefused", "cannot put aside the unreadable " + fileName, "Settings"});
+    return false;
   }
   mUnreadable.erase(fileName);
   return true;
@@ -252,16 +349,15 @@ void TakeWriteResults() {
   }
 }
 
-// The text of a file read, or nothing with why when it cannot be read as text; touches nothing of the loop's.
+// The text of a file read, or nothing with why when no row of it can be read; touches nothing of the loop's.
 DataFileRead CheckedRead(const std::string& fileName, const files::ReadResult& r) {
   DataFileRead read{.fileName = fileName};
-  if (r.status == files::ReadStatus::Unreadable) read.problem = "cannot read " + fileName + "; its defaults are used";
+  read.not_regular = r.not_regular || r.is_directory;
+  if (read.not_regular) read.problem = fileName + " is not a regular file; its defaults are used";
+  else if (r.status == files::ReadStatus::Unreadable) read.problem = "cannot read " + fileName + "; its defaults are used";
   if (!r.ok()) return read;
-  if (!IsText(r.data)) {
-    read.problem = fileName + " is not text; its defaults are used";
-    return read;
-  }
-  read.text = Text::ValidUTF8(r.data);
+  read.text = GoodLines(r.data, read.bad_rows);
+  if (!read.text) read.problem = fileName + " is not text; its defaults are used";
   return read;
 }
 
@@ -327,7 +423,7 @@ void RetryKept() {
 
 std::optional<std::string> ReadDataFile(const std::string& fileName) {
   if (std::optional<std::string> kept = KeptText(fileName, std::string::npos)) return kept;
-  return TextRead(fileName, files::ReadFile(DataFolder() / fileName));
+  return TextRead(fileName, files::ReadRegularFile(DataFolder() / fileName, UINTMAX_MAX));
 }
 
 DataFileRead BeginDataFileRead(const std::string& fileName) {
@@ -339,15 +435,42 @@ DataFileRead BeginDataFileRead(const std::string& fileName) {
 
 void ReadDataFileOnWorker(DataFileRead& read) {
   if (read.taken) return;
-  DataFileRead done = CheckedRead(read.fileName, files::ReadFile(read.path));
+  DataFileRead done = CheckedRead(read.fileName, files::ReadRegularFile(read.path, UINTMAX_MAX));
   read.text = std::move(done.text);
   read.problem = std::move(done.problem);
+  read.bad_rows = done.bad_rows;
+  read.not_regular = done.not_regular;
 }
 
 void NoteDataFileRead(const DataFileRead& read) {
-  if (read.problem.empty()) return;
-  mUnreadable.insert(read.fileName);
-  platform::ReportError({"UnreadableFile", read.problem, "Settings"});
+  if (!read.problem.empty()) {
+    // Moved away now, so that nothing in its place (a pipe, a folder) is opened again in this run.
+    Damage& damage = mDamaged[read.fileName];
+    if (damage.told) damage = Damage();  // another file put in its place since
+    damage.whole = true;
+    damage.aside = SetAside(read.fileName, false);
+    if (damage.aside.empty()) mUnreadable.insert(read.fileName);
+    platform::ReportError({"UnreadableFile",
+                           read.problem + (damage.aside.empty() ? "" : "; it is kept as " + damage.aside),
+                           "Settings"});
+    ToTell(read.fileName);
+    return;
+  }
+  if (read.bad_rows > 0) NoteBadRows(read.fileName, read.bad_rows);
+}
+
+void NoteBadRows(const std::string& fileName, std::size_t rows) {
+  if (rows == 0) return;
+  Damage& damage = mDamaged[fileName];
+  if (damage.told) return;  // the same file read again
+  // Copied once per run, before any save of the rows kept replaces it.
+  if (damage.rows == 0 && !damage.whole) damage.aside = SetAside(fileName, true);
+  damage.rows += rows;
+  platform::ReportError({"DamagedFile",
+                         fileName + ": " + std::to_string(damage.rows) + " rows could not be read" +
+                             (damage.aside.empty() ? "" : "; the original is kept as " + damage.aside),
+                         "Settings"});
+  ToTell(fileName);
 }
 
 std::optional<std::string> ReadDataFileLines(const std::string& fileName, std::size_t maxLines) {
@@ -447,6 +570,14 @@ void ForgetKeptSaves() {
   if (kept.retry_timer) platform::CancelTimer(kept.retry_timer);
   kept = KeptSaves();
 }
+
+void ForgetDamagedFiles() {
+  if (mTellDamagedTimer) platform::CancelTimer(mTellDamagedTimer);
+  mTellDamagedTimer = 0;
+  mDamaged.clear();
+  mToTell.clear();
+  mUnreadable.clear();
+}
 }  // namespace testing
 
 std::string ListText(const std::vector<std::string>& keys, const std::vector<std::string>& values) {
@@ -466,17 +597,23 @@ bool SaveList(const std::string& fileName, const std::vector<std::string>& keys,
 }
 
 void LoadList(const std::string& fileName, std::vector<std::string>& keys, std::vector<std::string>& values) {
-  if (const std::optional<std::string> text = ReadDataFile(fileName)) ParseList(*text, keys, values);
+  if (const std::optional<std::string> text = ReadDataFile(fileName))
+    NoteBadRows(fileName, ParseList(*text, keys, values));
 }
 
-void ParseList(std::string_view text, std::vector<std::string>& keys, std::vector<std::string>& values) {
+std::size_t ParseList(std::string_view text, std::vector<std::string>& keys, std::vector<std::string>& values) {
+  std::size_t short_lines = 0;
   for (const auto& line : Text::Lines(text)) {
     size_t tab = line.find('\t');
-    if (tab == std::string::npos) continue;
+    if (tab == std::string::npos) {
+      short_lines += !line.empty() && line != "\r";
+      continue;
+    }
     size_t next = line.find('\t', tab + 1);
     keys.push_back(line.substr(0, tab));
     values.push_back(line.substr(tab + 1, next == std::string::npos ? std::string::npos : next - tab - 1));
   }
+  return short_lines;
 }
 
 }  // namespace Settings

@@ -23,32 +23,36 @@ bool SaveList(const std::string& fileName, const std::vector<std::string>& keys,
 // The text SaveList writes for those lists.
 std::string ListText(const std::vector<std::string>& keys, const std::vector<std::string>& values);
 // Appends every entry of the file to keys and values; a line with fewer than
-// two fields is skipped, a third field ignored. A missing or unreadable file
-// adds nothing.
+// two fields is skipped and counted as a damaged row, a third field ignored.
+// A missing or unreadable file adds nothing.
 void LoadList(const std::string& fileName, std::vector<std::string>& keys, std::vector<std::string>& values);
-// The same for a list file's text already read.
-void ParseList(std::string_view text, std::vector<std::string>& keys, std::vector<std::string>& values);
+// The same for a list file's text already read; the number of lines skipped
+// (empty ones aside), for NoteBadRows.
+std::size_t ParseList(std::string_view text, std::vector<std::string>& keys, std::vector<std::string>& values);
 
-// The whole text of a file of the data folder, as valid UTF-8 (a damaged byte
-// reads as U+FFFD); nothing when it is missing, cannot be read or is not text
-// (a NUL byte, or more than one byte in eight outside UTF-8). A file that
-// exists but cannot be read as text is put aside (as name + ".illisible")
-// before the next write replaces it, so that what it held is never lost to a
-// file of defaults.
+// The text of a file of the data folder, row by row: a line with a NUL or
+// bytes outside UTF-8 is left out and counted, the others kept. Nothing when
+// it is missing, cannot be read, is not a regular file (opened without
+// waiting: a pipe or a folder in its place never holds the program up) or
+// holds no readable row. A file with rows left
+// out is copied aside; one that gives nothing although it exists is moved
+// aside (before the next write replaces it, should that fail now); either way
+// the user is told once, naming the file, the rows lost and the copy. Copies
+// are name + ".illisible", then ".illisible.2" and on: a later one never
+// replaces an earlier one, and the newest few are kept.
 std::optional<std::string> ReadDataFile(const std::string& fileName);
-// ReadDataFile in three steps, for a large file whose reading from the disk
-// runs on a worker: BeginDataFileRead on the loop (a save still on its way
-// ends first, and the text of one that failed and waits is taken), then
-// ReadDataFileOnWorker anywhere (reads the disk unless a text was taken;
-// touches nothing of the loop's), then NoteDataFileRead on the loop (notes a
-// file that cannot be read as text, as ReadDataFile does); text is then what
-// ReadDataFile gives.
+// A store that found rows it could not take (a field missing, a value out of
+// its form) in a file read: they count with the damaged ones, the file is
+// copied aside once and the user told.
+void NoteBadRows(const std::string& fileName, std::size_t rows);
 struct DataFileRead {
   std::string fileName;
   std::string path;
   bool taken = false;  // the text of a save that waits, not the disk's
   std::optional<std::string> text;
   std::string problem;  // why a file that exists gave no text
+  std::size_t bad_rows = 0;  // lines left out
+  bool not_regular = false;
 };
 DataFileRead BeginDataFileRead(const std::string& fileName);
 void ReadDataFileOnWorker(DataFileRead& read);
@@ -94,6 +98,8 @@ void HoldDataFileWrites(bool hold);
 void WaitForDataFileWrites();
 // Forgets the saves that failed, as at the start of a run.
 void ForgetKeptSaves();
+// Forgets the damaged files told of, as at the start of a run.
+void ForgetDamagedFiles();
 }  // namespace testing
 
 }  // namespace Settings

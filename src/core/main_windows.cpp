@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <utility>
 #include <vector>
+
+#include "platform/loop.h"
 
 namespace MainWindows {
 namespace {
@@ -11,13 +15,24 @@ std::vector<MainWindowHooks*> mWindows;
 std::vector<int> mIds;  // parallel to mWindows
 int mLastId = 0;
 std::vector<MainWindowHooks*> mActive;  // most recently active first
+std::vector<std::function<void()>> mWaiting;  // for a window to open
 
 }  // namespace
+
+void RunWaiting() {
+  for (std::function<void()>& then : std::exchange(mWaiting, {})) then();
+}
 
 void Join(MainWindowHooks* window) {
   if (!window || std::find(mWindows.begin(), mWindows.end(), window) != mWindows.end()) return;
   mWindows.push_back(window);
   mIds.push_back(++mLastId);
+  if (!mWaiting.empty()) platform::CallLater(0, RunWaiting);
+}
+
+void WhenOneIsOpen(std::function<void()> then) {
+  mWaiting.push_back(std::move(then));
+  if (!mWindows.empty()) platform::CallLater(0, RunWaiting);
 }
 
 void Leave(MainWindowHooks* window) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,5 +99,9 @@ std::vector<MainWindowHooks*> FrontToBack();
 MainWindowHooks* FrontBrowser();
 // The tab of any open window with that lasting number, or nullptr.
 BrowserTab* TabById(std::uint64_t id);
+// Runs then once a main window is open: on the next turn of the loop when one
+// is, else on the turn after the next one joins (once it is built), for what
+// is to be said over a window rather than before any shows.
+void WhenOneIsOpen(std::function<void()> then);
 
 }  // namespace MainWindows

@@ -112,14 +112,19 @@ void LoadSiteZoom() {
   lists.ZoomValues.clear();
   auto text = ReadDataFile("zoom-sites.txt");
   if (!text) return;
+  std::size_t bad = 0;
   for (const auto& line : Text::Lines(*text)) {
     auto fields = Text::Split(line, '\t');
-    if (fields.size() < 2 || fields[0].empty()) continue;
+    if (fields.size() < 2 || fields[0].empty()) {
+      bad += !line.empty();
+      continue;
+    }
     double z = Numbers::Val(fields[1]);
     if (!ZoomInRange(z)) continue;
     lists.ZoomHosts.push_back(fields[0]);
     lists.ZoomValues.push_back(z);
   }
+  NoteBadRows("zoom-sites.txt", bad);
 }
 
 double ZoomForURL(const std::string& url) {

@@ -34,4 +34,8 @@ void TellSaveFailed(const std::string& message) {
   if (gHooks.saveFailed) gHooks.saveFailed(message);
 }
 
+void TellFilesDamaged(const std::string& message) {
+  if (gHooks.filesDamaged) gHooks.filesDamaged(message);
+}
+
 }  // namespace Settings

@@ -25,6 +25,9 @@ struct StoreHooks {
   // A save failed (its change is kept and tried again): the message for the
   // user that names what is not saved. Told once per file until it is written.
   std::function<void(const std::string& message)> saveFailed;
+  // Files of the data folder were damaged or not files at all: the message
+  // naming them, the rows left out and where the originals are kept.
+  std::function<void(const std::string& message)> filesDamaged;
 };
 
 // Replaces every hook at once.
@@ -42,5 +45,6 @@ void TellSettingsWritten();
 void TellHistoryWritten();
 void TellHistoryCleared();
 void TellSaveFailed(const std::string& message);
+void TellFilesDamaged(const std::string& message);
 
 }  // namespace Settings

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <unordered_set>
 #include <utility>
 
 #include "core/list_files.h"
@@ -195,6 +196,7 @@ void FavoritesStore::SetRows(std::vector<std::string> titles, std::vector<std::s
   titles_ = std::move(titles);
   urls_ = std::move(urls);
   folders_ = std::move(folders);
+  extras_.assign(urls_.size(), std::string());
   keys_.clear();
   lowered_.clear();
   https_hosts_.clear();
@@ -238,18 +240,22 @@ bool FavoritesStore::Write() const {
     text += Settings::Clean(urls_[i]);
     text += '\t';
     text += Settings::Clean(folders_[i]);
+    // Fields of a newer version, kept as they were read.
+    if (!extras_[i].empty()) text += '\t' + extras_[i];
     text += '\n';
   }
   return Settings::WriteDataFileOffLoop(kFavoritesFile, std::move(text));
 }
 
-void FavoritesStore::InsertRow(int at, std::string title, std::string url, std::string folder) {
+void FavoritesStore::InsertRow(int at, std::string title, std::string url, std::string folder, std::string extra) {
   Settled();
   if (!IsRow(at)) {
     Add(title, url, folder);
+    extras_.back() = std::move(extra);
     return;
   }
   const auto pos = static_cast<std::ptrdiff_t>(at);
+  extras_.insert(extras_.begin() + pos, std::move(extra));
   titles_.insert(titles_.begin() + pos, std::move(title));
   urls_.insert(urls_.begin() + pos, std::move(url));
   folders_.insert(folders_.begin() + pos, std::move(folder));
@@ -264,6 +270,7 @@ void FavoritesStore::RemoveRow(int row) {
   UncountHost(static_cast<std::size_t>(row));
   const auto at = static_cast<std::ptrdiff_t>(row);
   titles_.erase(titles_.begin() + at);
+  extras_.erase(extras_.begin() + at);
   urls_.erase(urls_.begin() + at);
   folders_.erase(folders_.begin() + at);
   keys_.erase(keys_.begin() + at);
@@ -274,6 +281,7 @@ void FavoritesStore::RemoveRow(int row) {
 void FavoritesStore::Load() {
   Clear();
   Parse(Settings::ReadDataFile(kFavoritesFile));
+  Settings::NoteBadRows(kFavoritesFile, std::exchange(unread_rows_, 0));
 }
 
 void FavoritesStore::LoadOffLoop() {
@@ -323,7 +331,9 @@ void FavoritesStore::TakeReading() {
   job.taken = true;
   Settings::NoteDataFileRead(job.read);
   FavoritesStore& rows = job.rows;
+  Settings::NoteBadRows(kFavoritesFile, rows.unread_rows_);
   titles_ = std::move(rows.titles_);
+  extras_ = std::move(rows.extras_);
   urls_ = std::move(rows.urls_);
   folders_ = std::move(rows.folders_);
   keys_ = std::move(rows.keys_);
@@ -342,7 +352,7 @@ void FavoritesStore::Parse(const std::optional<std::string>& text) {
   // each copied once, into lists of the size they come to.
   const std::string_view all = *text;
   const auto lines = static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1;
-  for (auto* list : {&titles_, &urls_, &folders_, &keys_}) list->reserve(list->size() + lines);
+  for (auto* list : {&titles_, &urls_, &folders_, &keys_, &extras_}) list->reserve(list->size() + lines);
   lowered_.reserve(lowered_.size() + lines);
   // The favorites of a folder come one after another: a name as the row
   // before it is folded once for them all.
@@ -353,14 +363,21 @@ void FavoritesStore::Parse(const std::optional<std::string>& text) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     // "title TAB address[ TAB folder[ TAB ...]]": fewer than two fields is no row.
     const std::size_t tab = line.find('\t');
-    if (tab == std::string_view::npos) continue;
+    if (tab == std::string_view::npos) {
+      unread_rows_ += !line.empty();
+      continue;
+    }
     const std::string_view rest = line.substr(tab + 1);
     const std::size_t second = rest.find('\t');
-    std::string_view folder;
+    std::string_view folder, extra;
     if (second != std::string_view::npos) {
       folder = rest.substr(second + 1);
-      folder = folder.substr(0, folder.find('\t'));
+      if (const std::size_t third = folder.find('\t'); third != std::string_view::npos) {
+        extra = folder.substr(third + 1);
+        folder = folder.substr(0, third);
+      }
     }
+    extras_.emplace_back(extra);
     titles_.emplace_back(line.substr(0, tab));
     urls_.emplace_back(rest.substr(0, second));
     folders_.emplace_back(folder);
@@ -376,7 +393,8 @@ void FavoritesStore::Parse(const std::optional<std::string>& text) {
 
 void FavoritesStore::Repair() {
   Settled();
-  // Nothing here makes or unmakes a folder row: the folders looked up stay as indexed.
+  AddMissingFolderRows();
+  // Nothing below makes or unmakes a folder row: the folders looked up stay as indexed.
   const Index& index = Indexed();
   bool moved = false;
   for (std::size_t i = 0; i < urls_.size(); ++i) {
@@ -396,6 +414,45 @@ void FavoritesStore::Repair() {
     moved = true;
   }
   if (moved) Changed();
+}
+
+void FavoritesStore::AddMissingFolderRows() {
+  // A favorite's folder with no folder row (a hand edit, another tool, a folder
+  // removed on one machine while another added to it) stays its folder: the
+  // row is made, just before the folder's first favorite, in one pass.
+  const Index& index = Indexed();
+  std::unordered_set<std::string> missing;
+  for (std::size_t i = 0; i < urls_.size(); ++i)
+    if (!urls_[i].empty() && !folders_[i].empty() && !index.folder_rows.contains(keys_[i])) missing.insert(keys_[i]);
+  if (missing.empty()) return;
+  const std::size_t total = urls_.size() + missing.size();
+  std::vector<std::string> titles, urls, folders, keys, extras;
+  std::vector<Lowered> lowered;
+  for (auto* list : {&titles, &urls, &folders, &keys, &extras}) list->reserve(total);
+  lowered.reserve(total);
+  for (std::size_t i = 0; i < urls_.size(); ++i) {
+    if (!urls_[i].empty() && !folders_[i].empty() && missing.erase(keys_[i])) {
+      titles.push_back(folders_[i]);
+      urls.emplace_back();
+      folders.emplace_back();
+      keys.push_back(keys_[i]);
+      extras.emplace_back();
+      lowered.emplace_back();
+    }
+    titles.push_back(std::move(titles_[i]));
+    urls.push_back(std::move(urls_[i]));
+    folders.push_back(std::move(folders_[i]));
+    keys.push_back(std::move(keys_[i]));
+    extras.push_back(std::move(extras_[i]));
+    lowered.push_back(std::move(lowered_[i]));
+  }
+  titles_ = std::move(titles);
+  urls_ = std::move(urls);
+  folders_ = std::move(folders);
+  keys_ = std::move(keys);
+  extras_ = std::move(extras);
+  lowered_ = std::move(lowered);
+  Changed();
 }
 
 bool FavoritesStore::Save() {
@@ -424,6 +481,7 @@ void FavoritesStore::Clear() {
   titles_.clear();
   urls_.clear();
   folders_.clear();
+  extras_.clear();
   keys_.clear();
   lowered_.clear();
   https_hosts_.clear();
@@ -541,6 +599,7 @@ void FavoritesStore::Add(const std::string& title, const std::string& url, const
   titles_.push_back(title);
   urls_.push_back(url);
   folders_.push_back(folder);
+  extras_.emplace_back();
   keys_.push_back(KeyOf(urls_.size() - 1));
   lowered_.push_back(LowerRow(urls_.size() - 1));
   CountHost(urls_.size() - 1);
@@ -586,6 +645,7 @@ void FavoritesStore::RemoveEntry(int row) {
       titles_[kept] = std::move(titles_[i]);
       urls_[kept] = std::move(urls_[i]);
       folders_[kept] = std::move(folders_[i]);
+      extras_[kept] = std::move(extras_[i]);
       keys_[kept] = std::move(keys_[i]);
       lowered_[kept] = std::move(lowered_[i]);
     }
@@ -594,6 +654,7 @@ void FavoritesStore::RemoveEntry(int row) {
   titles_.resize(kept);
   urls_.resize(kept);
   folders_.resize(kept);
+  extras_.resize(kept);
   keys_.resize(kept);
   lowered_.resize(kept);
   Changed();
@@ -602,10 +663,11 @@ void FavoritesStore::RemoveEntry(int row) {
 void FavoritesStore::Move(int from, int to, const std::string& mode) {
   if (!IsRow(from)) return;
   const std::string title = Title(from), url = URL(from);
+  std::string extra = extras_[static_cast<std::size_t>(from)];
   const bool favorite = !url.empty();
   if (Text::EqualsNoCase(mode, "rootend")) {
     RemoveRow(from);
-    Add(title, url, "");
+    InsertRow(static_cast<int>(Count()), title, url, "", std::move(extra));
     return;
   }
   if (!IsRow(to)) return;
@@ -613,7 +675,7 @@ void FavoritesStore::Move(int from, int to, const std::string& mode) {
     if (!favorite || !IsFolder(to)) return;
     const std::string folder = Title(to);
     RemoveRow(from);
-    Add(title, url, folder);
+    InsertRow(static_cast<int>(Count()), title, url, folder, std::move(extra));
     return;
   }
   if (from == to) return;
@@ -622,5 +684,5 @@ void FavoritesStore::Move(int from, int to, const std::string& mode) {
   int target = to + (Text::EqualsNoCase(mode, "after") ? 1 : 0);
   RemoveRow(from);
   if (from < target) --target;
-  InsertRow(target, title, url, folder);
+  InsertRow(target, title, url, folder, std::move(extra));
 }

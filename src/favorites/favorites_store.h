@@ -55,7 +55,8 @@ class FavoritesStore {
   void SetFolder(int row, std::string folder);
 
   // Empties the rows, reads them from the favorites file and repairs them. A
-  // missing file gives no rows; a line with fewer than two fields is skipped.
+  // missing file gives no rows; a line with fewer than two fields is skipped
+  // and counted as damaged. Fields past the third are written back as read.
   void Load();
   // Load with the file's reading, its rows' parsing and their repair on a
   // worker, so that a large file does not hold up the start: the rows are
@@ -70,8 +71,8 @@ class FavoritesStore {
   // (never by waiting for it). Dropped when the store goes or loads anew first.
   void WhenTaken(std::function<void()> then);
   // Gives a scheme to addresses without one ("http://" for this machine, else
-  // "https://"; not to about: and file: addresses) and moves favorites of
-  // folders that do not exist to the top level.
+  // "https://"; not to about: and file: addresses) and makes a folder row for
+  // each folder that favorites name but no row is, before its first favorite.
   void Repair();
   // Saves the rows as they are now: the favorites file is written whole (fields
   // cleaned) off the interface thread, so that its flush to disk never holds up
@@ -199,7 +200,9 @@ class FavoritesStore {
   void Parse(const std::optional<std::string>& text);
   bool Write() const;
   // Puts the row at `at` (appended past the end).
-  void InsertRow(int at, std::string title, std::string url, std::string folder);
+  void InsertRow(int at, std::string title, std::string url, std::string folder, std::string extra = {});
+  // Makes a folder row for each folder that favorites name but no row is.
+  void AddMissingFolderRows();
   // Drops the index after a change of the rows; the next lookup gathers it again.
   void Changed();
   const Index& Indexed() const;
@@ -236,6 +239,7 @@ class FavoritesStore {
   std::vector<std::string> titles_;
   std::vector<std::string> urls_;
   std::vector<std::string> folders_;
+  std::vector<std::string> extras_;  // each row's fields past the third, as read
   std::vector<std::string> keys_;  // each row's KeyOf, kept with the rows
   std::vector<Lowered> lowered_;   // each row's LowerRow, kept with the rows
   HostCounts https_hosts_;         // HttpsHost -> its favorites, kept with the rows
@@ -246,4 +250,5 @@ class FavoritesStore {
   mutable std::uint64_t url_gatherings_ = 0;
   std::uint64_t version_ = 0;
   std::shared_ptr<Reading> reading_;  // the last LoadOffLoop's
+  std::size_t unread_rows_ = 0;       // lines of the file Parse could not take
 };

@@ -105,6 +105,7 @@ ReadResult ReadPieces(const fs::path& path, std::uintmax_t max_size,
   struct stat st {};
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     r.error = std::strerror(S_ISDIR(st.st_mode) ? EISDIR : errno);
+    r.is_directory = S_ISDIR(st.st_mode);
     close(fd);
     r.status = ReadStatus::Unreadable;
     return r;
@@ -187,20 +188,24 @@ ReadResult ReadFileLines(const fs::path& path, std::size_t max_lines) {
           if (++lines == max_lines) return false;
         }
         return lines < max_lines;
-      });
+      },
+      true);
   if (r.ok()) r.data = std::move(data);
   return r;
 }
 
 ReadResult ReadFileLastLines(const fs::path& path, std::size_t max_lines) {
   ReadResult r;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat st {};
-  if (fd < 0 || fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    const int error = fd < 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : errno;
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool other = fd >= 0 && !S_ISREG(st.st_mode);
+    const int error = fd < 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : other ? EINVAL : errno;
     if (fd >= 0) close(fd);
     r.status = fd < 0 && (error == ENOENT || error == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Unreadable;
-    r.error = std::strerror(error);
+    r.error = other && !S_ISDIR(st.st_mode) ? "not a regular file" : std::strerror(error);
+    r.not_regular = other && !S_ISDIR(st.st_mode);
+    r.is_directory = other && S_ISDIR(st.st_mode);
     return r;
   }
   // Pieces from the end, until the line before the first one kept has ended.

@@ -36,6 +36,7 @@ struct ReadResult {
   std::string data;
   std::string error;  // why it was not read, in the system's words
   bool not_regular = false;  // ReadRegularFile found a FIFO, a device or a socket
+  bool is_directory = false;  // a folder is in the file's place
   bool ok() const { return status == ReadStatus::Ok; }
 };
 
@@ -53,6 +54,7 @@ ReadResult ReadFileInPieces(const fs::path& path, std::uintmax_t max_size,
 
 // At most the first max_lines lines of a file (each with its LF), read no
 // further: what a reader that keeps no more than those needs of a file of any length.
+// Both read a regular file only, as ReadRegularFile does.
 ReadResult ReadFileLines(const fs::path& path, std::size_t max_lines);
 // At most the last max_lines lines of a file, read from its end backwards and
 // no further: for a file that appends its newest lines.

@@ -65,13 +65,18 @@ void Load() {
   Rows().clear();
   const std::optional<std::string> file = Settings::ReadDataFile(Settings::OwnDataFile(kFileName));
   if (!file) return;
+  std::size_t bad = 0;
   for (const std::string& line : Text::Lines(*file)) {
     const std::vector<std::string> fields = Text::Split(line, '\t');
-    if (fields.size() < 2 || fields[0].empty() || !ValidCode(fields[1])) continue;
+    if (fields.size() < 2 || fields[0].empty() || !ValidCode(fields[1])) {
+      bad += !line.empty();
+      continue;
+    }
     std::string code = Text::Lower(fields[1]);
     if (code.size() == 3) code += 'd';
     Rows().push_back({fields[0], code});
   }
+  Settings::NoteBadRows(Settings::OwnDataFile(kFileName), bad);
 }
 
 void Save() {

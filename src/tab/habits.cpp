@@ -121,7 +121,7 @@ void EnsureLoaded() {
   if (platform::files::Exists(Settings::DataFolder() / kFile)) {
     std::vector<std::string> hosts, numbers;
     if (const std::optional<std::string> text = Settings::ReadDataFileLines(kFile, kMaxLines))
-      Settings::ParseList(*text, hosts, numbers);
+      Settings::NoteBadRows(kFile, Settings::ParseList(*text, hosts, numbers));
     for (std::size_t i = 0; i < numbers.size(); ++i) TakeLine(entries, hosts[i], numbers[i]);
     Prune();
     return;

@@ -1,5 +1,8 @@
 #include "tab/page_index.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -22,8 +25,9 @@ constexpr const char* kFile = "pages.txt";
 constexpr int kSaveDelayMs = 3000;
 constexpr std::size_t kMaxLearned = 800;
 // The store never holds more than it seeded from the history, which keeps no
-// more than this: a longer file (an older version's) is read to its newest
-// rows, the last ones, and the next save keeps only those.
+// more than this: of a longer file (an older version's, another tool's) the
+// rows that rank highest are kept, wherever they stand, and the next save
+// keeps only those.
 constexpr std::size_t kMaxRows = 2000;
 constexpr std::size_t kTitleBound = 100000;
 // Pages may make their addresses and titles as long as they like: such giants
@@ -52,15 +56,69 @@ void Write(const Store& store) {
 }
 
 
-// Field 2 is "time visits address"; the address may hold blanks itself.
-void TakeLine(Store& store, const std::string& title, const std::string& value) {
+// Field 2 is "time visits address"; the address may hold blanks itself. False
+// for a line of another form.
+bool ParseLine(std::string_view title, std::string_view value, Page& page) {
   auto first = value.find(' ');
-  if (first == std::string::npos || first == 0) return;
+  if (first == std::string_view::npos || first == 0) return false;
   auto second = value.find(' ', first + 1);
-  if (second == std::string::npos || second == first + 1 || second + 1 >= value.size()) return;
-  double visits = Numbers::Val(value.substr(first + 1, second - first - 1));
-  Append(store, {value.substr(second + 1), title, Numbers::Val(value.substr(0, first)),
-          visits < 1 ? 1 : Numbers::WholePart(visits)});
+  if (second == std::string_view::npos || second == first + 1 || second + 1 >= value.size()) return false;
+  double visits = Numbers::Val(std::string(value.substr(first + 1, second - first - 1)));
+  page = {std::string(value.substr(second + 1)), std::string(title), Numbers::Val(std::string(value.substr(0, first))),
+          visits < 1 ? 1 : Numbers::WholePart(visits)};
+  return true;
+}
+
+// How high a page ranks among those kept: its use and how recent its last
+// visit is, weighed as the address bar weighs them.
+double Rank(const Page& page, double now) {
+  double rank = std::log(static_cast<double>(page.visits) + 1);
+  if (page.time > 0) rank += 2 / (1 + ((now - page.time) / 86400) / 14);
+  return rank;
+}
+
+// The file's rows, the highest-ranking kMaxRows of them in their order; bad
+// counts the lines of another form.
+void TakeFile(Store& store, std::string_view text, std::size_t& bad) {
+  struct Row {
+    std::string_view title, value;
+    double rank = 0;
+  };
+  std::vector<Row> rows;
+  const double now = platform::WallSeconds();
+  Page page;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t lf = text.find('\n', start);
+    std::string_view line = text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
+    start = lf == std::string_view::npos ? text.size() : lf + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    const std::size_t tab = line.find('\t');
+    std::string_view value = tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+    value = value.substr(0, value.find('\t'));
+    if (tab == std::string_view::npos || !ParseLine(line.substr(0, tab), value, page)) {
+      ++bad;
+      continue;
+    }
+    rows.push_back({line.substr(0, tab), value, Rank(page, now)});
+  }
+  if (rows.size() > kMaxRows) {
+    std::vector<double> ranks;
+    ranks.reserve(rows.size());
+    for (const Row& row : rows) ranks.push_back(row.rank);
+    std::nth_element(ranks.begin(), ranks.begin() + (kMaxRows - 1), ranks.end(), std::greater<>());
+    const double least = ranks[kMaxRows - 1];
+    // Rows above the least kept rank all stay; of those tied with it, the later ones (newer in the file).
+    std::size_t above = 0;
+    for (const Row& row : rows) above += row.rank > least;
+    std::size_t tied = kMaxRows - above;
+    for (std::size_t i = rows.size(); i-- > 0;) {
+      if (rows[i].rank < least) rows[i].rank = -1;
+      else if (rows[i].rank == least && (tied == 0 || (--tied, false))) rows[i].rank = -1;
+    }
+  }
+  for (const Row& row : rows)
+    if (row.rank >= 0 && ParseLine(row.title, row.value, page)) Append(store, std::move(page));
 }
 
 void RemoveOldest(Store& store) {
@@ -93,10 +151,9 @@ void EnsureLoaded() {
   if (store.loaded) return;
   store.loaded = true;
   if (platform::files::Exists(Settings::DataFolder() / kFile)) {
-    std::vector<std::string> titles, values;
-    if (const std::optional<std::string> text = Settings::ReadDataFileLastLines(kFile, kMaxRows))
-      Settings::ParseList(*text, titles, values);
-    for (std::size_t i = 0; i < values.size(); ++i) TakeLine(store, titles[i], values[i]);
+    std::size_t bad = 0;
+    if (const std::optional<std::string> text = Settings::ReadDataFile(kFile)) TakeFile(store, *text, bad);
+    Settings::NoteBadRows(kFile, bad);
     return;
   }
   // First run with the index: every web address of the history, newest first, undated.

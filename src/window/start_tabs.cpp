@@ -64,6 +64,15 @@ Plan Decide(const WindowOptions& options, const std::optional<std::string>& weba
     return plan;
   }
   if (!options.first_url.empty()) {
+    // The first window of a run that restores: an address handed over at start
+    // (a link from another program) comes after the saved tabs, not in their place.
+    if (Text::EqualsNoCase(Settings::Current().Startup, "restore") && !Settings::SessionRestored) {
+      if (!Settings::PinnedRestored) {
+        Settings::PinnedRestored = true;
+        for (const std::string& url : Settings::Sites().PinnedURLs) plan.tabs.push_back({url, true});
+      }
+      for (const std::string& url : Settings::SessionURLs()) plan.tabs.push_back({url, false, true});
+    }
     Settings::SessionRestored = true;
     plan.tabs.push_back({options.first_url, false, false, true});
     return plan;

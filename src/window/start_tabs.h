@@ -1,7 +1,8 @@
 #pragma once
 // What a main window opens first, by the first rule that applies: a web-app
 // window its web app's address; a private window the handed-over address or
-// the new-tab page; a window with a handed-over address that address; else
+// the new-tab page; a window with a handed-over address that address (after
+// the saved session, asleep, in the first window of a run that restores); else
 // the pinned tabs (once per run), then one window of a restart the program
 // made itself, else the saved session (once per run, when the start-up choice
 // is "restore") and, when that gave no tab, the home address or the new-tab page. Every rule counts as placing the start tabs.

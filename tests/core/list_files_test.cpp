@@ -59,56 +59,73 @@ TEST_F(ListFilesTest, ReadingSkipsShortLinesAndAppends) {
   EXPECT_EQ(v2, List{"y"});
 }
 
-TEST_F(ListFilesTest, DamagedBytesAreReadAsReplacementCharacters) {
-  struct Case {
-    const char* bytes;
-    const char* read;
+// A power cut, a disk or another tool damages a few rows: those are left out
+// and counted, every other row read, the original copied aside.
+TEST_F(ListFilesTest, RowsWithANulOrBytesOutsideUtf8AreLeftOutAndTheRestRead) {
+  const char* damaged[] = {
+      "caf\xE9",           // Latin-1
+      "\xE2\x82 euro",     // cut short
+      "\xC0\xAF",          // overlong "/"
+      "\xED\xA0\x80",      // a surrogate
+      "\xF4\x90\x80\x80",  // past U+10FFFF
   };
-  const Case cases[] = {
-      {"caf\xE9", "caf\uFFFD"},                     // Latin-1
-      {"\xE2\x82 euro", "\uFFFD\uFFFD euro"},        // cut short
-      {"\xC0\xAF", "\uFFFD\uFFFD"},                  // overlong "/"
-      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},        // a surrogate
-      {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
-      {"d\u00e9j\u00e0 \u212A \U0001F600", "d\u00e9j\u00e0 \u212A \U0001F600"},  // valid text stays
-  };
-  std::string file;
-  for (const Case& c : cases)
-    file += std::string("titre ") + c.bytes + "\thttps://a.example/" + c.bytes + "\n";
-  file += std::string(200, '#') + "\tpadding\n";  // a few bad bytes in a text: mended, not set aside
+  std::string file = "d\u00e9j\u00e0\t\u212A \U0001F600\n";  // valid text stays
+  for (const char* bytes : damaged) file += std::string("titre ") + bytes + "\thttps://a.example/\n";
+  file += "nul\tin\0side\n"s + std::string(5000, '\0') + "\n" + "last\tline\n";
   WriteText(Path("l.txt"), file);
+  std::vector<std::string> told;
+  const Settings::StoreHooks before = Settings::CurrentStoreHooks();
+  Settings::StoreHooks hooks = before;
+  hooks.filesDamaged = [&](const std::string& m) { told.push_back(m); };
+  Settings::SetStoreHooks(hooks);
+  testsupport::VirtualClock clock;
+  Loc::testing::Reset();
+  Settings::Current().AppLanguage = "fr";
 
   List keys, values;
   Settings::LoadList("l.txt", keys, values);
-  ASSERT_EQ(keys.size(), std::size(cases) + 1);
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(keys[i], std::string("titre ") + cases[i].read) << i;
-    EXPECT_EQ(values[i], std::string("https://a.example/") + cases[i].read) << i;
-  }
-  ASSERT_TRUE(Settings::SaveList("l.txt", keys, values));
-  EXPECT_FALSE(fs::exists(Path("l.txt.illisible")));
+  EXPECT_EQ(keys, (List{"d\u00e9j\u00e0", "last"}));
+  EXPECT_EQ(values, (List{"\u212A \U0001F600", "line"}));
+  EXPECT_EQ(ReadText(Path("l.txt.illisible")), file);
+  clock.Advance(0);
+  EXPECT_EQ(told, List{"Le fichier « l.txt » est endommagé : lignes illisibles laissées de côté : 7. Les autres "
+                       "sont gardées, et l'original sous « l.txt.illisible »."});
+  // Read again in the same run: nothing more to tell. In a later run, a copy of its own.
+  Settings::LoadList("l.txt", keys, values);
+  clock.Advance(0);
+  EXPECT_EQ(told.size(), 1u);
+  Settings::testing::ForgetDamagedFiles();
+  Loc::testing::Reset();
+  Settings::Current().AppLanguage = "en";
+  Settings::LoadList("l.txt", keys, values);
+  clock.Advance(0);
+  EXPECT_EQ(told.back(), "The file “l.txt” is damaged: unreadable lines left out: 7. The others are kept, and the "
+                         "original as “l.txt.illisible.2”.");
+  EXPECT_EQ(ReadText(Path("l.txt.illisible")), file);
+  Settings::SetStoreHooks(before);
+  Loc::testing::Reset();
 }
 
-TEST_F(ListFilesTest, AFileThatIsNotTextIsSetAsideBeforeItIsRewritten) {
+TEST_F(ListFilesTest, AFileWithNoReadableRowIsSetAsideAndItsDefaultsUsed) {
   struct Case {
     const char* name;
     std::string bytes;
   };
   const Case cases[] = {
-      {"nul.txt", "home\thttps://a.example/\n\0\0\0\x01"s},  // a NUL byte
+      {"nul.txt", "\0\0\0\x01home\thttps://a.example/\n"s},  // a NUL byte
       {"utf16.txt", "h\0o\0m\0e\0\t\0"s},
-      {"noise.txt", "home\t\xFF\xFE\x80\x81\x82\x83\x84\x85\x86\x87\n"},  // mostly not UTF-8
+      {"noise.txt", "home\t\xFF\xFE\x80\x81\x82\x83\x84\x85\x86\x87\n"},  // not UTF-8
   };
   for (const Case& c : cases) {
     WriteText(Path(c.name), c.bytes);
     List keys, values;
     Settings::LoadList(c.name, keys, values);
     EXPECT_TRUE(keys.empty()) << c.name;
-    EXPECT_EQ(Settings::ReadDataFile(c.name), std::nullopt) << c.name;
-    ASSERT_TRUE(Settings::SaveList(c.name, {"home"}, {"https://new.example/"}));
-    EXPECT_EQ(ReadText(Path(c.name)), "home\thttps://new.example/\n") << c.name;
     fs::path aside = Path(c.name);
     aside += ".illisible";
+    EXPECT_EQ(ReadText(aside), c.bytes) << c.name;
+    ASSERT_TRUE(Settings::SaveList(c.name, {"home"}, {"https://new.example/"}));
+    EXPECT_EQ(ReadText(Path(c.name)), "home\thttps://new.example/\n") << c.name;
     EXPECT_EQ(ReadText(aside), c.bytes) << c.name;
   }
 }

@@ -229,26 +229,28 @@ TEST_F(SettingsTest, UnreadableFileKeepsDefaultsAndIsPutAsideBeforeTheNextSave) 
   EXPECT_EQ(ReadText(File()).rfind("home\thttps://new.example\n", 0), 0u);
 }
 
-TEST_F(SettingsTest, ABinaryFileIsSetAsideWithAllItsBytesBeforeTheNextSave) {
+TEST_F(SettingsTest, ADamagedFileKeepsItsReadableRowsAndIsCopiedAsideWithAllItsBytes) {
   std::string binary = "home\thttps://kept.example\nengine\tQwant\n";
   for (int i = 0; i < 512; ++i) binary += static_cast<char>((i * 37) & 0xFF);  // NUL bytes, invalid UTF-8
   LoadFrom(binary);
-  EXPECT_EQ(Settings::Current().HomeURL, "");  // not read as settings
-  EXPECT_EQ(Settings::Current().EngineName, "Bing");
+  EXPECT_EQ(Settings::Current().HomeURL, "https://kept.example");
+  EXPECT_EQ(Settings::Current().EngineName, "Qwant");
+  EXPECT_EQ(ReadText(Settings::DataFolder() / "reglages.txt.illisible"), binary);
 
   ASSERT_TRUE(Settings::Save());
   EXPECT_EQ(ReadText(Settings::DataFolder() / "reglages.txt.illisible"), binary);
-  EXPECT_EQ(ReadText(File()), kDefaultFile);
+  EXPECT_EQ(ReadText(File()).rfind("home\thttps://kept.example\nengine\tQwant\n", 0), 0u);
 }
 
-TEST_F(SettingsTest, ADamagedByteInAValueIsMendedAndTheRestKept) {
-  LoadFrom("home\thttps://caf\xE9.example/\nengine\tQwant\nzoom\t1.5\n");
-  EXPECT_EQ(Settings::Current().HomeURL, "https://caf\uFFFD.example/");
+TEST_F(SettingsTest, ARowWithADamagedByteIsLeftOutAndTheRestKept) {
+  const std::string damaged = "home\thttps://caf\xE9.example/\nengine\tQwant\nzoom\t1.5\n";
+  LoadFrom(damaged);
+  EXPECT_EQ(Settings::Current().HomeURL, "");
   EXPECT_EQ(Settings::Current().EngineName, "Qwant");
   EXPECT_EQ(Settings::Current().DefaultZoom, 1.5);
   ASSERT_TRUE(Settings::Save());
-  EXPECT_FALSE(fs::exists(Settings::DataFolder() / "reglages.txt.illisible"));
-  EXPECT_EQ(ReadText(File()).rfind("home\thttps://caf\uFFFD.example/\nengine\tQwant\nzoom\t1.5\n", 0), 0u);
+  EXPECT_EQ(ReadText(Settings::DataFolder() / "reglages.txt.illisible"), damaged);
+  EXPECT_EQ(ReadText(File()).rfind("home\t\nengine\tQwant\nzoom\t1.5\n", 0), 0u);
 }
 
 // The file is written on a worker: a slow disk never holds the windows up,

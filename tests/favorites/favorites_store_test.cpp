@@ -62,38 +62,42 @@ class FavoritesStoreTest : public ::testing::Test {
   testsupport::TempHome home_;
 };
 
-TEST_F(FavoritesStoreTest, LoadingTakesTwoOrThreeFieldsAndSavingWritesThreeCleaned) {
+TEST_F(FavoritesStoreTest, LoadingTakesTwoOrMoreFieldsAndSavingWritesBackEveryFieldItRead) {
   Load(
       "Work\t\t\n"
       "Docs\thttps://docs.test/\twork\r\n"
       "no tab at all\n"
       "\n"
       "Two\thttps://two.test/\n"
-      "Four\thttps://four.test/\t\textra\n"
+      "Four\thttps://four.test/\t\textra\tand more\n"
       "Lost\thttps://lost.test/\tGone\n"
       "Bare\t\n");
-  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Work", "Docs", "Two", "Four", "Lost", "Bare"}));
-  EXPECT_EQ(testsupport::Favs().URLs(), (List{"", "https://docs.test/", "https://two.test/", "https://four.test/",
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Work", "Docs", "Two", "Four", "Gone", "Lost", "Bare"}));
+  EXPECT_EQ(testsupport::Favs().URLs(), (List{"", "https://docs.test/", "https://two.test/", "https://four.test/", "",
                                      "https://lost.test/", ""}));
-  // "work" names the folder Work; "Gone" names none, so that favorite comes to the top level in place.
-  EXPECT_EQ(testsupport::Favs().Folders(), (List{"", "work", "", "", "", ""}));
-  EXPECT_EQ(testsupport::Favs().RootEntries(), (std::vector<int>{0, 2, 3, 4, 5}));
+  // "work" names the folder Work; "Gone" names none: its row is made, just before its favorite.
+  EXPECT_EQ(testsupport::Favs().Folders(), (List{"", "work", "", "", "", "Gone", ""}));
+  EXPECT_EQ(testsupport::Favs().RootEntries(), (std::vector<int>{0, 2, 3, 4, 6}));
   EXPECT_EQ(testsupport::Favs().FolderChildren("WORK"), (std::vector<int>{1}));
+  EXPECT_EQ(testsupport::Favs().FolderChildren("gone"), (std::vector<int>{5}));
   EXPECT_TRUE(testsupport::Favs().FolderChildren("").empty());
-  EXPECT_EQ(testsupport::Favs().FolderNames(), (List{"Work", "Bare"}));
+  EXPECT_EQ(testsupport::Favs().FolderNames(), (List{"Work", "Gone", "Bare"}));
 
-  // Memory keeps what it holds; the file gets it cleaned.
+  // Memory keeps what it holds; the file gets it cleaned, and the fields past
+  // the third (a newer version's) as they came, also through a move.
   testsupport::Favs().SetTitle(2, "  Two\tlines\nhere ");
+  testsupport::Favs().Move(3, 0, "before");
   testsupport::Favs().Save();
   ASSERT_TRUE(Settings::FlushDataFileWrites());
   EXPECT_EQ(ReadText(File()),
+            "Four\thttps://four.test/\t\textra\tand more\n"
             "Work\t\t\n"
             "Docs\thttps://docs.test/\twork\n"
             "Two lines here\thttps://two.test/\t\n"
-            "Four\thttps://four.test/\t\n"
-            "Lost\thttps://lost.test/\t\n"
+            "Gone\t\t\n"
+            "Lost\thttps://lost.test/\tGone\n"
             "Bare\t\t\n");
-  EXPECT_EQ(testsupport::Favs().Titles()[2], "  Two\tlines\nhere ");
+  EXPECT_EQ(testsupport::Favs().Titles()[3], "  Two\tlines\nhere ");
 }
 
 TEST_F(FavoritesStoreTest, RepairGivesASchemeOnlyWhereThereIsNone) {
@@ -171,19 +175,20 @@ TEST_F(FavoritesStoreTest, ADamagedFileIsSetAsideAndTheNextSaveWritesTheRows) {
 TEST_F(FavoritesStoreTest, ASyncReplacementIsRepairedWrittenAndShown) {
   testsupport::StandInWindow window;
   Set({"Old"}, {"https://old.test/"}, {""});
-  // Titles and folders run short of the addresses; the folder Gone does not exist.
+  // Titles and folders run short of the addresses; the folder Gone has no row (removed on
+  // one machine while another added to it): its row is made.
   ASSERT_TRUE(
       testsupport::Favs().Replace({"Work", "A"}, {"", "localhost:3000", "b.test/x"}, {"", "work", "Gone"}));
-  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Work", "A", ""}));
-  EXPECT_EQ(testsupport::Favs().URLs(), (List{"", "http://localhost:3000", "https://b.test/x"}));
-  EXPECT_EQ(testsupport::Favs().Folders(), (List{"", "work", ""}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Work", "A", "Gone", ""}));
+  EXPECT_EQ(testsupport::Favs().URLs(), (List{"", "http://localhost:3000", "", "https://b.test/x"}));
+  EXPECT_EQ(testsupport::Favs().Folders(), (List{"", "work", "", "Gone"}));
   ASSERT_TRUE(Settings::FlushDataFileWrites());
-  EXPECT_EQ(ReadText(File()), "Work\t\t\nA\thttp://localhost:3000\twork\n\thttps://b.test/x\t\n");
+  EXPECT_EQ(ReadText(File()), "Work\t\t\nA\thttp://localhost:3000\twork\nGone\t\t\n\thttps://b.test/x\tGone\n");
   EXPECT_EQ(window.calls, "favorites");
 
   // Replaced by its own rows, the store keeps them.
   ASSERT_TRUE(testsupport::Favs().Replace(testsupport::Favs().Titles(), testsupport::Favs().URLs(), testsupport::Favs().Folders()));
-  EXPECT_EQ(testsupport::Favs().URLs().size(), 3u);
+  EXPECT_EQ(testsupport::Favs().URLs().size(), 4u);
 
   testsupport::Favs().Clear();
   EXPECT_TRUE(testsupport::Favs().Titles().empty() && testsupport::Favs().URLs().empty() && testsupport::Favs().Folders().empty());
@@ -405,8 +410,9 @@ TEST_F(FavoritesStoreTest, EachRowIsFoldedOnceHoweverOftenItsFoldersAreListed) {
   const std::uint64_t loaded = f.Folds();
   Load(text);
   EXPECT_EQ(f.Folds() - loaded, 300u);
-  EXPECT_EQ(f.RootEntries().size(), titles.size() - 300);  // each moved to the top level
-  EXPECT_EQ(f.Folders()[0], "");
+  EXPECT_EQ(f.RootEntries().size(), 300u);  // each folder's row made, its favorites kept in it
+  EXPECT_EQ(f.Titles()[0], folders[300]);
+  EXPECT_EQ(f.FolderChildren("dossier 299 — été").size(), 30u);
 }
 
 TEST_F(FavoritesStoreTest, ARowsReadingOnAWorkerGivesWhatALoadGivesAndAUseBeforeItsEndWaitsForIt) {

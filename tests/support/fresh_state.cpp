@@ -136,6 +136,7 @@ void ResetModules() {
   RestartSession::testing::Reset();
   SiteData::testing::Reset();
   Settings::testing::ForgetKeptSaves();
+  Settings::testing::ForgetDamagedFiles();
   platform::relaunch::testing::SetStartedByRelaunch(false);
   WebApps::testing::SetWebAppProcess(false);
   WebApps::testing::SetBrowserExecutable("");

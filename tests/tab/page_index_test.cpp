@@ -162,26 +162,31 @@ TEST_F(PageIndexTest, SeedsWebAddressesOfTheHistoryOnceAndWritesAtOnce) {
   EXPECT_EQ(PageIndex::Count(), 3);
 }
 
-TEST_F(PageIndexTest, ALongFileIsReadToItsNewestRowsAndTheNextSaveKeepsOnlyThose) {
-  // An older version's file, far past what the index ever holds.
+TEST_F(PageIndexTest, ALongFileKeepsItsHighestRankingRowsWhereverTheyStandAndTheNextSaveOnlyThose) {
+  // An older version's file (or another tool's), far past what the index ever holds: on its
+  // first line a page visited 500 times ten minutes ago, then visits of one each, older to newer.
   constexpr int kRows = 30000;
-  std::string text;
+  std::string text = "Top\t1699999400 500 https://top.test/\n";
   for (int i = 0; i < kRows; ++i)
     text += "T" + std::to_string(i) + "\t" + std::to_string(1600000000 + i) + " 1 https://p.test/" + std::to_string(i) + "\n";
   WriteText(File(), text);
   ASSERT_EQ(PageIndex::Count(), 2000);
-  EXPECT_EQ(PageIndex::UrlAt(0), "https://p.test/28000");
+  EXPECT_EQ(PageIndex::UrlAt(0), "https://top.test/");  // in the file's order
+  EXPECT_EQ(PageIndex::VisitsAt(0), 500);
+  EXPECT_EQ(PageIndex::UrlAt(1), "https://p.test/28001");
   EXPECT_EQ(PageIndex::UrlAt(1999), "https://p.test/29999");
-  EXPECT_EQ(PageIndex::IndexOfURL("https://p.test/27999"), -1);
+  EXPECT_EQ(PageIndex::IndexOfURL("https://p.test/28000"), -1);
 
   PageIndex::Learn("https://new.test/", "New");
   PageIndex::Flush();
   const std::string saved = ReadText(File());
   EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 2000);
+  EXPECT_TRUE(saved.starts_with("Top\t1699999400 500 https://top.test/\n"));
   EXPECT_TRUE(saved.ends_with("\nNew\t1700000000 1 https://new.test/\n"));
-  EXPECT_EQ(saved.find("https://p.test/28000\n"), std::string::npos);  // the oldest visit made way
+  EXPECT_EQ(saved.find("https://p.test/28001\n"), std::string::npos);  // the oldest visit made way
   NewRun();
   EXPECT_EQ(PageIndex::Count(), 2000);
+  EXPECT_EQ(PageIndex::UrlAt(0), "https://top.test/");
   EXPECT_EQ(PageIndex::UrlAt(1999), "https://new.test/");
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/list_files.h"
 #include "core/own_page.h"
+#include "core/text.h"
 #include "favorites/bookmark_file.h"
 #include "favorites/favorites_store.h"
 #include "favorites_ui/favorite_edit_window.h"
@@ -456,6 +457,46 @@ TEST_F(MainWindowFavoritesTest, AWindowOpenedWhileTheFavoritesAreReadNeverWaitsF
   bar.ComputeFavBarLayout();
   EXPECT_EQ(bar.FavBarIdx, (std::vector<int>{0, 2}));
   EXPECT_EQ(testsupport::Favs().FolderChildren("Work"), (std::vector<int>{1}));
+}
+
+// Favorites of folders that have no folder row (a hand edit, another tool, a
+// folder removed on one machine while another added to it): a Ctrl+D and a
+// quit write them back in their folders, each folder with its row.
+TEST_F(MainWindowFavoritesTest, FavoritesWhoseFoldersHaveNoRowsKeepThemThroughCtrlDAndAQuit) {
+  std::string file;
+  for (int d = 0; d < 1000; ++d)
+    for (int j = 0; j < 100; ++j) {
+      const std::string n = std::to_string(d) + "-" + std::to_string(j);
+      file += "Page " + n + "\thttps://p" + n + ".test/\tDossier " + std::to_string(d) + "\n";
+    }
+  testsupport::WriteText(File(), file);
+  testsupport::Favs().LoadOffLoop();
+  MainWindow* window = Open(url_);
+  WaitLoaded(window, url_);
+  ASSERT_TRUE(WaitUntil([&] { return !testsupport::Favs().Loading(); }));
+  EXPECT_EQ(testsupport::Favs().FolderChildren("Dossier 999").size(), 100u);
+
+  window->HandleMenu("togglefav");  // Ctrl+D
+  window->Close();
+  ASSERT_TRUE(Settings::FlushDataFileWrites());  // as the quit does
+
+  std::size_t folder_rows = 0, in_folders = 0, favorites = 0;
+  for (const std::string& line : Text::Lines(ReadText(File()))) {
+    const std::vector<std::string> fields = Text::Split(line, '\t');
+    if (fields.size() < 3) continue;
+    if (fields[1].empty()) ++folder_rows;
+    else ++favorites, in_folders += !fields[2].empty();
+  }
+  EXPECT_EQ(folder_rows, 1000u);
+  EXPECT_EQ(favorites, 100001u);
+  EXPECT_EQ(in_folders, 100000u);
+  // The next start finds each folder whole, its row just before its first favorite.
+  FavoritesStore next;
+  next.Load();
+  EXPECT_EQ(next.FolderChildren("Dossier 0").size(), 100u);
+  EXPECT_EQ(next.FolderChildren("Dossier 999").size(), 100u);
+  EXPECT_EQ(next.URL(0), "");
+  EXPECT_EQ(next.Title(0), "Dossier 0");
 }
 
 }  // namespace

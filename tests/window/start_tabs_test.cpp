@@ -74,8 +74,22 @@ TEST_F(StartTabsTest, AnEmptyOrMissingSessionFallsThroughToHomeOrTheNewTabPage) 
   EXPECT_EQ(Urls(Browser()).back(), "");
 }
 
-TEST_F(StartTabsTest, AHandedOverAddressOpensAloneAndKeepsLaterWindowsFromTheSessionButNotFromPinnedTabs) {
-  ASSERT_TRUE(Settings::SaveSession({"https://a.test/"}));
+// A link opened from another program while the browser is closed: the saved
+// tabs still come, asleep, and the link after them, shown.
+TEST_F(StartTabsTest, AHandedOverAddressComesAfterTheRestoredSessionAndAloneWhenTheChoiceIsNotRestore) {
+  ASSERT_TRUE(Settings::SaveSession({"https://a.test/", "https://b.test/"}));
+  const Plan first = Browser("https://moved.test/");
+  EXPECT_EQ(Urls(first), (std::vector<std::string>{"https://mail.test/ (pinned)", "https://chat.test/ (pinned)",
+                                                    "https://a.test/", "https://b.test/", "https://moved.test/"}));
+  EXPECT_TRUE(first.tabs[2].asleep && first.tabs[3].asleep);
+  EXPECT_FALSE(first.tabs.back().asleep);
+  EXPECT_TRUE(first.tabs.back().handed);
+  // Once per run: a later window with an address opens it alone.
+  EXPECT_EQ(Urls(Browser("https://later.test/")), std::vector<std::string>{"https://later.test/"});
+
+  // Any other choice opens the address alone, and pinned tabs wait for the next window.
+  ResetRunState();
+  Settings::Current().Startup = "home";
   EXPECT_EQ(Urls(Browser("https://moved.test/")), std::vector<std::string>{"https://moved.test/"});
   EXPECT_EQ(Urls(Browser()), (std::vector<std::string>{"https://mail.test/ (pinned)", "https://chat.test/ (pinned)",
                                                         "https://home.test/"}));
