@@ -38,12 +38,6 @@ std::function<Store&()> InUse(Store& (Profile::*store)()) {
   return [store]() -> Store& { return (Profile::Current().*store)(); };
 }
 
-// When a store's file was last written: when its user last changed it, or a
-// sync's merge that the base then holds. 0 when it was never written.
-double DataFileTime(const char* name) {
-  return platform::files::ModifiedTime(Settings::DataFolder() / name).value_or(0);
-}
-
 // A message of a store for the user, over the window in front (on its own with none).
 void TellInFrontWindow(const std::string& message) {
   MainWindow* front = nullptr;
@@ -104,13 +98,12 @@ void ConnectServiceHooks() {
       .rows =
           [] {
             const FavoritesStore& favorites = Profile::Current().Favorites();
-            return FavSync::Rows{favorites.Titles(), favorites.URLs(), favorites.Folders()};
+            return FavSync::Rows{favorites.Titles(), favorites.URLs(), favorites.Folders(), favorites.Stamps()};
           },
       .replace =
           [](const FavSync::Rows& rows) {
-            return Profile::Current().Favorites().Replace(rows.titles, rows.urls, rows.folders);
+            return Profile::Current().Favorites().Replace(rows.titles, rows.urls, rows.folders, rows.stamps);
           },
-      .changed_at = [] { return DataFileTime(kFavoritesFile); },
   });
   NotesSync::SetStore({
       .exported = [] { return Profile::Current().Notes().Export(); },
@@ -121,7 +114,6 @@ void ConnectServiceHooks() {
             for (std::size_t i = 0; i < MainWindows::Count(); ++i)
               if (auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i))) window->ReapplyNotes();
           },
-      .changed_at = [] { return DataFileTime(PageNotes::kFileName); },
   });
   SetSync::SetThemeRefresh([] { Theme::Refresh(); });
   WebApps::SetWindowOpener([](const std::string& id) { MainWindow::Open(Profile::Current(), {.app = id}); });

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -16,6 +18,7 @@
 #include "core/text.h"
 #include "core/web_address.h"
 #include "favorites/fav_address.h"
+#include "platform/loop.h"
 #include "platform/off_loop.h"
 #include "sync/fav_sync.h"
 
@@ -25,6 +28,20 @@ const std::string& Field(const std::vector<std::string>& list, int row) {
   static const std::string kNone;
   return row >= 0 && static_cast<std::size_t>(row) < list.size() ? list[static_cast<std::size_t>(row)]
                                                                  : kNone;
+}
+
+// A row's fourth field: plain digits, else not known.
+std::int64_t StampOf(std::string_view field) {
+  std::int64_t stamp = 0;
+  const char* end = field.data() + field.size();
+  if (field.empty() || field.front() == '-') return 0;
+  const auto [ptr, ec] = std::from_chars(field.data(), end, stamp);
+  return ec == std::errc() && ptr == end ? stamp : 0;
+}
+
+std::int64_t Now() {
+  const double now = platform::WallSeconds();
+  return std::isfinite(now) && now > 0 ? static_cast<std::int64_t>(std::floor(now)) : 0;
 }
 
 // Shared by every store, so that a version names one store's rows only.
@@ -164,8 +181,11 @@ void FavoritesStore::Rekey(int row) {
   const auto i = static_cast<std::size_t>(row);
   keys_[i] = KeyOf(i);
   lowered_[i] = LowerRow(i);
+  Touch(i);
   Changed();
 }
+
+void FavoritesStore::Touch(std::size_t row) { stamps_[row] = Now(); }
 
 void FavoritesStore::Changed() {
   index_.reset();
@@ -189,14 +209,16 @@ const FavoritesStore::Index& FavoritesStore::Indexed() const {
 }
 
 void FavoritesStore::SetRows(std::vector<std::string> titles, std::vector<std::string> urls,
-                             std::vector<std::string> folders) {
+                             std::vector<std::string> folders, std::vector<std::int64_t> stamps) {
   Settled();
   titles.resize(urls.size());
   folders.resize(urls.size());
+  stamps.resize(urls.size());
   titles_ = std::move(titles);
   urls_ = std::move(urls);
   folders_ = std::move(folders);
   extras_.assign(urls_.size(), std::string());
+  stamps_ = std::move(stamps);
   keys_.clear();
   lowered_.clear();
   https_hosts_.clear();
@@ -240,6 +262,11 @@ bool FavoritesStore::Write() const {
     text += Settings::Clean(urls_[i]);
     text += '\t';
     text += Settings::Clean(folders_[i]);
+    if (stamps_[i] > 0) {
+      char digits[24];
+      text += '\t';
+      text.append(digits, std::to_chars(digits, digits + sizeof digits, stamps_[i]).ptr);
+    }
     // Fields of a newer version, kept as they were read.
     if (!extras_[i].empty()) text += '\t' + extras_[i];
     text += '\n';
@@ -259,6 +286,7 @@ void FavoritesStore::InsertRow(int at, std::string title, std::string url, std::
   titles_.insert(titles_.begin() + pos, std::move(title));
   urls_.insert(urls_.begin() + pos, std::move(url));
   folders_.insert(folders_.begin() + pos, std::move(folder));
+  stamps_.insert(stamps_.begin() + pos, Now());
   keys_.insert(keys_.begin() + pos, KeyOf(static_cast<std::size_t>(at)));
   lowered_.insert(lowered_.begin() + pos, LowerRow(static_cast<std::size_t>(at)));
   CountHost(static_cast<std::size_t>(at));
@@ -273,6 +301,7 @@ void FavoritesStore::RemoveRow(int row) {
   extras_.erase(extras_.begin() + at);
   urls_.erase(urls_.begin() + at);
   folders_.erase(folders_.begin() + at);
+  stamps_.erase(stamps_.begin() + at);
   keys_.erase(keys_.begin() + at);
   lowered_.erase(lowered_.begin() + at);
   Changed();
@@ -336,6 +365,7 @@ void FavoritesStore::TakeReading() {
   extras_ = std::move(rows.extras_);
   urls_ = std::move(rows.urls_);
   folders_ = std::move(rows.folders_);
+  stamps_ = std::move(rows.stamps_);
   keys_ = std::move(rows.keys_);
   lowered_ = std::move(rows.lowered_);
   https_hosts_ = std::move(rows.https_hosts_);
@@ -354,6 +384,7 @@ void FavoritesStore::Parse(const std::optional<std::string>& text) {
   const auto lines = static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1;
   for (auto* list : {&titles_, &urls_, &folders_, &keys_, &extras_}) list->reserve(list->size() + lines);
   lowered_.reserve(lowered_.size() + lines);
+  stamps_.reserve(stamps_.size() + lines);
   // The favorites of a folder come one after another: a name as the row
   // before it is folded once for them all.
   for (std::size_t start = 0; start < all.size();) {
@@ -369,11 +400,18 @@ void FavoritesStore::Parse(const std::optional<std::string>& text) {
     }
     const std::string_view rest = line.substr(tab + 1);
     const std::size_t second = rest.find('\t');
-    std::string_view folder, extra;
+    std::string_view folder, stamp, extra;
     if (second != std::string_view::npos) {
       folder = rest.substr(second + 1);
       if (const std::size_t third = folder.find('\t'); third != std::string_view::npos) {
+        // The fourth field is the row's edit time; what is not a time, and every
+        // field past it, is kept as read for a newer version.
         extra = folder.substr(third + 1);
+        stamp = extra.substr(0, extra.find('\t'));
+        if (StampOf(stamp) > 0)
+          extra = stamp.size() < extra.size() ? extra.substr(stamp.size() + 1) : std::string_view();
+        else
+          stamp = {};
         folder = folder.substr(0, third);
       }
     }
@@ -381,6 +419,7 @@ void FavoritesStore::Parse(const std::optional<std::string>& text) {
     titles_.emplace_back(line.substr(0, tab));
     urls_.emplace_back(rest.substr(0, second));
     folders_.emplace_back(folder);
+    stamps_.push_back(StampOf(stamp));
     const std::size_t row = urls_.size() - 1;
     const bool as_before = row > 0 && NameOf(row) == NameOf(row - 1);
     keys_.push_back(as_before ? keys_.back() : KeyOf(row));
@@ -428,8 +467,10 @@ void FavoritesStore::AddMissingFolderRows() {
   const std::size_t total = urls_.size() + missing.size();
   std::vector<std::string> titles, urls, folders, keys, extras;
   std::vector<Lowered> lowered;
+  std::vector<std::int64_t> stamps;
   for (auto* list : {&titles, &urls, &folders, &keys, &extras}) list->reserve(total);
   lowered.reserve(total);
+  stamps.reserve(total);
   for (std::size_t i = 0; i < urls_.size(); ++i) {
     if (!urls_[i].empty() && !folders_[i].empty() && missing.erase(keys_[i])) {
       titles.push_back(folders_[i]);
@@ -438,6 +479,7 @@ void FavoritesStore::AddMissingFolderRows() {
       keys.push_back(keys_[i]);
       extras.emplace_back();
       lowered.emplace_back();
+      stamps.push_back(0);
     }
     titles.push_back(std::move(titles_[i]));
     urls.push_back(std::move(urls_[i]));
@@ -445,6 +487,7 @@ void FavoritesStore::AddMissingFolderRows() {
     keys.push_back(std::move(keys_[i]));
     extras.push_back(std::move(extras_[i]));
     lowered.push_back(std::move(lowered_[i]));
+    stamps.push_back(stamps_[i]);
   }
   titles_ = std::move(titles);
   urls_ = std::move(urls);
@@ -452,6 +495,7 @@ void FavoritesStore::AddMissingFolderRows() {
   keys_ = std::move(keys);
   extras_ = std::move(extras);
   lowered_ = std::move(lowered);
+  stamps_ = std::move(stamps);
   Changed();
 }
 
@@ -466,10 +510,10 @@ bool FavoritesStore::Save() {
 }
 
 bool FavoritesStore::Replace(const std::vector<std::string>& titles, const std::vector<std::string>& urls,
-                             const std::vector<std::string>& folders) {
+                             const std::vector<std::string>& folders, const std::vector<std::int64_t>& stamps) {
   Settled();
   // Copies first, since the lists given may be the store's own.
-  SetRows(titles, urls, folders);
+  SetRows(titles, urls, folders, stamps);
   Repair();
   if (!Write()) return false;
   Settings::NotifyFavoritesChanged();
@@ -482,6 +526,7 @@ void FavoritesStore::Clear() {
   urls_.clear();
   folders_.clear();
   extras_.clear();
+  stamps_.clear();
   keys_.clear();
   lowered_.clear();
   https_hosts_.clear();
@@ -600,6 +645,7 @@ void FavoritesStore::Add(const std::string& title, const std::string& url, const
   urls_.push_back(url);
   folders_.push_back(folder);
   extras_.emplace_back();
+  stamps_.push_back(Now());
   keys_.push_back(KeyOf(urls_.size() - 1));
   lowered_.push_back(LowerRow(urls_.size() - 1));
   CountHost(urls_.size() - 1);
@@ -618,10 +664,12 @@ void FavoritesStore::RenameFolder(int row, const std::string& name) {
     } else if (keys_[i] == old_key) {
       folders_[i] = new_name;
       keys_[i] = new_key;
+      Touch(i);
     }
   }
   titles_[static_cast<std::size_t>(row)] = new_name;
   keys_[static_cast<std::size_t>(row)] = new_key;
+  Touch(static_cast<std::size_t>(row));
   Changed();
 }
 
@@ -646,6 +694,7 @@ void FavoritesStore::RemoveEntry(int row) {
       urls_[kept] = std::move(urls_[i]);
       folders_[kept] = std::move(folders_[i]);
       extras_[kept] = std::move(extras_[i]);
+      stamps_[kept] = stamps_[i];
       keys_[kept] = std::move(keys_[i]);
       lowered_[kept] = std::move(lowered_[i]);
     }
@@ -655,6 +704,7 @@ void FavoritesStore::RemoveEntry(int row) {
   urls_.resize(kept);
   folders_.resize(kept);
   extras_.resize(kept);
+  stamps_.resize(kept);
   keys_.resize(kept);
   lowered_.resize(kept);
   Changed();

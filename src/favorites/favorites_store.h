@@ -26,7 +26,10 @@
 #include <unordered_map>
 #include <vector>
 
-// The favorites file of the data folder: "title TAB address TAB folder" lines.
+// The favorites file of the data folder: "title TAB address TAB folder" lines,
+// then, when known, a fourth field: when the row last changed here or on the
+// machine it came from (whole seconds since 1970), which readers of three
+// fields pass over.
 inline constexpr const char* kFavoritesFile = "favoris.txt";
 
 class FavoritesStore {
@@ -45,10 +48,14 @@ class FavoritesStore {
   const std::string& Title(int row) const;
   const std::string& URL(int row) const;
   const std::string& Folder(int row) const;
+  // When each row last changed, in the rows' order (0: not known). A change
+  // made through the operations below takes this machine's time then.
+  const std::vector<std::int64_t>& Stamps() const { return Settled().stamps_; }
 
   // The rows become the given ones as they are (counted by urls, the others
-  // padded or cut): nothing repaired, written or told.
-  void SetRows(std::vector<std::string> titles, std::vector<std::string> urls, std::vector<std::string> folders);
+  // padded or cut; stamps 0 where not given): nothing repaired, written or told.
+  void SetRows(std::vector<std::string> titles, std::vector<std::string> urls, std::vector<std::string> folders,
+               std::vector<std::int64_t> stamps = {});
   // Changes one field of a row in memory; nothing for an index outside the rows.
   void SetTitle(int row, std::string title);
   void SetURL(int row, std::string url);
@@ -85,7 +92,7 @@ class FavoritesStore {
   // others padded), repaired, written and shown in every window, without
   // telling the sync. False when the file could not be written.
   bool Replace(const std::vector<std::string>& titles, const std::vector<std::string>& urls,
-               const std::vector<std::string>& folders);
+               const std::vector<std::string>& folders, const std::vector<std::int64_t>& stamps = {});
   // Empties the rows; writes nothing and tells nobody.
   void Clear();
   // The same, the rows freed on a worker: at the program's end, where freeing
@@ -213,6 +220,8 @@ class FavoritesStore {
   // The row's name folded: its title for a folder row, else its folder field.
   std::string KeyOf(std::size_t row) const;
   void Rekey(int row);
+  // The row changed now.
+  void Touch(std::size_t row);
   // A favorite's lowered texts, each left empty when it is the text it comes
   // from (most addresses are in lower case already), the folded address when
   // it is the lowered one (every ASCII address): not kept twice.
@@ -240,6 +249,7 @@ class FavoritesStore {
   std::vector<std::string> urls_;
   std::vector<std::string> folders_;
   std::vector<std::string> extras_;  // each row's fields past the third, as read
+  std::vector<std::int64_t> stamps_;  // each row's Stamps entry, kept with the rows
   std::vector<std::string> keys_;  // each row's KeyOf, kept with the rows
   std::vector<Lowered> lowered_;   // each row's LowerRow, kept with the rows
   HostCounts https_hosts_;         // HttpsHost -> its favorites, kept with the rows

@@ -1,6 +1,8 @@
 #include "notes/page_notes.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <nlohmann/json.hpp>
@@ -55,7 +57,22 @@ std::string MakeId() {
 
 struct ExchangeFields {
   std::string id, color, key, text, note;
+  std::int64_t stamp = 0;
 };
+
+// An item line's sixth field: when it last changed, plain digits; else not known.
+std::int64_t StampField(const std::vector<std::string>& f) {
+  if (f.size() < 6 || f[5].empty() || f[5].size() > 18 || f[5].find_first_not_of("0123456789") != std::string::npos)
+    return 0;
+  std::int64_t stamp = 0;
+  std::from_chars(f[5].data(), f[5].data() + f[5].size(), stamp);
+  return stamp;
+}
+
+std::int64_t Now() {
+  const double now = platform::WallSeconds();
+  return std::isfinite(now) && now > 0 ? static_cast<std::int64_t>(std::floor(now)) : 0;
+}
 
 // A line that comes from another machine: an id the page scripts can carry
 // as it is, a known colour, a page, and texts that really are Base64.
@@ -72,7 +89,7 @@ std::optional<ExchangeFields> ExchangeItem(const std::string& line) {
   const std::optional<std::string> text = platform::crypto::Base64Decode(f[3]);
   const std::optional<std::string> note = platform::crypto::Base64Decode(f[4]);
   if (!text || !note) return std::nullopt;
-  return ExchangeFields{id, f[1], f[2], Text::ValidUTF8(*text), Text::ValidUTF8(*note)};
+  return ExchangeFields{id, f[1], f[2], Text::ValidUTF8(*text), Text::ValidUTF8(*note), StampField(f)};
 }
 
 }  // namespace
@@ -83,6 +100,7 @@ void Store::Append(Item item) {
   keys_.push_back(std::move(item.key));
   texts_.push_back(std::move(item.text));
   notes_.push_back(std::move(item.note));
+  stamps_.push_back(item.stamp);
 }
 
 void Store::Replace(std::vector<Item> items) {
@@ -91,6 +109,7 @@ void Store::Replace(std::vector<Item> items) {
   keys_.clear();
   texts_.clear();
   notes_.clear();
+  stamps_.clear();
   for (Item& item : items) Append(std::move(item));
 }
 
@@ -100,6 +119,7 @@ void Store::EraseAt(std::size_t i) {
   keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(i));
   texts_.erase(texts_.begin() + static_cast<std::ptrdiff_t>(i));
   notes_.erase(notes_.begin() + static_cast<std::ptrdiff_t>(i));
+  stamps_.erase(stamps_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 // The browser and its web apps keep their highlights in the one file: each
@@ -166,20 +186,24 @@ void Store::KeepAsOnDisk() {
 }
 
 std::string Store::LineOf(const Item& item) {
-  return item.id + '\t' + item.color + '\t' + item.key + '\t' + platform::crypto::Base64Encode(item.text) + '\t' +
-         platform::crypto::Base64Encode(item.note);
+  std::string line = item.id + '\t' + item.color + '\t' + item.key + '\t' + platform::crypto::Base64Encode(item.text) +
+                     '\t' + platform::crypto::Base64Encode(item.note);
+  if (item.stamp > 0) line += '\t' + std::to_string(item.stamp);
+  return line;
 }
 
 std::string Store::LineOf(std::size_t i) const { return LineOf(ItemAt(i)); }
 
-Store::Item Store::ItemAt(std::size_t i) const { return {ids_[i], colors_[i], keys_[i], texts_[i], notes_[i]}; }
+Store::Item Store::ItemAt(std::size_t i) const {
+  return {ids_[i], colors_[i], keys_[i], texts_[i], notes_[i], stamps_[i]};
+}
 
 std::vector<Store::Item> Store::ItemsOfFile(std::string_view file) {
   std::vector<Item> items;
   for (const std::string& line : LinesOf(file)) {
     std::vector<std::string> f = Text::Split(line, '\t');
     if (f.size() < 5) continue;
-    items.push_back({f[0], f[1], f[2], Unbase64(f[3]), Unbase64(f[4])});
+    items.push_back({f[0], f[1], f[2], Unbase64(f[3]), Unbase64(f[4]), StampField(f)});
   }
   return items;
 }
@@ -198,7 +222,7 @@ std::string Store::Add(const std::string& url, const std::string& text, const st
                             const std::string& note) {
   Load();
   std::string id = MakeId();
-  Append({id, color, KeyOf(url), text, note});
+  Append({id, color, KeyOf(url), text, note, Now()});
   Save();
   return id;
 }
@@ -210,6 +234,7 @@ void Store::SetNote(const std::string& id, const std::string& note, const std::s
     if (!Text::EqualsNoCase(ids_[i], id)) continue;
     const std::string text = Text::LeftChars(note, 500);
     changed = changed || notes_[i] != text || (!color.empty() && colors_[i] != color);
+    if (notes_[i] != text || (!color.empty() && colors_[i] != color)) stamps_[i] = Now();
     notes_[i] = text;
     if (!color.empty()) colors_[i] = color;
   }
@@ -368,7 +393,7 @@ void Store::Import(const std::string& text) {
     std::erase(clean, '\r');
     if (std::optional<ExchangeFields> f = ExchangeItem(clean))
       items.push_back(
-          {std::move(f->id), std::move(f->color), std::move(f->key), std::move(f->text), std::move(f->note)});
+          {std::move(f->id), std::move(f->color), std::move(f->key), std::move(f->text), std::move(f->note), f->stamp});
   }
   Replace(std::move(items));
   Write(false);  // the sync brought it: no new run for it

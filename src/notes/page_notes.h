@@ -3,6 +3,7 @@
 // "notes-pages.txt" in the data folder, and the page scripts that show them.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,7 +63,8 @@ class Store {
   // Reads the file once; a missing or unreadable file leaves the store as it is.
   void Load();
   // Writes the whole file (one line per item: id, colour, key, Base64 text, Base64
-  // note) on a worker thread, then tells the sync; changes made while a write is
+  // note, and when the item last changed, a sixth field that readers of five
+  // pass over) on a worker thread, then tells the sync; changes made while a write is
   // under way go together into the next one.
   void Save();
   // Appends an item for the address's page and saves; the new id (all digits).
@@ -88,7 +90,9 @@ class Store {
   void RunCommand(const std::string& tab_url, const std::string& command);
 
   // Every item as the text exchanged with the cloud sync: its file lines, joined
-  // by LF, none after the last. Exchange texts carry Base64: compare them exactly.
+  // by LF, none after the last; a line ends with when the item last changed
+  // (whole seconds since 1970) when that is known. Exchange texts carry
+  // Base64: compare them exactly.
   std::string Export();
   // Replaces every item by the valid lines of text (a line that is not a whole
   // item is skipped) and writes the file; the sync is not told of it.
@@ -108,6 +112,7 @@ class Store {
  private:
   struct Item {
     std::string id, color, key, text, note;
+    std::int64_t stamp = 0;  // when it last changed, here or where it came from; 0: not known
   };
   void Append(Item item);
   void Replace(std::vector<Item> items);
@@ -124,6 +129,7 @@ class Store {
 
   bool loaded_ = false;
   std::vector<std::string> ids_, colors_, keys_, texts_, notes_;
+  std::vector<std::int64_t> stamps_;
   // Each item's line as this process last read or wrote the file, by its key of KeysOf.
   std::unordered_map<std::string, std::string> on_disk_;
 };

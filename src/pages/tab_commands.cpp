@@ -12,6 +12,7 @@
 #include "favorites/favorites_store.h"
 #include "notes/page_notes.h"
 #include "platform/dialogs.h"
+#include "sync/hist_sync.h"
 
 namespace TabCommands {
 namespace {
@@ -127,9 +128,7 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host, WindowBasic
   } else if (c.Is("histdel")) {
     Settings::History().RemoveEntry(c.Text("u"), c.Real("d", 0));
   } else if (c.Is("histclear")) {
-    if (!Confirm("Effacer tout l'historique ?", host,
-                 Loc::T("Les pages gardées en cache, les traqueurs bloqués par site et le zoom de chaque site "
-                        "seront aussi effacés. Cette action est irréversible.")))
+    if (!Confirm("Effacer tout l'historique ?", host, HistSync::ClearAllExplanation()))
       return;
     Settings::History().Clear();  // what the user answered holds, whatever closed meanwhile
     if (host.FindAgain(tab) && tab) host.ShowHistoryPage(tab);

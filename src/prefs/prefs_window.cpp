@@ -275,8 +275,7 @@ void PrefsWindow::RefreshOpenPages() {
 // ---- commands ----
 
 bool PrefsWindow::Confirm(const std::string& message, const std::string& explanation, const std::string& action) {
-  return platform::dialogs::Ask({Loc::T(message), Loc::T(explanation), {Loc::T(action), Loc::T("Annuler")}}, this) ==
-         0;
+  return platform::dialogs::Ask({Loc::T(message), explanation, {Loc::T(action), Loc::T("Annuler")}}, this) == 0;
 }
 
 void PrefsWindow::RunCommand(const PageCommand::Command& c) {
@@ -303,15 +302,12 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
     CallHook("dorvFolder", JS(*folder));
   } else if (c.Is("clearhist")) {
     // It erases every machine's history when history sync is on: asked first, as from the menu.
-    if (!Confirm("Effacer tout l'historique ?",
-                 "Les pages gardées en cache, les traqueurs bloqués par site et le zoom de chaque site "
-                 "seront aussi effacés. Cette action est irréversible.",
-                 "Effacer"))
+    if (!Confirm("Effacer tout l'historique ?", HistSync::ClearAllExplanation(), "Effacer"))
       return;
     Settings::History().Clear();
     Toast(Loc::T("Historique effacé."));
   } else if (c.Is("clearfavs")) {
-    if (!Confirm("Supprimer tous les favoris ?", "Cette action est définitive.", "Supprimer")) return;
+    if (!Confirm("Supprimer tous les favoris ?", FavSync::DeleteAllExplanation(), "Supprimer")) return;
     favorites_.Clear();
     favorites_.Save();
     Settings::NotifyFavoritesChanged();

@@ -119,6 +119,7 @@ class PrefsWindow : public PageWindow {
   void SetHeight(int height);
   void SyncNow();
   void SyncSwitch(const std::string& key, bool on);
+  // message and action are translation keys, explanation is translated.
   bool Confirm(const std::string& message, const std::string& explanation, const std::string& action);
 
   platform::Canvas DragStrip;

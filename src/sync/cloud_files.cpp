@@ -9,6 +9,7 @@
 #include "core/loc.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "platform/crypto.h"
 #include "platform/text_utf8.h"
 
 namespace Sync {
@@ -134,6 +135,15 @@ std::optional<std::string> ReadBaseFile(const fs::path& path,
 }
 
 
+fs::path PriorFileOf(const fs::path& base_file) {
+  return base_file.parent_path() / (base_file.stem().string() + ".prior" + base_file.extension().string());
+}
+
+fs::path SetAsideFileOf(const fs::path& base_file, const fs::path& cloud_file, std::int64_t now) {
+  return base_file.parent_path() /
+         (cloud_file.stem().string() + ".damaged-" + std::to_string(now) + cloud_file.extension().string());
+}
+
 bool HoldsBack(std::size_t deletions, std::size_t agreed) { return deletions >= 10 && deletions * 2 > agreed; }
 
 std::string HeldBack(std::size_t deletions) {
@@ -201,6 +211,22 @@ void TrashConflictCopies(const std::vector<ConflictCopy>& copies) {
     if (!files::MoveToTrash(copy.path)) files::Delete(copy.path);
 }
 
+FileMark MarkOf(const fs::path& path, const std::string* bytes) {
+  FileMark mark;
+  const std::optional<std::uintmax_t> size = files::FileSize(path);
+  const std::optional<double> modified = files::ModifiedTime(path);
+  if (!size || !modified) return mark;
+  mark.exists = true;
+  mark.size = *size;
+  mark.modified = *modified;
+  if (bytes) {
+    mark.digest = platform::crypto::Hash(platform::crypto::Digest::Sha256, *bytes);
+  } else if (const files::ReadResult read = ReadSyncFile(path); read.ok()) {
+    mark.digest = platform::crypto::Hash(platform::crypto::Digest::Sha256, read.data);
+  }
+  return mark;
+}
+
 CloudRead ReadCloudFile(const std::optional<fs::path>& folder, const std::string& name,
                         const std::function<std::string(std::string_view)>& fault, bool sealed) {
   using Problem = CloudRead::Problem;
@@ -216,8 +242,14 @@ CloudRead ReadCloudFile(const std::optional<fs::path>& folder, const std::string
                                    [&](const std::string& target) { return target == name; });
   if (const auto size = files::FileSize(cloud.file); size && *size > kMaxFileSize) {
     cloud.why = "larger than " + std::to_string(kMaxFileSize) + " bytes";
+    cloud.mark = MarkOf(cloud.file);
   } else {
+    const std::optional<double> before = files::ModifiedTime(cloud.file);
     cloud.read = ReadSyncFile(cloud.file);
+    cloud.mark = MarkOf(cloud.file, &cloud.read.data);
+    // Replaced while read: a later write's check sees that it is not the file read.
+    if (before != (cloud.mark.exists ? std::optional<double>(cloud.mark.modified) : std::nullopt))
+      cloud.mark.digest = "?";
     if (cloud.read.not_regular) cloud.why = "not a regular file";
     if (cloud.read.ok()) cloud.why = fault(cloud.read.data);
     if (cloud.read.ok() && cloud.why.empty()) {
@@ -231,6 +263,7 @@ CloudRead ReadCloudFile(const std::optional<fs::path>& folder, const std::string
   if (!cloud.why.empty()) {
     // Refused whole: its rows stand for no one's list, and its gaps for no deletion.
     cloud.problem = Problem::Damaged;
+    if (cloud.read.ok()) cloud.refused = cloud.read.data;
     cloud.read = {};
   } else if (cloud.read.status == files::ReadStatus::Unreadable) {
     cloud.problem = Problem::Unreadable;
@@ -251,7 +284,13 @@ std::string StopText(const CloudRead& cloud, const std::string& unreadable, cons
       return Loc::T(
           "iCloud Drive est introuvable. Connectez-vous à iCloud et activez iCloud Drive dans les Réglages Système.");
     case CloudRead::Problem::Unreadable:
-      return unreadable;
+      // Named, in the log with why, as a damaged one is: the user must find it to mend it.
+      ErrorLog::Append(
+          {.type = "unreadable cloud file",
+           .message = cloud.file.string() + ": " + (cloud.read.error.empty() ? unreadable : cloud.read.error),
+           .where = "sync"});
+      return Loc::F("Le fichier « {1} » du dossier cloud ne peut pas être lu : rien n'a été modifié.",
+                    cloud.file.filename().string());
     case CloudRead::Problem::Fetching:
       return fetching;
     case CloudRead::Problem::Damaged:

@@ -90,6 +90,19 @@ std::vector<ConflictCopy> ReadConflictCopies(
 // Moves the copies to the trash, once their rows are in the merged file.
 void TrashConflictCopies(const std::vector<ConflictCopy>& copies);
 
+// What a run saw of a cloud file: whether it was there, its size, when it
+// was last written and a digest of its bytes, so that a run writes over no
+// other machine's write made after its read.
+struct FileMark {
+  bool exists = false;
+  std::uintmax_t size = 0;
+  double modified = 0;
+  std::string digest;
+  bool operator==(const FileMark&) const = default;
+};
+// The file's mark now; bytes, when given, are what was just read of it.
+FileMark MarkOf(const std::filesystem::path& path, const std::string* bytes = nullptr);
+
 // A sync's cloud file as one run finds it. A run ends at once with stop when
 // it is not empty, before anything is written: no cloud folder, a cloud file
 // that is there but cannot be read (which stands for every other machine's
@@ -108,6 +121,8 @@ struct CloudRead {
   std::vector<std::pair<std::filesystem::path, std::string>> damaged_copies;  // likewise
   std::string stop;
   Seal seal;  // the cloud file's end line; read.data holds what comes before it
+  FileMark mark;        // of the file as read
+  std::string refused;  // the bytes of a damaged file, for a copy set aside
   // No cloud file and no copy standing for it: this machine's list goes first.
   bool FirstPush() const { return !read.ok() && copies.empty(); }
 };
@@ -119,8 +134,8 @@ struct CloudRead {
 CloudRead ReadCloudFile(const std::optional<std::filesystem::path>& folder, const std::string& name,
                         const std::function<std::string(std::string_view)>& fault, bool sealed);
 // The status that stops the run for cloud's problem, empty for none: the
-// sync's own texts for an unreadable file and one being fetched. A damaged
-// file is named in the error log.
+// sync's own text for a file being fetched. A damaged or unreadable file is
+// named, in the status and in the error log.
 std::string StopText(const CloudRead& cloud, const std::string& unreadable, const std::string& fetching);
 // Both on the interface thread, for name in the product's folder.
 CloudRead OpenCloudFile(const std::string& name, const std::string& unreadable, const std::string& fetching,
@@ -130,6 +145,14 @@ CloudRead OpenCloudFile(const std::string& name, const std::string& unreadable, 
 // deletes nothing.
 std::optional<std::string> ReadBaseFile(const std::filesystem::path& path,
                                         const std::function<std::string(std::string_view)>& fault, Seal* seal);
+
+// The file beside a base file that keeps the cloud file as last read before
+// this machine last wrote it: "favoris-sync.txt" -> "favoris-sync.prior.txt".
+std::filesystem::path PriorFileOf(const std::filesystem::path& base_file);
+// Where a damaged cloud file replaced at the user's word is kept, in the
+// base file's folder: "favoris.txt" -> "favoris.damaged-1767000000.txt".
+std::filesystem::path SetAsideFileOf(const std::filesystem::path& base_file, const std::filesystem::path& cloud_file,
+                                     std::int64_t now);
 
 // A copy that a cloud write cut short left is this much older than the run that removes it.
 inline constexpr double kLeftoverGraceSeconds = 5;

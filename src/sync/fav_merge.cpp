@@ -123,10 +123,12 @@ bool SameFileRows(const Rows& a, const Rows& b) {
 
 Rows Stamped(const Rows& local, const Rows* base, std::int64_t edited) {
   Rows stamped = local;
-  stamped.stamps.assign(local.Size(), 0);
-  if (!base) return stamped;
-  const std::unordered_map<std::string, std::size_t> agreed = IndexMap(*base);
+  stamped.stamps.resize(local.Size());
+  std::unordered_map<std::string, std::size_t> agreed;
+  if (base) agreed = IndexMap(*base);
   for (std::size_t i = 0; i < local.Size(); ++i) {
+    if (stamped.stamps[i] > 0) continue;
+    if (!base) continue;
     const auto found = agreed.find(KeyAt(local, i));
     const bool same = found != agreed.end() && At(base->titles, found->second) == At(local.titles, i);
     stamped.stamps[i] = same ? StampAt(*base, found->second) : edited;
@@ -134,7 +136,15 @@ Rows Stamped(const Rows& local, const Rows* base, std::int64_t edited) {
   return stamped;
 }
 
-bool AddMissingRows(Rows& remote, const Rows& copy) {
+void CapStamps(Rows& rows, std::int64_t now) {
+  for (std::int64_t& stamp : rows.stamps) stamp = std::min(stamp, now);
+}
+
+bool AddMissingRows(Rows& remote, const Rows& copy, const Rows* before) {
+  if (before) {
+    remote = Merge(copy, remote, before);  // the cloud file's order first
+    return true;
+  }
   std::unordered_map<std::string, std::size_t> have = IndexMap(remote);
   remote.stamps.resize(remote.Size());
   bool settled = true;
@@ -156,7 +166,87 @@ bool AddMissingRows(Rows& remote, const Rows& copy) {
   return settled;
 }
 
-Rows Merge(const Rows& local, const Rows& remote, const Rows* base, Sync::Deletions* deletions) {
+namespace {
+
+// Folded old name to new name of the folders side renamed since base: a
+// folder row of the base that side lacks, whose favorites side still holds
+// all sit in one folder new to side, and at least one does.
+using Renames = std::unordered_map<std::string, std::string>;
+Renames RenamesOf(const Rows& side, const Rows& base) {
+  std::unordered_map<std::string, std::string> side_folders;  // folded name -> name
+  std::unordered_map<std::string, std::string> folder_of;     // folded address -> folded folder, first row's
+  for (std::size_t i = 0; i < side.Size(); ++i) {
+    if (side.urls[i].empty())
+      side_folders.emplace(Text::Lower(At(side.titles, i)), At(side.titles, i));
+    else
+      folder_of.emplace(Sync::FoldAddress(side.urls[i]), Text::Lower(At(side.folders, i)));
+  }
+  std::unordered_map<std::string, std::vector<std::size_t>> base_children;
+  std::vector<std::string> base_folders;
+  for (std::size_t i = 0; i < base.Size(); ++i) {
+    if (base.urls[i].empty())
+      base_folders.push_back(Text::Lower(At(base.titles, i)));
+    else if (!At(base.folders, i).empty())
+      base_children[Text::Lower(At(base.folders, i))].push_back(i);
+  }
+  const auto in_base = [&](const std::string& folded) {
+    return std::find(base_folders.begin(), base_folders.end(), folded) != base_folders.end();
+  };
+  Renames renames;
+  for (const std::string& old_name : base_folders) {
+    if (side_folders.contains(old_name)) continue;
+    std::string target;
+    bool one = true;
+    for (const std::size_t child : base_children[old_name]) {
+      const auto found = folder_of.find(Sync::FoldAddress(base.urls[child]));
+      if (found == folder_of.end()) continue;  // deleted there
+      const std::string& now_in = found->second;
+      if (now_in.empty() || in_base(now_in) || (!target.empty() && target != now_in)) {
+        one = false;
+        break;
+      }
+      target = now_in;
+    }
+    const auto named = side_folders.find(target);
+    if (one && !target.empty() && named != side_folders.end()) renames.emplace(old_name, named->second);
+  }
+  return renames;
+}
+
+void Rename(Rows& rows, const Renames& renames) {
+  for (std::size_t i = 0; i < rows.Size(); ++i) {
+    std::string& name = rows.urls[i].empty() ? rows.titles[i] : rows.folders[i];
+    if (name.empty()) continue;
+    if (const auto found = renames.find(Text::Lower(name)); found != renames.end()) name = found->second;
+  }
+}
+
+}  // namespace
+
+Rows Merge(const Rows& given_local, const Rows& given_remote, const Rows* given_base,
+           Sync::Deletions* deletions) {
+  // A folder renamed on one side is renamed on the other and in the base.
+  const Rows* base = given_base;
+  Rows renamed_local, renamed_remote, renamed_base;
+  bool renamed = false;
+  if (base) {
+    Renames mine = RenamesOf(given_local, *base), theirs = RenamesOf(given_remote, *base);
+    // Renamed on both sides: each keeps its own, as two folders.
+    std::erase_if(mine, [&](const auto& rename) { return theirs.erase(rename.first) != 0; });
+    if (!mine.empty() || !theirs.empty()) {
+      renamed = true;
+      renamed_local = given_local;
+      renamed_remote = given_remote;
+      renamed_base = *base;
+      Rename(renamed_local, theirs);
+      Rename(renamed_remote, mine);
+      Rename(renamed_base, mine);
+      Rename(renamed_base, theirs);
+      base = &renamed_base;
+    }
+  }
+  const Rows& local = renamed ? renamed_local : given_local;
+  const Rows& remote = renamed ? renamed_remote : given_remote;
   // Each row's key once, and for each key where its first row stands on each side.
   const std::vector<std::string> local_keys = KeysOf(local), remote_keys = KeysOf(remote);
   const std::vector<std::string> base_keys = base ? KeysOf(*base) : std::vector<std::string>();
@@ -181,12 +271,16 @@ Rows Merge(const Rows& local, const Rows& remote, const Rows* base, Sync::Deleti
         const std::string& remote_title = At(remote.titles, w.remote);
         const std::int64_t local_stamp = StampAt(local, w.local), remote_stamp = StampAt(remote, w.remote);
         bool mine = walked == &local;  // the walked side's, as before stamps
+        const std::string* agreed = w.base != Sync::kAbsent ? &At(base->titles, w.base) : nullptr;
+        const bool here = !agreed || local_title != *agreed, there = !agreed || remote_title != *agreed;
         if (local_title == remote_title) {
-          stamp = std::max(local_stamp, remote_stamp);  // both machines keep the same
+          stamp = remote_stamp;  // both machines keep the same, the cloud file as it stands
+        } else if (here != there) {
+          mine = here;  // only one side changed it since they last agreed
         } else if (local_stamp != remote_stamp) {
           mine = local_stamp > remote_stamp;  // the newer edit
-        } else if (w.base != Sync::kAbsent) {
-          mine = local_title != At(base->titles, w.base);
+        } else if (agreed) {
+          mine = true;
         }
         if (local_title != remote_title) {
           title = mine ? local_title : remote_title;

@@ -35,9 +35,10 @@ bool SameFileRows(const Rows& a, const Rows& b);
 struct SameFileRowsOf {
   bool operator()(const Rows& a, const Rows& b) const { return SameFileRows(a, b); }
 };
-// local's rows stamped: a title as the base holds it keeps the base's stamp; a
-// row changed or added since then was edited here at edited. With no base,
-// nothing is known of when they changed: 0.
+// local's rows stamped: a row keeps the stamp the store gave it; one of no
+// stamp keeps the base's while its title is as the base holds it, and was
+// edited here at edited when changed or added since then. With no base,
+// nothing is known of when a row of no stamp changed: 0.
 Rows Stamped(const Rows& local, const Rows* base, std::int64_t edited);
 
 // A row's identity across machines: "D" TAB name for a folder, "F" TAB folder
@@ -49,6 +50,8 @@ std::string KeyOf(const std::string& title, const std::string& url, const std::s
 // CRs dropped; lines with fewer than two fields, or with neither title nor
 // address, are not rows and are skipped. Values are taken as they stand.
 Rows ParseText(std::string_view text);
+// Each stamp later than now taken as now: another machine's clock was ahead.
+void CapStamps(Rows& rows, std::int64_t now);
 // Why text is not a favorites sync file as this program writes it (FileFault
 // of rows of three fields and a stamp, or three alone as before stamps, the
 // address, when there is one, with its scheme); empty when it is.
@@ -67,16 +70,23 @@ std::unordered_map<std::string, std::size_t> IndexMap(const Rows& rows);
 // machine wrote is never lost to another's write, while what the copy lacks
 // deletes nothing. False when a row of the copy is neither taken nor older
 // than remote's (another title of the same stamp): the copy must stay.
-bool AddMissingRows(Rows& remote, const Rows& copy);
+// With before, the cloud file as this machine read it before it last wrote
+// it, which is what both writers started from: a three-way merge of remote
+// and the copy against it, so that a row one writer deleted stays deleted.
+bool AddMissingRows(Rows& remote, const Rows& copy, const Rows* before = nullptr);
 
 // The three-way merge. A key is kept when both sides have it, or when one
 // side has it and the base does not (added there); a key of the base that one
 // side lost was deleted there. Without a base (nullptr) the result is the
 // union. Order: this machine's when the remote keys are still those of the
 // base, else the remote's, the other side's additions after. Of two titles,
-// the one of the newer stamp; of the same stamp, this machine's when it
-// changed since the base, else the remote's. Duplicate keys collapse to their
-// first row.
+// the one that changed since the base; when both did (or with no base), the
+// one of the newer stamp, and of the same stamp this machine's when it
+// changed since the base, else the remote's. Two same titles keep the
+// remote's stamp. A folder renamed on one side since the base (its row gone,
+// a new one holding the favorites it held there) is renamed on the other side
+// too, so that what was moved into it or added there meanwhile follows it.
+// Duplicate keys collapse to their first row.
 // deletions, when given, gets how many keys of the base the merge takes away
 // from each side.
 Rows Merge(const Rows& local, const Rows& remote, const Rows* base, Sync::Deletions* deletions = nullptr);

@@ -35,13 +35,14 @@ bool Work(RunState& run) {
   Rows local = run.taken;
   local.titles.resize(local.urls.size());
   local.folders.resize(local.urls.size());
+  local.stamps.resize(local.urls.size());
   // As the files hold them, so that a value the files cannot carry is no change.
   run.local = Cleaned(local);
   const auto merge = [edited = run.edited](const Rows& here, const Rows& there, const Rows* base,
                                           Sync::Deletions* deletions) {
     return Merge(Stamped(here, base, edited), there, base, deletions);
   };
-  return run.MergeFiles(ParseText, AddMissingRows, merge);
+  return run.MergeFiles(run.Capped(ParseText, CapStamps), AddMissingRows, merge);
 }
 
 // On the interface thread: the merged rows replace the store's, unless the
@@ -67,7 +68,7 @@ std::string Status(const RunState& run) {
 
 Sync::Staged Begin(Sync::CloudDeletions deletions) {
   auto run = std::make_shared<RunState>();
-  run->Open(deletions, kBaseFile, TheStore().changed_at ? TheStore().changed_at() : 0);
+  run->Open(deletions, kBaseFile);
   run->taken = TheStore().rows ? TheStore().rows() : Rows();
   return Sync::StagesOf(run, Work, Apply, FormatText, Status);
 }
@@ -84,6 +85,12 @@ Sync::Cycle& Cycle() {
                             .held_question = "Le dossier cloud ne contient plus {1} de vos favoris.",
                             .base_file = kBaseFile});
   return cycle;
+}
+
+std::string DeleteAllExplanation() {
+  const std::string own = Loc::T("Cette action est définitive.");
+  if (!Settings::Current().SyncFavs) return own;
+  return Loc::T("Les favoris seront supprimés sur cet ordinateur et sur vos autres ordinateurs.") + " " + own;
 }
 
 std::string Info() {

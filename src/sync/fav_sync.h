@@ -28,13 +28,16 @@ bool NativeAvailable();
 
 // What the sync needs of the favorites store, which sits above it.
 struct Store {
-  std::function<Rows()> rows;                 // the store's rows now
+  std::function<Rows()> rows;                 // the store's rows now, with when each last changed
   std::function<bool(const Rows&)> replace;   // repaired, written, shown; no change notice
-  std::function<double()> changed_at;         // when the user last changed them (seconds since 1970; 0: not known)
 };
 void SetStore(Store store);
 
 // One run in its stages (the sync cycle's).
 Sync::Staged Begin(Sync::CloudDeletions deletions);
+
+// The explanation of the question asked before every favorite is deleted,
+// translated: with the sync on, the other machines lose them too.
+std::string DeleteAllExplanation();
 
 }  // namespace FavSync

@@ -169,6 +169,14 @@ Sync::Cycle& Cycle() {
   return cycle;
 }
 
+std::string ClearAllExplanation() {
+  const std::string own = Loc::T(
+      "Les pages gardées en cache, les traqueurs bloqués par site et le zoom de chaque site seront aussi effacés. "
+      "Cette action est irréversible.");
+  if (!Settings::Current().SyncHist) return own;
+  return Loc::T("L'historique sera effacé sur cet ordinateur et sur vos autres ordinateurs.") + " " + own;
+}
+
 std::string Info() {
   if (!Settings::Current().SyncHist) return Loc::T("Désactivée.");
   return Cycle().StatusLine(Loc::T(kDaysText));

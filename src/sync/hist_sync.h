@@ -24,4 +24,8 @@ std::string Info();
 // One run in its stages (the sync cycle's).
 Sync::Staged Begin(Sync::CloudDeletions deletions);
 
+// The explanation of the question asked before the whole history is
+// cleared, translated: with the sync on, the other machines lose it too.
+std::string ClearAllExplanation();
+
 }  // namespace HistSync

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "core/loc.h"
 #include "core/numbers.h"
@@ -23,13 +25,20 @@ namespace Sync {
 // SameRemote tells a merged list that the cloud file need not be written for.
 template <class List, class SameRemote = std::equal_to<List>>
 struct ListRun {
-  enum class Outcome { Stopped, FirstPush, PushFailed, HeldBack, Merged, WriteFailed };
+  // Replaced: another machine's write came between the read and the write, so nothing was written.
+  enum class Outcome { Stopped, FirstPush, PushFailed, HeldBack, Merged, WriteFailed, Replaced };
 
   CloudDeletions deletions = CloudDeletions::HoldMany;
   std::optional<std::filesystem::path> folder;
   std::filesystem::path base_file;
   std::optional<std::string> base_text;  // before its end line, when it holds what this program writes
   Seal base_seal;
+  // The cloud file as this machine read it before its last write of it
+  // (PriorFileOf the base): what that write and any other machine's made at
+  // once both started from, against which their conflict copies weigh.
+  std::filesystem::path prior_file;
+  std::optional<std::string> prior_text;
+  bool rewriting = false;  // the damaged cloud file is replaced by this machine's side
   CloudRead cloud;
   Outcome outcome = Outcome::Stopped;
   List local;   // this machine's side as the files carry it
@@ -38,8 +47,9 @@ struct ListRun {
   std::optional<List> to_cloud;
   // The conflict copies each of whose rows is in the merge or older than what won.
   std::vector<ConflictCopy> settled_copies;
-  // When this machine's rows last changed, for the rows changed since the base
-  // (whole seconds since 1970): the newer of two edits of one row wins.
+  // This machine's time when the run began (whole seconds since 1970): no
+  // stamp of the cloud side counts as later, and the rows changed here that
+  // carry no time of their own take it.
   std::int64_t edited = 0;
   std::size_t held = 0;
   std::uint64_t removed = 0;  // the users' deletions the cloud file counts after the run
@@ -47,14 +57,21 @@ struct ListRun {
   // Off the interface thread: what the kind changes in the base before the merge, if anything.
   std::function<void(List&)> adjust_base;
 
-  // On the interface thread: the cloud folder and the base file in the data
-  // folder; changed_at, when this machine's rows last changed (0: not known, now).
-  void Open(CloudDeletions mode, const char* base_name, double changed_at = 0) {
+  // On the interface thread: the cloud folder and the base file in the data folder.
+  void Open(CloudDeletions mode, const char* base_name) {
     deletions = mode;
     folder = RemoteFolder();
     base_file = Settings::DataFolder() / base_name;
-    const double at = changed_at > 0 ? changed_at : platform::WallSeconds();
+    prior_file = PriorFileOf(base_file);
+    const double at = platform::WallSeconds();
     edited = std::isfinite(at) ? static_cast<std::int64_t>(std::floor(at)) : 0;
+  }
+
+  // The damaged cloud file's name when the run stopped at one; empty otherwise.
+  std::string Damaged() const {
+    return outcome == Outcome::Stopped && cloud.problem == CloudRead::Problem::Damaged
+               ? cloud.file.filename().string()
+               : std::string();
   }
 
   // After the run: the deletions it held back, nothing when it stopped before its merge.
@@ -90,6 +107,10 @@ struct ListRun {
         return Loc::T(texts.write_failed);
       case Outcome::HeldBack:
         return HeldBack(held);
+      case Outcome::Replaced:
+        return Loc::F(
+            "Le fichier « {1} » a changé dans le dossier cloud pendant la synchronisation : elle va reprendre.",
+            cloud.file.filename().string());
       case Outcome::Merged:
         break;
     }
@@ -104,13 +125,20 @@ struct ListRun {
   template <class Fault>
   bool ReadCloud(const char* name, const Fault& fault) {
     base_text = ReadBaseFile(base_file, fault, &base_seal);
+    prior_text = ReadBaseFile(prior_file, fault, nullptr);
     cloud = ReadCloudFile(folder, name, fault, base_text && base_seal.present);
+    if (cloud.problem == CloudRead::Problem::Damaged && deletions == CloudDeletions::Rewrite) {
+      // The user said: this machine's side goes out as on a first push.
+      cloud.problem = CloudRead::Problem::None;
+      rewriting = true;
+    }
     return cloud.problem == CloudRead::Problem::None;
   }
 
   // Off the interface thread, once the cloud file is read and this machine's
   // side taken: with no cloud file yet, this machine's side is pushed.
-  // Otherwise the cloud's rows (with those of its conflict copies that it
+  // Otherwise the cloud's rows (with those of its conflict copies: merged
+  // against the prior read when add_missing takes one, else those the cloud
   // lacks, added), the base and the merge, and what changed on each side. The
   // base counts only when the cloud file itself was read and the base file
   // holds what this program writes: the merge is otherwise a union (the gaps
@@ -127,8 +155,11 @@ struct ListRun {
     }
     const List as_read = parse(cloud.read.data);
     List remote = as_read;
+    std::optional<List> prior;
+    if constexpr (std::is_invocable_v<AddMissing, List&, const List&, const List*>)
+      if (prior_text && !cloud.copies.empty()) prior = parse(*prior_text);
     for (const ConflictCopy& copy : cloud.copies)
-      if (add_missing(remote, parse(copy.text))) settled_copies.push_back(copy);
+      if (AddTo(add_missing, remote, parse(copy.text), prior ? &*prior : nullptr)) settled_copies.push_back(copy);
     std::optional<List> base;
     if (cloud.read.ok() && base_text) base = parse(*base_text);
     if (base && adjust_base) adjust_base(*base);
@@ -139,11 +170,12 @@ struct ListRun {
     const std::size_t unexplained = counted.there > theirs ? counted.there - static_cast<std::size_t>(theirs) : 0;
     removed = cloud.seal.removed + counted.here;
     const bool keep = deletions == CloudDeletions::Keep && counted.there > 0;
-    const bool hold = deletions == CloudDeletions::HoldMany && base && HoldsBack(unexplained, base->Size());
+    const bool holds = deletions == CloudDeletions::HoldMany || deletions == CloudDeletions::Rewrite;
+    const bool hold = holds && base && HoldsBack(unexplained, base->Size());
     if (keep || hold) {
       // The rows the cloud side lost stay here, with every other change of the merge.
       List back = remote;
-      add_missing(back, local);
+      AddTo(add_missing, back, local, nullptr);
       List kept = merge(local, back, &*base, nullptr);
       if (hold) {
         to_cloud = std::move(merged);
@@ -159,18 +191,48 @@ struct ListRun {
     return true;
   }
 
+  // parse, with every stamp later than this run's now taken as now by cap:
+  // another machine's clock may run ahead.
+  template <class Parse, class Cap>
+  auto Capped(Parse parse, Cap cap) const {
+    return [parse, cap, now = edited](std::string_view text) {
+      List list = parse(text);
+      cap(list, now);
+      return list;
+    };
+  }
+
+  template <class AddMissing>
+  static bool AddTo(const AddMissing& add_missing, List& remote, const List& copy, const List* before) {
+    if constexpr (std::is_invocable_v<AddMissing, List&, const List&, const List*>)
+      return add_missing(remote, copy, before);
+    else
+      return add_missing(remote, copy);
+  }
+
   // Off the interface thread: the cloud file when it changed (this machine's
   // side on a first push), then the base; format gives a file's text.
   // The base gets this machine's side, with the cloud file's count of
-  // deletions: held deletions stay deletions of the cloud side.
+  // deletions: held deletions stay deletions of the cloud side. Nothing is
+  // written when the cloud file is no longer the one read: the run is Replaced.
   template <class Format>
   void Write(const Format& format) {
     const bool first = outcome == Outcome::FirstPush;
     const List& written = first ? local : merged;
     const List& shared = to_cloud ? *to_cloud : written;
-    if ((first || changed_remote) && !WriteSyncFile(cloud.file, Sealed(format(shared), removed))) {
-      outcome = first ? Outcome::PushFailed : Outcome::WriteFailed;
-      return;
+    if (first || changed_remote) {
+      if (MarkOf(cloud.file) != cloud.mark) {
+        outcome = Outcome::Replaced;
+        return;
+      }
+      // Kept for the user: the file stood for other machines' rows.
+      if (rewriting && !cloud.refused.empty())
+        WriteSyncFile(SetAsideFileOf(base_file, cloud.file, edited), cloud.refused);
+      WriteSyncFile(prior_file, Sealed(cloud.read.ok() ? cloud.read.data : std::string(), cloud.seal.removed));
+      if (!WriteSyncFile(cloud.file, Sealed(format(shared), removed))) {
+        outcome = first ? Outcome::PushFailed : Outcome::WriteFailed;
+        return;
+      }
     }
     // Their rows are in the cloud file now, or older than what won there.
     if (!first) TrashConflictCopies(settled_copies);
@@ -186,7 +248,9 @@ Staged StagesOf(std::shared_ptr<Run> run, Work work, Apply apply, Format format,
           .apply = [run, apply] { return apply(*run); },
           .finish = [run, format] { run->Write(format); },
           .status = [run, status] { return status(*run); },
-          .held = [run] { return run->Held(); }};
+          .held = [run] { return run->Held(); },
+          .again = [run] { return run->outcome == Run::Outcome::Replaced; },
+          .damaged = [run] { return run->Damaged(); }};
 }
 
 }  // namespace Sync

@@ -82,14 +82,26 @@ std::string FileText(const KeyedLines& map) {
 KeyedLines Stamped(const KeyedLines& local, const KeyedLines* base, std::int64_t edited) {
   KeyedLines stamped = local;
   stamped.stamps.clear();
-  if (!base) return stamped;
+  if (!base) {
+    for (const auto& [key, stamp] : local.stamps)
+      if (stamp > 0) stamped.stamps[key] = stamp;
+    return stamped;
+  }
   for (const std::string& key : local.order) {
+    if (const std::int64_t own = local.StampOf(key); own > 0) {
+      stamped.stamps[key] = own;
+      continue;
+    }
     const auto agreed = base->lines.find(key);
     const bool same = agreed != base->lines.end() && agreed->second == local.lines.at(key);
     const std::int64_t stamp = same ? base->StampOf(key) : edited;
     if (stamp != 0) stamped.stamps[key] = stamp;
   }
   return stamped;
+}
+
+void CapStamps(KeyedLines& map, std::int64_t now) {
+  for (auto& [key, stamp] : map.stamps) stamp = std::min(stamp, now);
 }
 
 namespace {
@@ -131,7 +143,11 @@ bool SameLines(const KeyedLines& a, const KeyedLines& b) {
   return true;
 }
 
-bool AddMissingLines(KeyedLines& cloud, const KeyedLines& copy) {
+bool AddMissingLines(KeyedLines& cloud, const KeyedLines& copy, const KeyedLines* before) {
+  if (before) {
+    cloud = Merge(cloud, copy, before);
+    return true;
+  }
   bool settled = true;
   for (const std::string& key : copy.order) {
     const std::string& line = copy.lines.at(key);
@@ -171,12 +187,14 @@ KeyedLines Merge(const KeyedLines& local, const KeyedLines& cloud, const KeyedLi
     }
     const std::int64_t my_stamp = local.StampOf(key), their_stamp = cloud.StampOf(key);
     if (theirs->second == mine) {
-      merged.Add(mine, std::max(my_stamp, their_stamp));  // both machines keep the same
+      merged.Add(mine, their_stamp);  // both machines keep the same, the cloud file as it stands
       continue;
     }
-    // The newer edit; of one time, the other side's when only it changed since the last agreement.
-    const bool take_theirs =
-        my_stamp != their_stamp ? their_stamp > my_stamp : agreed && *agreed == mine;
+    // The side that changed it since the last agreement; when both did, the newer edit.
+    const bool mine_changed = !agreed || *agreed != mine, theirs_changed = !agreed || *agreed != theirs->second;
+    const bool take_theirs = mine_changed != theirs_changed ? theirs_changed
+                             : my_stamp != their_stamp     ? their_stamp > my_stamp
+                                                           : false;
     merged.Add(take_theirs ? theirs->second : mine, take_theirs ? their_stamp : my_stamp);
   }
   for (const std::string& key : cloud.order) {

@@ -39,9 +39,10 @@ KeyedLines ToMap(std::string_view text);
 std::string ToText(const KeyedLines& map);
 // The lines as a sync file holds them: every line with its stamp when known, ended by LF.
 std::string FileText(const KeyedLines& map);
-// local's lines stamped: a line as the base holds it keeps the base's stamp;
-// one changed or added since then was edited here at edited. With no base,
-// nothing is known of when they changed: 0.
+// local's lines stamped: a line keeps the stamp the store gave it; one of no
+// stamp keeps the base's while it is as the base holds it, and was edited
+// here at edited when changed or added since then. With no base, nothing is
+// known of when a line of no stamp changed: 0.
 KeyedLines Stamped(const KeyedLines& local, const KeyedLines* base, std::int64_t edited);
 // Why text is not a notes sync file as this program writes it (FileFault of
 // item lines: an id, a colour letter, a page address, two Base64 texts and a
@@ -54,17 +55,24 @@ struct SameLinesOf {
   bool operator()(const KeyedLines& a, const KeyedLines& b) const { return SameLines(a, b); }
 };
 
+// Each stamp later than now taken as now: another machine's clock was ahead.
+void CapStamps(KeyedLines& map, std::int64_t now);
+
 // Adds the lines of a conflict copy whose keys the cloud lacks, in the copy's
 // order, and takes the copy's line where its stamp is newer: what one machine
 // wrote is never lost to another's write, what the copy lacks deletes
 // nothing. False when a line of the copy is neither taken nor older than the
-// cloud's (another line of the same stamp): the copy must stay.
-bool AddMissingLines(KeyedLines& cloud, const KeyedLines& copy);
+// cloud's (another line of the same stamp): the copy must stay. With before,
+// the cloud file as this machine read it before it last wrote it, which both
+// writers started from: a three-way merge of the cloud and the copy against
+// it, so that a line one writer deleted stays deleted.
+bool AddMissingLines(KeyedLines& cloud, const KeyedLines& copy, const KeyedLines* before = nullptr);
 
-// The three-way merge. Equal lines stay; of two different lines the one of
-// the newer stamp wins, and of the same stamp the one that changed since the
-// base, this machine's when both did (or with no base line); a key of the base that one side lost was deleted there, which beats
-// an edit on the other. Without a base (nullptr) the union. Order: this
+// The three-way merge. Equal lines stay, with the cloud's stamp; of two
+// different lines the one that changed since the base wins, and when both did
+// (or with no base line) the one of the newer stamp, this machine's of the
+// same stamp; a key of the base that one side lost was deleted there, which
+// beats an edit on the other. Without a base (nullptr) the union. Order: this
 // machine's keys, then the cloud's new ones.
 // deletions, when given, gets how many keys of the base the merge takes away
 // from each side.

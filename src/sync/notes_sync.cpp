@@ -41,7 +41,7 @@ bool Work(RunState& run) {
                                           Sync::Deletions* deletions) {
     return Merge(Stamped(here, base, edited), there, base, deletions);
   };
-  return run.MergeFiles(ToMap, AddMissingLines, merge);
+  return run.MergeFiles(run.Capped(ToMap, CapStamps), AddMissingLines, merge);
 }
 
 // The merged items replace the store's and show in the open windows, unless
@@ -49,7 +49,7 @@ bool Work(RunState& run) {
 bool Apply(const RunState& run) {
   if (!run.changed_local || !TheStore().import) return true;
   if (TheStore().exported && TheStore().exported() != run.taken) return false;
-  TheStore().import(ToText(run.merged));
+  TheStore().import(FileText(run.merged));
   if (TheStore().reapply) TheStore().reapply();
   return true;
 }
@@ -68,7 +68,7 @@ std::string Status(const RunState& run) {
 
 Sync::Staged Begin(Sync::CloudDeletions deletions) {
   auto run = std::make_shared<RunState>();
-  run->Open(deletions, kBaseFile, TheStore().changed_at ? TheStore().changed_at() : 0);
+  run->Open(deletions, kBaseFile);
   run->taken = TheStore().exported ? TheStore().exported() : std::string();
   return Sync::StagesOf(run, Work, Apply, [](const KeyedLines& lines) { return FileText(lines); }, Status);
 }

@@ -24,10 +24,9 @@ std::string Info();
 
 // What the sync needs of the notes store and the windows, which sit above it.
 struct Store {
-  std::function<std::string()> exported;             // every item line, LF between
+  std::function<std::string()> exported;             // every item line with its stamp, LF between
   std::function<void(const std::string&)> import;    // replaces the store, writes it; no change notice
   std::function<void()> reapply;                     // every open window shows the store's highlights
-  std::function<double()> changed_at;                // when the user last changed it (seconds since 1970; 0: not known)
 };
 void SetStore(Store store);
 

@@ -95,10 +95,16 @@ MergeResult Merge(const std::function<std::string(const std::string&)>& local, c
   for (const std::string& key : Keys()) {
     const std::string mine = local(key);
     std::int64_t stamp = base.empty() ? 0 : now;
-    if (const auto agreed = base.find(key); agreed != base.end() && Text::EqualsNoCase(agreed->second.value, mine))
-      stamp = agreed->second.stamp;
+    const auto agreed = base.find(key);
+    const bool unchanged = agreed != base.end() && Text::EqualsNoCase(agreed->second.value, mine);
+    if (unchanged) stamp = agreed->second.stamp;
     const auto theirs = shared.find(key);
-    if (theirs != shared.end() && theirs->second.stamp > stamp) {
+    // Changed on the other side alone since the last agreement: theirs,
+    // whatever the stamps (this machine's clock may have run ahead since).
+    const bool only_theirs =
+        unchanged && theirs != shared.end() && !Text::EqualsNoCase(theirs->second.value, agreed->second.value);
+    // Another machine's clock ahead: none of its stamps beats this machine's now.
+    if (theirs != shared.end() && (only_theirs || std::min(theirs->second.stamp, now) > stamp)) {
       result.merged[key] = theirs->second;
       if (!Text::EqualsNoCase(theirs->second.value, mine)) result.received.emplace_back(key, theirs->second.value);
       continue;

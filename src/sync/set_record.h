@@ -52,8 +52,9 @@ struct MergeResult {
 };
 // The merge, key by key: this machine's stamp is the base's while its value
 // is unchanged since then, else now ("0" when the base holds nothing, so that
-// every key the shared copy holds wins); the greater stamp wins and a tie
-// goes to this machine, but for a value equal to the shared one but for
+// every key the shared copy holds wins); a value changed on the shared side
+// alone since the base wins, else the greater stamp, the shared one counting
+// as now at most (another clock ahead), and a tie goes to this machine, but for a value equal to the shared one but for
 // letter case, which keeps the shared entry as it stands. Values compare
 // ignoring case; a stamp "0" that wins goes out as "1".
 MergeResult Merge(const std::function<std::string(const std::string&)>& local, const Record& base,

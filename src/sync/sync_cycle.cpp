@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/off_loop.h"
+#include "sync/cloud_files.h"
 
 namespace Sync {
 
@@ -49,13 +50,20 @@ CloudDeletions Cycle::TakeMode(bool confirmed) {
 std::string Cycle::Run(bool confirmed) {
   if (busy_) return "";
   busy_ = true;
-  std::string status;
+  std::string status, damaged;
   std::optional<std::size_t> held;
+  bool again = false;
   try {
     if (values_.begin) {
-      const Staged run = values_.begin(TakeMode(confirmed));
-      status = RunHere(run);
-      if (run.held) held = run.held();
+      const CloudDeletions mode = TakeMode(confirmed);
+      for (int tries = 1;; ++tries) {
+        const Staged run = values_.begin(mode);
+        status = RunHere(run);
+        if (run.held) held = run.held();
+        if (run.damaged) damaged = run.damaged();
+        again = run.again && run.again();
+        if (!again || tries >= kRunTries) break;
+      }
     } else {
       status = values_.body ? values_.body(confirmed) : std::string();
     }
@@ -63,7 +71,8 @@ std::string Cycle::Run(bool confirmed) {
     // Whatever went wrong stops this run only; the next one tries again.
     status = Loc::T(values_.failure);
   }
-  End(status, held);
+  End(status, held, damaged);
+  if (again) Changed();
   return status;
 }
 
@@ -73,10 +82,14 @@ void Cycle::RunInBackground(bool confirmed) {
     return;
   }
   if (busy_) return;
+  Launch(TakeMode(confirmed), 1);
+}
+
+void Cycle::Launch(CloudDeletions mode, int tries) {
   busy_ = true;
   std::shared_ptr<Staged> run;
   try {
-    run = std::make_shared<Staged>(values_.begin(TakeMode(confirmed)));
+    run = std::make_shared<Staged>(values_.begin(mode));
   } catch (...) {
     End(Loc::T(values_.failure));
     return;
@@ -89,7 +102,7 @@ void Cycle::RunInBackground(bool confirmed) {
     }
   };
   // The cycles are the syncs' module state and live as long as the program.
-  platform::RunOffLoop<int>([run] { return Guarded(run->work); }, [this, run, status](int worked) {
+  platform::RunOffLoop<int>([run] { return Guarded(run->work); }, [this, run, status, mode, tries](int worked) {
     int applied = worked;
     if (worked == 1) applied = Guarded(run->apply);
     if (worked == 1 && applied == 0) {
@@ -99,22 +112,38 @@ void Cycle::RunInBackground(bool confirmed) {
       return;
     }
     if (worked < 0 || applied < 0) return End(Loc::T(values_.failure));
-    if (worked == 0) return End(status());
+    if (worked == 0) return End(status(), std::nullopt, run->damaged ? run->damaged() : std::string());
     platform::RunOffLoop<int>([run] { return Guarded([&] { run->finish(); return true; }); },
-                              [this, run, status](int finished) {
+                              [this, run, status, mode, tries](int finished) {
                                 if (finished < 0) return End(Loc::T(values_.failure));
+                                if (run->again && run->again()) {
+                                  // Another machine wrote the cloud file meanwhile: read and merge again.
+                                  if (tries < kRunTries) return Launch(mode, tries + 1);
+                                  End(status());
+                                  return Changed();
+                                }
                                 End(status(), run->held ? run->held() : std::nullopt);
                               });
   });
 }
 
-void Cycle::End(std::string status, std::optional<std::size_t> held) {
+void Cycle::End(std::string status, std::optional<std::size_t> held, std::string damaged) {
   busy_ = false;
   last_status_ = std::move(status);
+  // A question still shown about a hold or a damaged file that this run ended goes.
+  if (held && *held != held_told_ && close_held_) std::exchange(close_held_, {})();
+  if ((held || !damaged.empty()) && damaged != damaged_told_ && close_damaged_) std::exchange(close_damaged_, {})();
   // Told once per hold, out of the run's end: the question waits for the user.
   if (held && *held != 0 && *held != held_told_ && *values_.held_question)
     platform::CallLater(0, [this, count = *held] { AskHeld(count); });
   if (held) held_told_ = *held;
+  // Told once while the file stays damaged; a run that gets to its merge ends that.
+  if (!damaged.empty() && damaged != damaged_told_)
+    platform::CallLater(0, [this, damaged] { AskDamaged(damaged); });
+  if (!damaged.empty())
+    damaged_told_ = damaged;
+  else if (held)
+    damaged_told_.clear();
   if (RunEnded()) RunEnded()();
 }
 
@@ -137,6 +166,28 @@ void Cycle::AskHeld(std::size_t held) {
     close_held_ = nullptr;
     Answer(answer == 0);
   });
+}
+
+void Cycle::AskDamaged(const std::string& name) {
+  // A later run may have found it sound again, or the sync was switched off.
+  if (!values_.switched_on() || damaged_told_ != name) return;
+  platform::dialogs::Question question{
+      .message = Loc::F("Le fichier « {1} » du dossier cloud est endommagé : rien n'a été modifié.", name),
+      .explanation = Loc::T("Le remplacer par les données de cet ordinateur ? Vos autres ordinateurs les recevront."),
+      .buttons = {Loc::T("Remplacer"), Loc::T("Plus tard")},
+      .on_shown = [this](std::function<void()> close) { close_damaged_ = std::move(close); }};
+  // It comes of a run, not of the user: a key meant for a field never replaces anything.
+  question.unasked = true;
+  if (auto close = std::exchange(close_damaged_, nullptr)) close();
+  platform::dialogs::AskLater(question, nullptr, [this, name](int answer) {
+    close_damaged_ = nullptr;
+    if (answer == 0 && values_.switched_on() && damaged_told_ == name) Rewrite();
+  });
+}
+
+void Cycle::Rewrite() {
+  answer_ = CloudDeletions::Rewrite;
+  if (values_.switched_on()) RunInBackground();
 }
 
 void Cycle::Answer(bool apply) {
@@ -166,10 +217,14 @@ std::string Cycle::StatusLine(const std::string& tail) const {
 }
 
 void Cycle::Forget() {
-  if (*values_.base_file) platform::files::Delete(Settings::DataFolder() / values_.base_file);
+  if (*values_.base_file) {
+    platform::files::Delete(Settings::DataFolder() / values_.base_file);
+    platform::files::Delete(PriorFileOf(Settings::DataFolder() / values_.base_file));
+  }
   ClearStatus();
   answer_.reset();
   held_told_ = 0;
+  damaged_told_.clear();
 }
 
 void Cycle::Reset() {
@@ -178,6 +233,7 @@ void Cycle::Reset() {
   last_status_.clear();
   answer_.reset();
   held_told_ = 0;
+  damaged_told_.clear();
 }
 
 }  // namespace Sync

@@ -19,6 +19,7 @@ enum class CloudDeletions {
   HoldMany,  // applied, unless so many that they are held back (HoldsBack)
   Apply,     // applied, however many: the user said so
   Keep,      // none applied: the rows go back into the cloud file
+  Rewrite,   // a damaged cloud file replaced by this machine's side, as the user said
 };
 
 // One run of a sync whose files are large, in stages, so that the interface
@@ -35,7 +36,15 @@ struct Staged {
   // After status: how many deletions of the cloud side the run held back (0:
   // none); nothing when it stopped before its merge.
   std::function<std::optional<std::size_t>()> held;
+  // After finish: the cloud file changed between the read and the write, so
+  // nothing was written and the run is to be made again from its reading.
+  std::function<bool()> again;
+  // After status: the damaged cloud file's name when the run stopped at one.
+  std::function<std::string()> damaged;
 };
+
+// Runs made again in a row when the cloud file keeps changing under them.
+inline constexpr int kRunTries = 3;
 
 struct CycleValues {
   std::function<bool()> switched_on;  // the sync's setting
@@ -78,6 +87,9 @@ class Cycle {
   // The user's answer to the held question: the next run applies the held
   // deletions, or keeps the rows; it starts now unless one is under way.
   void Answer(bool apply);
+  // The user's answer to the damaged file's question: the next run replaces
+  // it by this machine's side; it starts now unless one is under way.
+  void Rewrite();
   // A change notice: arms the deferred run unless the sync is off, a run is
   // under way or a deferred run is already armed.
   void Changed();
@@ -103,8 +115,10 @@ class Cycle {
 
  private:
   CloudDeletions TakeMode(bool confirmed);
-  void End(std::string status, std::optional<std::size_t> held = std::nullopt);
+  void Launch(CloudDeletions mode, int tries);
+  void End(std::string status, std::optional<std::size_t> held = std::nullopt, std::string damaged = "");
   void AskHeld(std::size_t held);
+  void AskDamaged(const std::string& name);
 
   CycleValues values_;
   bool busy_ = false;
@@ -112,7 +126,9 @@ class Cycle {
   std::string last_status_;
   std::optional<CloudDeletions> answer_;  // for the next run
   std::size_t held_told_ = 0;             // the hold the user was last told of
-  std::function<void()> close_held_;      // closes the question of the hold, while it is up
+  std::string damaged_told_;              // the damaged cloud file the user was last told of
+  // Close the question about the hold, or the damaged file, while it is shown.
+  std::function<void()> close_held_, close_damaged_;
 };
 
 }  // namespace Sync

@@ -31,6 +31,7 @@
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
 #include "siteperms/site_perms.h"
+#include "sync/hist_sync.h"
 #include "tab/browser_tab.h"
 #include "tab/web_inspector.h"
 #include "theme/theme_palette.h"
@@ -76,9 +77,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void NotifyFavoritesChanged() override { Settings::NotifyFavoritesChanged(); }
   void OpenHistoryPage() override { w_.OpenHistoryPage(); }
   bool ConfirmClearHistory() override {
-    return platform::dialogs::Ask({Loc::T("Effacer tout l'historique ?"),
-                                   Loc::T("Les pages gardées en cache, les traqueurs bloqués par site et le "
-                                          "zoom de chaque site seront aussi effacés. Cette action est irréversible."),
+    return platform::dialogs::Ask({Loc::T("Effacer tout l'historique ?"), HistSync::ClearAllExplanation(),
                                    {Loc::T("Effacer"), Loc::T("Annuler")}},
                                   &w_) == 0;
   }

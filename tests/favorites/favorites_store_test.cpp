@@ -16,6 +16,7 @@
 #include "support/profile_stores.h"
 #include "support/stand_in_window.h"
 #include "support/temp_home.h"
+#include "support/virtual_clock.h"
 
 namespace {
 
@@ -83,21 +84,68 @@ TEST_F(FavoritesStoreTest, LoadingTakesTwoOrMoreFieldsAndSavingWritesBackEveryFi
   EXPECT_TRUE(testsupport::Favs().FolderChildren("").empty());
   EXPECT_EQ(testsupport::Favs().FolderNames(), (List{"Work", "Gone", "Bare"}));
 
-  // Memory keeps what it holds; the file gets it cleaned, and the fields past
-  // the third (a newer version's) as they came, also through a move.
+  // Memory keeps what it holds; the file gets it cleaned, with when the row
+  // changed, and the fields it does not know (a newer version's) as they came,
+  // also through a move.
+  testsupport::VirtualClock clock(1700000000.5);
   testsupport::Favs().SetTitle(2, "  Two\tlines\nhere ");
   testsupport::Favs().Move(3, 0, "before");
   testsupport::Favs().Save();
   ASSERT_TRUE(Settings::FlushDataFileWrites());
   EXPECT_EQ(ReadText(File()),
-            "Four\thttps://four.test/\t\textra\tand more\n"
+            "Four\thttps://four.test/\t\t1700000000\textra\tand more\n"
             "Work\t\t\n"
             "Docs\thttps://docs.test/\twork\n"
-            "Two lines here\thttps://two.test/\t\n"
+            "Two lines here\thttps://two.test/\t\t1700000000\n"
             "Gone\t\t\n"
             "Lost\thttps://lost.test/\tGone\n"
             "Bare\t\t\n");
   EXPECT_EQ(testsupport::Favs().Titles()[3], "  Two\tlines\nhere ");
+}
+
+// Each row keeps when it last changed, in the file's fourth field, which a
+// reader of three fields passes over: every change stamps the rows it
+// changes with the time then, and the other rows keep theirs.
+TEST_F(FavoritesStoreTest, EachRowKeepsWhenItLastChanged) {
+  testsupport::VirtualClock clock(1700000000);
+  Load(
+      "Work\t\t\t100\n"
+      "Docs\thttps://docs.test/\tWork\t200\n"
+      "Top\thttps://top.test/\t\tnot a time\n"
+      "Old\thttps://old.test/\n");
+  EXPECT_EQ(testsupport::Favs().Stamps(), (std::vector<std::int64_t>{100, 200, 0, 0}));
+  const std::int64_t t = 1700000000;
+  const struct {
+    const char* change;
+    std::function<void(FavoritesStore&)> make;
+    std::vector<std::int64_t> stamps;
+  } cases[] = {
+      {"a title", [](FavoritesStore& f) { f.SetTitle(2, "Top 2"); }, {100, 200, t, 0}},
+      {"an address", [](FavoritesStore& f) { f.SetURL(3, "https://new.test/"); }, {100, 200, 0, t}},
+      {"a folder", [](FavoritesStore& f) { f.SetFolder(3, "Work"); }, {100, 200, 0, t}},
+      {"a folder renamed, with its favorite", [](FavoritesStore& f) { f.RenameFolder(0, "Job"); }, {t, t, 0, 0}},
+      {"a move", [](FavoritesStore& f) { f.Move(2, 0, "into"); }, {100, 200, 0, t}},
+      {"an addition", [](FavoritesStore& f) { f.AddFolder("More"); }, {100, 200, 0, 0, t}},
+      {"a removal", [](FavoritesStore& f) { f.RemoveEntry(1); }, {100, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    Load(
+        "Work\t\t\t100\n"
+        "Docs\thttps://docs.test/\tWork\t200\n"
+        "Top\thttps://top.test/\t\n"
+        "Old\thttps://old.test/\n");
+    c.make(testsupport::Favs());
+    EXPECT_EQ(testsupport::Favs().Stamps(), c.stamps);
+    testsupport::Favs().Save();
+    ASSERT_TRUE(Settings::FlushDataFileWrites());
+    testsupport::Favs().Load();
+    EXPECT_EQ(testsupport::Favs().Stamps(), c.stamps);
+  }
+  Load("Docs\thttps://docs.test/\t\t200\n");
+  testsupport::Favs().Save();
+  ASSERT_TRUE(Settings::FlushDataFileWrites());
+  EXPECT_EQ(ReadText(File()), "Docs\thttps://docs.test/\t\t200\n");
 }
 
 TEST_F(FavoritesStoreTest, RepairGivesASchemeOnlyWhereThereIsNone) {
@@ -146,7 +194,8 @@ TEST_F(FavoritesStoreTest, ASaveTellsTheWindowsWithoutWaitingForTheDisk) {
   testsupport::Favs().Save();
   Settings::testing::HoldDataFileWrites(false);
   EXPECT_TRUE(Settings::FlushDataFileWrites());
-  EXPECT_EQ(ReadText(File()), "A\thttps://a.test/\t\nB\thttps://b.test/\t\n");
+  EXPECT_EQ(ReadText(File()),
+            "A\thttps://a.test/\t\nB\thttps://b.test/\t\t" + std::to_string(testsupport::Favs().Stamps()[1]) + "\n");
 
   // A folder where the file should be: the write fails, the rows stay, the flush says so.
   fs::remove(File());
@@ -157,19 +206,20 @@ TEST_F(FavoritesStoreTest, ASaveTellsTheWindowsWithoutWaitingForTheDisk) {
   EXPECT_EQ(testsupport::Favs().URLs(), (List{"https://a.test/", "https://b.test/"}));
 }
 
-TEST_F(FavoritesStoreTest, ADamagedFileIsSetAsideAndTheNextSaveWritesTheRows) {
+TEST_F(FavoritesStoreTest, ADamagedRowIsLeftOutTheOriginalSetAsideAndTheNextSaveKeepsTheRest) {
   const std::string damaged = std::string("Work\t\t\n\0\x01", 9) + "binary";
   WriteText(File(), damaged);
   testsupport::Favs().Load();
-  EXPECT_TRUE(testsupport::Favs().URLs().empty());
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Work"}));
+  EXPECT_EQ(ReadText(Settings::DataFolder() / "favoris.txt.illisible"), damaged);
 
   testsupport::Favs().Add("A", "https://a.test/", "");
   ASSERT_TRUE(testsupport::Favs().Save());
   ASSERT_TRUE(Settings::FlushDataFileWrites());
-  EXPECT_EQ(ReadText(File()), "A\thttps://a.test/\t\n");
+  EXPECT_EQ(ReadText(File()), "Work\t\t\nA\thttps://a.test/\t\t" + std::to_string(testsupport::Favs().Stamps()[1]) + "\n");
   EXPECT_EQ(ReadText(Settings::DataFolder() / "favoris.txt.illisible"), damaged);
   testsupport::Favs().Load();
-  EXPECT_EQ(testsupport::Favs().Titles(), (List{"A"}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Work", "A"}));
 }
 
 TEST_F(FavoritesStoreTest, ASyncReplacementIsRepairedWrittenAndShown) {

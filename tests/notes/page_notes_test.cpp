@@ -14,11 +14,15 @@
 #include "platform/loop.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
+#include "support/virtual_clock.h"
 #include "support/waits.h"
 
 namespace {
 
 using platform::crypto::Base64Encode;
+
+// The end of an item line that was added or changed at 1700000000: when, as a sixth field.
+constexpr const char* kAdded = "\t1700000000\n";
 
 class PageNotesTest : public ::testing::Test {
  protected:
@@ -93,8 +97,9 @@ TEST_F(PageNotesTest, ADamagedFileIsPutAsideWholeAndNeverWrittenOver) {
   const std::string damaged = Line("1", "y", "https://a.test/", "un", "") + std::string("\0\0\0", 3) + "\n";
   testsupport::WriteText(File(), damaged);
   EXPECT_EQ(testsupport::Notes().CountFor("https://a.test/"), 0);
+  testsupport::VirtualClock clock(1700000000);
   const std::string id = testsupport::Notes().Add("https://b.test/", "deux", "g", "");
-  EXPECT_EQ(FileText(), Line(id, "g", "https://b.test/", "deux", "") + "\n");
+  EXPECT_EQ(FileText(), Line(id, "g", "https://b.test/", "deux", "") + kAdded);
   std::filesystem::path aside = File();
   aside += ".illisible";
   EXPECT_EQ(testsupport::ReadText(aside), damaged);
@@ -110,14 +115,15 @@ TEST_F(PageNotesTest, TextsThatAreNotUtf8AreMendedAsTheyAreRead) {
 TEST_F(PageNotesTest, AddedItemsAreWrittenWithTheirTextsIntactAndComeBackFromTheFile) {
   const std::string text = "a\tb\r\nc é";
   const std::string note = "ligne 1\nligne 2";
+  testsupport::VirtualClock clock(1700000000);
   const std::string id = testsupport::Notes().Add("https://a.test/p#s", text, "p", note);
   ASSERT_GE(id.size(), 2u);
   EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos) << id;
-  EXPECT_EQ(FileText(), Line(id, "p", "https://a.test/p", text, note) + "\n");
+  EXPECT_EQ(FileText(), Line(id, "p", "https://a.test/p", text, note) + kAdded);
 
   const std::string second = testsupport::Notes().Add("https://b.test/", "x", "y", "");
-  EXPECT_EQ(FileText(), Line(id, "p", "https://a.test/p", text, note) + "\n" +
-                            Line(second, "y", "https://b.test/", "x", "") + "\n");
+  EXPECT_EQ(FileText(), Line(id, "p", "https://a.test/p", text, note) + kAdded +
+                            Line(second, "y", "https://b.test/", "x", "") + kAdded);
 }
 
 TEST_F(PageNotesTest, ChangesFindItemsByIdOrPageIgnoringCaseAndRewriteTheFileOnlyWhenTheyChangeIt) {
@@ -250,6 +256,7 @@ TEST_F(PageNotesTest, TwoProcessesOnTheOneFileKeepWhatEachOtherAddedChangedAndRe
   testsupport::WriteText(File(), Line("1", "y", "https://a.test/", "un", "") + "\n" +
                                      Line("2", "g", "https://b.test/", "deux", "") + "\n");
   // The browser's store and a web app's, each read before the other changes anything.
+  testsupport::VirtualClock clock(1700000000);
   PageNotes::Store& browser = testsupport::Notes();
   PageNotes::Store app;
   ASSERT_EQ(browser.CountFor("https://a.test/"), 1);
@@ -264,10 +271,10 @@ TEST_F(PageNotesTest, TwoProcessesOnTheOneFileKeepWhatEachOtherAddedChangedAndRe
 
   PageNotes::Store next_run;
   EXPECT_EQ(next_run.Export(), app.Export());
-  EXPECT_EQ(FileText(), Line("2", "g", "https://b.test/", "deux", "vue dans l'app") + "\n" +
-                            Line(added, "b", "https://c.test/", "trois", "") + "\n" +
-                            Line(own, "p", "https://mail.test/", "courrier", "") + "\n" +
-                            Line("1", "y", "https://a.test/", "un", "trop tard") + "\n");
+  EXPECT_EQ(FileText(), Line("2", "g", "https://b.test/", "deux", "vue dans l'app") + kAdded +
+                            Line(added, "b", "https://c.test/", "trois", "") + kAdded +
+                            Line(own, "p", "https://mail.test/", "courrier", "") + kAdded +
+                            Line("1", "y", "https://a.test/", "un", "trop tard") + kAdded);
   browser.ClearPage("https://c.test/");
   EXPECT_EQ(browser.CountFor("https://a.test/"), 1);  // the web app's change came with this save
   EXPECT_EQ(FileText().find("trois"), std::string::npos);

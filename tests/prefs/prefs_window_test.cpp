@@ -52,6 +52,7 @@ class PrefsWindowTest : public testsupport::MainWindowFixture {
     server_.Route("/other", testsupport::ColouredPage("Other", "#fff"));
     platform::dialogs::testing::SetAskHook([this](const platform::dialogs::Question& q) {
       questions_.push_back(q.message);
+      explanations_.push_back(q.explanation);
       return answer_;
     });
   }
@@ -115,7 +116,7 @@ class PrefsWindowTest : public testsupport::MainWindowFixture {
   }
 
   MainWindow* window_ = nullptr;
-  std::vector<std::string> questions_;
+  std::vector<std::string> questions_, explanations_;
   int answer_ = 1;
 };
 
@@ -380,6 +381,46 @@ TEST_F(PrefsWindowTest, HistorySwitchedOnKeepsTheSavedHistory) {
     return Settings::History().URLs().size() == 2;
   })) << Settings::History().URLs().size();
   EXPECT_EQ(Settings::History().URLs().back(), "https://old.test/");
+}
+
+// With its sync on, a "delete all" says that the other computers lose them
+// too, in French and in English; with it off, it does not.
+TEST_F(PrefsWindowTest, ClearingAllSaysWhenTheOtherComputersLoseThemToo) {
+  PrefsWindow* prefs = OpenPrefs();
+  ASSERT_NE(prefs, nullptr);
+  ShowPane("priv");
+  answer_ = 1;  // "Annuler"
+  const struct {
+    const char* language;
+    bool synced;
+    std::vector<std::string> explanations;
+  } cases[] = {
+      {"fr", true,
+       {"L'historique sera effacé sur cet ordinateur et sur vos autres ordinateurs. Les pages gardées en cache, les "
+        "traqueurs bloqués par site et le zoom de chaque site seront aussi effacés. Cette action est irréversible.",
+        "Les favoris seront supprimés sur cet ordinateur et sur vos autres ordinateurs. Cette action est définitive."}},
+      {"en", true,
+       {"The history will be cleared on this computer and on your other computers. Cached pages, the trackers blocked "
+        "per site and each site’s zoom will be cleared too. This action cannot be undone.",
+        "The bookmarks will be deleted on this computer and on your other computers. This action is final."}},
+      {"fr", false,
+       {"Les pages gardées en cache, les traqueurs bloqués par site et le zoom de chaque site seront aussi effacés. "
+        "Cette action est irréversible.",
+        "Cette action est définitive."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + (c.synced ? ", synced" : ""));
+    Loc::testing::Reset();
+    Settings::Current().AppLanguage = c.language;
+    Settings::Current().SyncHist = Settings::Current().SyncFavs = c.synced;
+    explanations_.clear();
+    ASSERT_EQ(Page("document.querySelector('[data-c=clearhist]').click();1"), "1");
+    Pump();
+    ASSERT_EQ(Page("document.querySelector('[data-c=clearfavs]').click();1"), "1");
+    Pump();
+    EXPECT_EQ(explanations_, c.explanations);
+  }
+  Settings::Current().SyncHist = Settings::Current().SyncFavs = false;
 }
 
 TEST_F(PrefsWindowTest, ClearingAsksFirstAndAnUnofferedBrowserIsNotChosen) {

@@ -263,6 +263,67 @@ TEST_F(DamagedCloudFileTest, RefusedWholeOrHeldBackWithNothingChangedHere) {
   EXPECT_TRUE(asked_.empty());
 }
 
+// A damaged cloud file is told once in the window; at the user's word it is
+// written again from this machine, the damaged one kept in the data folder;
+// later, nothing changes until it is sound again.
+TEST_F(DamagedCloudFileTest, ADamagedFileIsToldOnceAndWrittenAgainFromHereAtTheUsersWord) {
+  const struct {
+    const char* language;
+    int answer;  // 0: replaced, 1: later
+    const char* question;
+  } cases[] = {
+      {"fr", 1,
+       "|Le remplacer par les données de cet ordinateur ? Vos autres ordinateurs les recevront.|Remplacer|Plus tard"},
+      {"en", 0, "|Replace it with this computer’s data? Your other computers will receive it.|Replace|Later"},
+  };
+  for (const auto& c : cases) {
+    for (const Kind& kind : kKinds) {
+      if (!kind.delete_all) continue;  // the settings' record has no rows of its own to push
+      SCOPED_TRACE(std::string(kind.name) + ", " + c.language);
+      Loc::testing::Reset();
+      Settings::Current().AppLanguage = "fr";
+      Agree(kind);
+      const fs::path file = Cloud() / kind.cloud_file;
+      const std::string good = ReadText(file);
+      const std::string bad = good.substr(0, good.rfind('\n', good.size() / 2) + 5);
+      WriteText(file, bad);
+      Loc::testing::Reset();
+      Settings::Current().AppLanguage = c.language;
+      asked_.clear();
+      answer_ = c.answer;
+
+      for (int run = 0; run < 2; ++run) {
+        kind.cycle().RunInBackground(false);
+        WaitForRun(kind);
+      }
+      clock_.Advance(1);
+      const std::string damaged =
+          std::string_view(c.language) == "fr"
+              ? Damaged(kind.cloud_file)
+              : "The file “" + std::string(kind.cloud_file) + "” in the cloud folder is damaged: nothing was changed.";
+      EXPECT_EQ(asked_, std::vector<std::string>{damaged + c.question});
+      WaitForRun(kind);
+      const fs::path kept = Settings::DataFolder() / (fs::path(kind.cloud_file).stem().string() + ".damaged-" +
+                                                      std::to_string(static_cast<std::int64_t>(clock_.Wall())) +
+                                                      fs::path(kind.cloud_file).extension().string());
+      if (c.answer == 1) {
+        EXPECT_TRUE(ReadText(file) == bad);
+        EXPECT_FALSE(fs::exists(kept));
+      } else {
+        EXPECT_EQ(ReadText(file), good);
+        EXPECT_TRUE(ReadText(kept) == bad);
+        EXPECT_NE(kind.cycle().Run(false).find("up to date"), std::string::npos);
+      }
+      EXPECT_EQ(kind.count(), std::size_t{kRows});
+      clock_.Advance(1);
+      kind.cycle().RunInBackground(false);
+      WaitForRun(kind);
+      clock_.Advance(1);
+      EXPECT_EQ(asked_.size(), 1u);
+    }
+  }
+}
+
 // Files of the shape before end lines are read once as they stand and written
 // again with one: the next cut of them is refused.
 TEST_F(DamagedCloudFileTest, FilesOfTheOlderShapeAreReadOnceAndRewritten) {

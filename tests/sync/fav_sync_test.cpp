@@ -44,14 +44,42 @@ class FavSyncTest : public testsupport::SyncMachinesTest {
   }
   fs::path CloudFile() const { return Cloud() / "favoris.txt"; }
   static fs::path BaseFile() { return Settings::DataFolder() / "favoris-sync.txt"; }
+  // Both machines and the cloud folder as new, A running.
+  void Fresh() {
+    fs::remove_all(Cloud());
+    for (testsupport::SyncMachine* m : {&b_, &a_}) {
+      Use(*m);
+      testsupport::Favs().Clear();
+      fs::remove(BaseFile());
+    }
+  }
+  // A's rows pushed, then B's first run: both agree.
+  void Agree() {
+    Use(a_);
+    FavSync::Cycle().Run();
+    Use(b_);
+    FavSync::Cycle().Run();
+  }
+  // Each machine runs in turn and then holds rows.
+  void RunsEndWith(const std::vector<testsupport::SyncMachine*>& machines, const List& rows) {
+    for (testsupport::SyncMachine* m : machines) {
+      Use(*m);
+      FavSync::Cycle().Run();
+      EXPECT_EQ(Rows(), rows) << (m == &a_ ? "on A" : "on B");
+    }
+  }
 };
 
 TEST_F(FavSyncTest, AdditionsAndDeletionsTravelBothWays) {
+  testsupport::VirtualClock clock(1700000000);
   Add("Dossier", "");
   Add("X", "https://x.test/");
   Add("Y", "https://y.test/", "Dossier");
   EXPECT_EQ(FavSync::Cycle().Run(), "Favoris envoyés vers le dossier cloud (3).");
-  const std::string pushed = "Dossier\t\t\nX\thttps://x.test/\t\nY\thttps://y.test/\tDossier\n#end\t3\t0\n";
+  // Each row with when it was added.
+  const std::string pushed =
+      "Dossier\t\t\t1700000000\nX\thttps://x.test/\t\t1700000000\nY\thttps://y.test/\tDossier\t1700000000\n"
+      "#end\t3\t0\n";
   EXPECT_EQ(ReadText(CloudFile()), pushed);
   EXPECT_EQ(ReadText(BaseFile()), pushed);
 
@@ -132,13 +160,12 @@ TEST_F(FavSyncTest, ConflictCopyLosesNothing) {
 // even when both wrote the cloud file at once (the older name's copy goes).
 TEST_F(FavSyncTest, RenamedOnBothMachinesTheNewerNameWinsOnBoth) {
   testsupport::VirtualClock clock;  // the saves' deferred runs wait for it
-  const auto rename = [](const std::string& title, int seconds) {
+  const double start = clock.Wall();
+  const auto rename = [&](const std::string& title, int seconds) {
+    clock.SetWall(start + seconds);  // when the user renamed it
     testsupport::Favs().SetTitle(0, title);
     ASSERT_TRUE(testsupport::Favs().Save());
     Settings::FlushDataFileWrites();
-    // When the user renamed it, as the store's file keeps it.
-    fs::last_write_time(Settings::DataFolder() / "favoris.txt",
-                        fs::file_time_type::clock::now() - std::chrono::seconds(1000 - seconds));
   };
   for (const bool at_once : {false, true}) {
     SCOPED_TRACE(at_once ? "both wrote at once" : "the older name runs last");
@@ -191,6 +218,163 @@ TEST_F(FavSyncTest, RenamedOnBothMachinesTheNewerNameWinsOnBoth) {
   }
 }
 
+// A rename made while the sync waited (here: no cloud folder for a while)
+// keeps the time it was made: a later rename on the other machine wins on
+// both, though this machine's next run comes after it.
+TEST_F(FavSyncTest, AnEditThatWaitedForItsRunKeepsItsOwnTime) {
+  testsupport::VirtualClock clock;
+  const double start = clock.Wall();
+  Add("X", "https://x.test/");
+  Add("Y", "https://y.test/");
+  Agree();
+
+  // Each change saved as the windows save it, so that the file is written then.
+  const auto saved = [] {
+    ASSERT_TRUE(testsupport::Favs().Save());
+    Settings::FlushDataFileWrites();
+  };
+  Use(a_);
+  clock.SetWall(start + 100);
+  testsupport::Favs().SetTitle(0, "Older, from A");
+  saved();
+  const fs::path away = home_.Root() / "away";
+  fs::rename(cloud_root_, away);
+  FavSync::Cycle().Run();  // no cloud folder: the rename waits
+  fs::rename(away, cloud_root_);
+  Use(b_);
+  clock.SetWall(start + 200);
+  testsupport::Favs().SetTitle(0, "Newer, from B");
+  saved();
+  FavSync::Cycle().Run();
+  Use(a_);
+  clock.SetWall(start + 300);
+  Add("Z", "https://z.test/");
+  saved();
+  RunsEndWith({&a_, &b_}, {"Newer, from B|https://x.test/|", "Y|https://y.test/|", "Z|https://z.test/|"});
+}
+
+// B's clock runs an hour ahead, then is put right. Its rename reaches A, but
+// no file of A's gets a time later than A's clock, and A's later rename is
+// kept on both once B's clock is right again.
+TEST_F(FavSyncTest, AClockAheadThenPutRightUndoesNoLaterEdit) {
+  testsupport::VirtualClock clock;
+  const double start = clock.Wall();
+  Add("X", "https://x.test/");
+  Agree();
+
+  clock.SetWall(start + 3600 + 10);
+  testsupport::Favs().SetTitle(0, "From B, an hour ahead");
+  FavSync::Cycle().Run();
+  Use(a_);
+  clock.SetWall(start + 20);
+  FavSync::Cycle().Run();
+  EXPECT_EQ(Rows(), (List{"From B, an hour ahead|https://x.test/|"}));
+  ASSERT_TRUE(testsupport::Favs().Save());
+  Settings::FlushDataFileWrites();
+  for (const fs::path& file : {Settings::DataFolder() / "favoris.txt", BaseFile()})
+    for (const std::int64_t stamp : FavSync::ParseText(Sync::Unsealed(ReadText(file))).stamps)
+      EXPECT_LE(stamp, start + 20) << file;
+
+  clock.SetWall(start + 60);
+  testsupport::Favs().SetTitle(0, "From A, later");
+  FavSync::Cycle().Run();
+  clock.SetWall(start + 120);  // B's put right
+  RunsEndWith({&b_, &a_}, {"From A, later|https://x.test/|"});
+}
+
+// Both machines wrote the cloud file at once, from the same start: B deleted
+// Page 37, A added Page 39. Whichever file the sync tool set aside, and
+// whichever machine runs first, Page 37 stays deleted and Page 39 is kept.
+TEST_F(FavSyncTest, AConflictCopyBringsNoDeletedRowBack) {
+  const fs::path copy = Cloud() / "favoris.sync-conflict-20261218-101010-ABCDEFG.txt";
+  for (const bool a_set_aside : {true, false}) {
+    for (const bool a_first : {true, false}) {
+      SCOPED_TRACE(std::string(a_set_aside ? "A's file set aside" : "B's file set aside") +
+                   (a_first ? ", A runs first" : ", B runs first"));
+      Fresh();
+      Add("Page 37", "https://p37.test/");
+      Add("Page 38", "https://p38.test/");
+      Agree();
+
+      const std::string start = ReadText(CloudFile());
+      Remove("https://p37.test/");
+      FavSync::Cycle().Run();
+      const std::string b_wrote = ReadText(CloudFile());
+      WriteText(CloudFile(), start);
+      Use(a_);
+      Add("Page 39", "https://p39.test/");
+      FavSync::Cycle().Run();
+      const std::string a_wrote = ReadText(CloudFile());
+      WriteText(CloudFile(), a_set_aside ? b_wrote : a_wrote);
+      WriteText(copy, a_set_aside ? a_wrote : b_wrote);
+
+      RunsEndWith(a_first ? std::vector{&a_, &b_, &a_} : std::vector{&b_, &a_, &b_},
+                  {"Page 38|https://p38.test/|", "Page 39|https://p39.test/|"});
+      EXPECT_FALSE(fs::exists(copy));
+      EXPECT_EQ(FavSync::ParseText(Sync::Unsealed(ReadText(CloudFile()))).urls,
+                (List{"https://p38.test/", "https://p39.test/"}));
+    }
+  }
+}
+
+// B renames a folder while A moves a favorite into it: one folder, of the new
+// name, holding the moved favorite, on both machines; also when both wrote
+// the cloud file at once and A's was set aside.
+TEST_F(FavSyncTest, AMoveIntoAFolderRenamedMeanwhileEndsInTheRenamedFolder) {
+  for (const bool at_once : {false, true}) {
+    SCOPED_TRACE(at_once ? "both wrote at once" : "one after the other");
+    Fresh();
+    Add("Dossier", "");
+    for (const char* name : {"1", "2", "3", "4"})
+      Add(std::string("In ") + name, std::string("https://in") + name + ".test/", "Dossier");
+    Add("X", "https://x.test/");
+    Agree();
+
+    const std::string start = ReadText(CloudFile());
+    testsupport::Favs().RenameFolder(0, "Travail");
+    FavSync::Cycle().Run();
+    const std::string b_wrote = ReadText(CloudFile());
+    Use(a_);
+    if (at_once) WriteText(CloudFile(), start);
+    testsupport::Favs().Move(5, 0, "into");
+    FavSync::Cycle().Run();
+    if (at_once) {
+      fs::rename(CloudFile(), Cloud() / "favoris (conflicted copy 2026-12-18 101010).txt");
+      WriteText(CloudFile(), b_wrote);
+      FavSync::Cycle().Run();
+    }
+    RunsEndWith({&b_, &a_}, {"Travail||", "In 1|https://in1.test/|Travail", "In 2|https://in2.test/|Travail",
+                             "In 3|https://in3.test/|Travail", "In 4|https://in4.test/|Travail",
+                             "X|https://x.test/|Travail"});
+  }
+}
+
+// Another machine's write lands between a run's read and its write: the run
+// writes nothing over it, and the next run merges both machines' renames.
+TEST_F(FavSyncTest, ACloudFileChangedAfterTheReadIsNotWrittenOver) {
+  testsupport::VirtualClock clock;
+  Add("X", "https://x.test/");
+  Add("Y", "https://y.test/");
+  Agree();
+
+  Use(a_);
+  testsupport::Favs().SetTitle(0, "X from A");
+  const Sync::Staged run = FavSync::Begin(Sync::CloudDeletions::HoldMany);
+  ASSERT_TRUE(run.work());
+  ASSERT_TRUE(run.apply());
+  Use(b_);
+  testsupport::Favs().SetTitle(1, "Y from B");
+  FavSync::Cycle().Run();
+  const std::string b_wrote = ReadText(CloudFile());
+  Use(a_);
+  run.finish();
+  EXPECT_EQ(ReadText(CloudFile()), b_wrote);
+  EXPECT_EQ(run.status(),
+            "Le fichier « favoris.txt » a changé dans le dossier cloud pendant la synchronisation : elle va reprendre.");
+
+  RunsEndWith({&a_, &b_}, {"X from A|https://x.test/|", "Y from B|https://y.test/|"});
+}
+
 // A cloud file that is there but cannot be read stands for every other
 // machine's favorites: the run fails and nothing is written anywhere.
 TEST_F(FavSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
@@ -200,7 +384,7 @@ TEST_F(FavSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
     const char* status;
   } spoilers[] = {
       {"a folder in its place", [](const fs::path& p) { fs::create_directories(p / "inside"); },
-       "La synchronisation a échoué."},
+       "Le fichier « favoris.txt » du dossier cloud ne peut pas être lu : rien n'a été modifié."},
       {"over the size bound",
        [](const fs::path& p) {
          WriteText(p, "X\thttps://x.test/\t\n");
@@ -231,6 +415,7 @@ TEST_F(FavSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
 
 // A base that cannot be read says nothing about deletions: both sides stay whole.
 TEST_F(FavSyncTest, UnreadableBaseMergesAsAUnion) {
+  testsupport::VirtualClock clock(1700000000);
   Add("X", "https://x.test/");
   FavSync::Cycle().Run();
   fs::remove(BaseFile());
@@ -238,7 +423,7 @@ TEST_F(FavSyncTest, UnreadableBaseMergesAsAUnion) {
   WriteText(CloudFile(), "Y\thttps://y.test/\t\n");  // X gone there, or never seen: no telling
   EXPECT_EQ(FavSync::Cycle().Run(), "Favoris synchronisés par le dossier cloud (2).");
   EXPECT_EQ(Rows(), (List{"Y|https://y.test/|", "X|https://x.test/|"}));
-  EXPECT_EQ(ReadText(CloudFile()), "Y\thttps://y.test/\t\nX\thttps://x.test/\t\n#end\t2\t0\n");
+  EXPECT_EQ(ReadText(CloudFile()), "Y\thttps://y.test/\t\nX\thttps://x.test/\t\t1700000000\n#end\t2\t0\n");
 }
 
 // The periodic run merges off the interface thread; a favorite added

@@ -188,8 +188,11 @@ TEST_F(HistSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
   Visit("https://z.test/", 10);
   const List urls = Urls();
   const std::vector<std::string> files = Snapshot();
-  EXPECT_EQ(HistSync::Cycle().Run(), "La synchronisation de l'historique a échoué.");
+  EXPECT_EQ(HistSync::Cycle().Run(),
+            "Le fichier « historique.txt » du dossier cloud ne peut pas être lu : rien n'a été modifié.");
   EXPECT_EQ(Urls(), urls);
+  EXPECT_NE(ReadText(Settings::DataFolder() / "journal-erreurs.txt").find("historique.txt"), std::string::npos);
+  fs::remove(Settings::DataFolder() / "journal-erreurs.txt");
   EXPECT_EQ(Snapshot(), files);
 }
 

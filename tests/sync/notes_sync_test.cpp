@@ -110,8 +110,10 @@ TEST_F(NotesSyncTest, AdditionsEditsAndDeletionsTravelBothWays) {
   EXPECT_EQ(Items(), (List{"Z|", "Y|"}));
 }
 
-// The same item changed on two machines: the one that ran last keeps its line everywhere.
+// The same item changed on two machines at the same time: the one that ran
+// last keeps its line everywhere.
 TEST_F(NotesSyncTest, TheLastRunOfAConflictWins) {
+  testsupport::VirtualClock clock;  // both edits in the same second
   const std::string x = Add("X");
   NotesSync::Cycle().Run();
   Switch(b_);
@@ -126,6 +128,39 @@ TEST_F(NotesSyncTest, TheLastRunOfAConflictWins) {
   Switch(a_);
   EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages synchronisés par le dossier cloud (1).");
   EXPECT_EQ(Items(), (List{"X|from B"}));
+}
+
+// A note edited while the sync waited keeps the time it was edited: a later
+// edit on the other machine wins on both, though this machine's next run
+// (for another highlight) comes after it.
+TEST_F(NotesSyncTest, AnEditThatWaitedForItsRunKeepsItsOwnTime) {
+  ConnectServiceHooks();  // the program's own store
+  testsupport::VirtualClock clock;
+  const double start = clock.Wall();
+  const std::string x = Add("X");
+  NotesSync::Cycle().Run();
+  Switch(b_);
+  NotesSync::Cycle().Run();
+  const auto edit = [&](const std::string& note, int seconds) {
+    clock.SetWall(start + seconds);
+    testsupport::Notes().SetNote(x, note, "");
+    Settings::FlushDataFileWrites();
+    PageNotes::testing::Reset();  // its write has ended
+  };
+
+  Switch(a_);
+  edit("older, from A", 100);  // no run follows for now
+  Switch(b_);
+  edit("newer, from B", 200);
+  NotesSync::Cycle().Run();
+  Switch(a_);
+  clock.SetWall(start + 300);
+  Add("Y");
+  NotesSync::Cycle().Run();
+  EXPECT_EQ(Items(), (List{"X|newer, from B", "Y|"}));
+  Switch(b_);
+  NotesSync::Cycle().Run();
+  EXPECT_EQ(Items(), (List{"X|newer, from B", "Y|"}));
 }
 
 // Line ends written elsewhere as CR LF read the same; lines that are no item
@@ -180,14 +215,13 @@ TEST_F(NotesSyncTest, ConflictCopyLosesNothing) {
 TEST_F(NotesSyncTest, EditedOnBothMachinesTheNewerNoteWinsOnBoth) {
   ConnectServiceHooks();  // the program's own store, which tells when it changed
   testsupport::VirtualClock clock;  // the saves' deferred runs wait for it
-  const auto edit = [](const std::string& note, int seconds) {
+  const double start = clock.Wall();
+  const auto edit = [&](const std::string& note, int seconds) {
+    clock.SetWall(start + seconds);  // when the user edited it
     testsupport::Notes().Load();
     testsupport::Notes().SetNote(testsupport::Notes().Ids().at(0), note, "");
     Settings::FlushDataFileWrites();
     PageNotes::testing::Reset();  // its write has ended
-    // When the user edited it, as the store's file keeps it.
-    fs::last_write_time(Settings::DataFolder() / "notes-pages.txt",
-                        fs::file_time_type::clock::now() - std::chrono::seconds(1000 - seconds));
   };
   for (const bool at_once : {false, true}) {
     SCOPED_TRACE(at_once ? "both wrote at once" : "the older note runs last");
@@ -247,8 +281,10 @@ TEST_F(NotesSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
   Settings::FlushDataFileWrites();
   const List items = Items();
   const std::vector<std::string> files = Snapshot();
-  EXPECT_EQ(NotesSync::Cycle().Run(), "La synchronisation des surlignages a échoué.");
+  EXPECT_EQ(NotesSync::Cycle().Run(),
+            "Le fichier « surlignages.txt » du dossier cloud ne peut pas être lu : rien n'a été modifié.");
   EXPECT_EQ(Items(), items);
+  fs::remove(Settings::DataFolder() / "journal-erreurs.txt");  // what it says is checked with the history
   EXPECT_EQ(Snapshot(), files);
   EXPECT_EQ(reapplied_, 0);
 }

@@ -188,7 +188,9 @@ TEST_F(SetSyncTest, UnreadableSharedRecordLeavesEverythingAlone) {
   fs::create_directories(CloudFile() / "inside");
   Settings::Current().ThemeMode = "dark";
   const std::vector<std::string> files = Snapshot();
-  EXPECT_EQ(SetSync::Cycle().Run(), "La synchronisation des réglages a échoué.");
+  EXPECT_EQ(SetSync::Cycle().Run(),
+            "Le fichier « reglages.txt » du dossier cloud ne peut pas être lu : rien n'a été modifié.");
+  fs::remove(Settings::DataFolder() / "journal-erreurs.txt");  // what it says is checked with the history
   EXPECT_EQ(Snapshot(), files);
   EXPECT_EQ(Settings::Current().ThemeMode, "dark");
 }
@@ -251,6 +253,33 @@ TEST_F(SetSyncTest, RunsOnTheCycle) {
   EXPECT_FALSE(fs::exists(CloudFile()));
   clock_.Advance(1);
   EXPECT_TRUE(fs::exists(CloudFile()));
+}
+
+// B's clock runs an hour ahead: the home page chosen there 35 s before A's
+// choice gives way to A's on both, also once B's clock is put right.
+TEST_F(SetSyncTest, AClockAheadBeatsNoLaterChoice) {
+  SetSync::Cycle().Run();
+  Switch(b_);
+  SetSync::Cycle().Run();
+
+  clock_.SetWall(kNow + 3600);
+  Settings::Current().HomeURL = "https://from-b.test/";
+  SetSync::Cycle().Run();
+  Switch(a_);
+  clock_.SetWall(kNow + 35);
+  Settings::Current().HomeURL = "https://from-a.test/";
+  SetSync::Cycle().Run();
+  EXPECT_EQ(Settings::Current().HomeURL, "https://from-a.test/");
+  Switch(b_);
+  clock_.SetWall(kNow + 3640);
+  SetSync::Cycle().Run();
+  EXPECT_EQ(Settings::Current().HomeURL, "https://from-a.test/");
+  clock_.SetWall(kNow + 60);  // put right
+  SetSync::Cycle().Run();
+  EXPECT_EQ(Settings::Current().HomeURL, "https://from-a.test/");
+  Switch(a_);
+  SetSync::Cycle().Run();
+  EXPECT_EQ(Settings::Current().HomeURL, "https://from-a.test/");
 }
 
 }  // namespace

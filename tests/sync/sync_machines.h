@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ namespace testsupport {
 struct SyncMachine {
   std::filesystem::path data_home;
   std::vector<std::string> fav_titles, fav_urls, fav_folders;
+  std::vector<std::int64_t> fav_stamps;
   std::vector<std::string> hist_titles, hist_urls;
   std::vector<double> hist_times;
 };
@@ -49,12 +51,13 @@ class SyncMachinesTest : public FrenchTest {
       current_->fav_titles = testsupport::Favs().Titles();
       current_->fav_urls = testsupport::Favs().URLs();
       current_->fav_folders = testsupport::Favs().Folders();
+      current_->fav_stamps = testsupport::Favs().Stamps();
       current_->hist_titles = Settings::History().Titles();
       current_->hist_urls = Settings::History().URLs();
       current_->hist_times = Settings::History().Times();
     }
     setenv("XDG_DATA_HOME", m.data_home.c_str(), 1);
-    testsupport::Favs().SetRows(m.fav_titles, m.fav_urls, m.fav_folders);
+    testsupport::Favs().SetRows(m.fav_titles, m.fav_urls, m.fav_folders, m.fav_stamps);
     Settings::History().EditTitles() = m.hist_titles;
     Settings::History().EditURLs() = m.hist_urls;
     Settings::History().EditTimes() = m.hist_times;

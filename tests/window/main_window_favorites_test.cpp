@@ -67,10 +67,17 @@ class MainWindowFavoritesTest : public testsupport::MainWindowFixture {
     testsupport::Favs().SetRows(std::move(titles), std::move(urls), std::move(folders));
   }
   static fs::path File() { return Settings::DataFolder() / "favoris.txt"; }
-  // The favorites file once every save has reached it.
+  // The favorites file once every save has reached it, each row's three
+  // fields (when it changed is the store's own, checked with the store).
   static std::string Saved() {
     Settings::FlushDataFileWrites();
-    return ReadText(File());
+    std::string rows;
+    for (const std::string& line : Text::Split(ReadText(File()), '\n')) {
+      if (line.empty()) continue;
+      const std::vector<std::string> fields = Text::Split(line, '\t');
+      rows += fields.at(0) + '\t' + fields.at(1) + '\t' + (fields.size() > 2 ? fields[2] : "") + '\n';
+    }
+    return rows;
   }
   // Answers the prompts in turn, recording each as "prompt=value"; nothing
   // (cancelled) once the answers run out.
