@@ -215,7 +215,6 @@ void BrowserTab::MakeView() {
     committed_ = true;
     // Judged on the engine's address, before anything may stop the document.
     own_document_ = OwnPage::IsOwn(web_->URL());
-    PaintFor(own_document_);
     if (platform::timeline::On() && OwnPage::IsOwn(web_->URL())) {
       platform::timeline::Note("page: load committed");
       web_->NoteNextDraw("page: view drawn after commit");
@@ -303,18 +302,8 @@ SitePerms::Tab& BrowserTab::Permissions() { return *perms_; }
 void BrowserTab::LoadURL(const std::string& url) {
   // A new web load's failure is its own; the program's pages keep the last one's.
   if (Text::StartsWithNoCase(url, "http")) failed_certificate_.reset();
-  // A view that has shown nothing yet is set for its first page before that page begins; a shown one
-  // changes once the next document is in, as the page before it still shows till then.
-  if (Web().URL().empty()) PaintFor(OwnPage::IsOwn(url));
-  web_->LoadURL(url);
+  Web().LoadURL(url);
 }
-
-void BrowserTab::KeepComposited(bool on) {
-  keep_composited_ = on;
-  if (web_) PaintFor(own_document_);
-}
-
-void BrowserTab::PaintFor(bool own_page) { web_->PaintChangesOnly(own_page && !keep_composited_); }
 
 const platform::CertificateInfo* BrowserTab::RefusedCertificateFor(const std::string& url) const {
   // The engine may write the address its own way ("https://Shop.test" as "https://shop.test/").

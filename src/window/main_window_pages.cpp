@@ -167,7 +167,6 @@ bool MadeAndLoaded(BrowserTab* tab) {
 std::unique_ptr<BrowserTab> MainWindow::MakeParkedTab(const platform::WebView* related) {
   // Belongs to no window until taken: its events tell nobody meanwhile.
   auto tab = std::make_unique<BrowserTab>(nullptr, profile_.Notes(), platform::WebViewOptions{.related = related}, false);
-  tab->KeepComposited(true);
   tab->BeginAtZoom(Settings::Current().DefaultZoom);
   SetUpView(*tab);
   // At the size a new tab's takes, hidden: a page drawn once keeps its drawing when hidden, and an
@@ -186,7 +185,6 @@ void MainWindow::UnparkTab(BrowserTab& tab) {
   web.SetVisible(true);
   web.RemoveUserScript(kOutOfSightScript);
   web.RunScript("window.dorvActive&&dorvActive(1);");
-  tab.KeepComposited(false);
 }
 
 // ---- the history, bookmarks and notes pages made ahead ----

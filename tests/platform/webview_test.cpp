@@ -17,7 +17,6 @@
 
 #include "platform/loop.h"
 #include "platform/snapshot.h"
-#include "platform/web_painting.h"
 #include "platform/window_style.h"
 #include "platform/window.h"
 #include "support/loopback_server.h"
@@ -384,11 +383,10 @@ TEST_F(WebViewTest, SnapshotsShowTheVisibleAreaScaledAlsoWhenTheViewIsHiddenAndP
 }
 
 // How the view hands its page's frames to the screen: through the compositor, or painted
-// without it. The second is taken only where OpenGL is software (elsewhere the view composites
-// whatever it is asked), so that case means something only there and is skipped elsewhere.
+// without it, where the user turns compositing off.
 struct Painting {
   const char* name;
-  bool changes_only;
+  bool apart;
 };
 // Named in the test's name, rather than its bytes.
 void PrintTo(const Painting& painting, std::ostream* out) { *out << painting.name; }
@@ -397,9 +395,8 @@ class WebViewPaintingTest : public WebViewTest, public testing::WithParamInterfa
  protected:
   void SetUp() override {
     WebViewTest::SetUp();
-    if (HasFatalFailure() || !GetParam().changes_only) return;
-    if (!platform::web_painting::SoftwareOpenGl()) GTEST_SKIP() << "OpenGL is not software here";
-    web_->PaintChangesOnly(true);
+    if (HasFatalFailure() || !GetParam().apart) return;
+    platform::webview_testing::PaintWithoutCompositor(*web_);
   }
 };
 

@@ -16,7 +16,6 @@
 #include "notes/page_notes.h"
 #include "platform/memory_watch.h"
 #include "platform/picture.h"
-#include "platform/web_painting.h"
 #include "platform/webview.h"
 #include "prefs/prefs_page.h"
 #include "prefs/prefs_view.h"
@@ -365,44 +364,6 @@ TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitUndrawnAndDrawOnceShownThe
     }
     EXPECT_TRUE(WaitUntil([&] { return shown->IsOnScreen(); }));
     EXPECT_TRUE(WaitUntil([&] { return !platform::webview_testing::HoldsCover(*shown); })) << "its page drew";
-  }
-}
-
-// Where OpenGL is only software, a page made ahead waits composited, as the engine keeps that frame
-// while hidden and shows it at once; once shown, it has only what changes on it drawn again, as the
-// program's pages in tabs have.
-TEST_F(MainWindowReadyPagesTest, APageMadeAheadHasOnlyWhatChangesDrawnAgainOnceShownWhereOpenGLIsSoftware) {
-  if (!platform::web_painting::SoftwareOpenGl()) GTEST_SKIP() << "only where OpenGL is software";
-  OpenWindow();
-  const struct {
-    const char* what;
-    std::function<BrowserTab*()> ready;
-    std::function<void()> show;
-  } cases[] = {
-      {"start page", [&] { return MainWindowProbe::ReadyStartPage(*window_); }, [&] { window_->NewTab(""); }},
-      {"history", [&] { return MainWindowProbe::ReadyPage(*window_, WindowPages::Ahead::History); },
-       [&] { window_->HandleMenu("showhistory"); }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    int looks = 0;
-    ASSERT_TRUE(WaitUntil([&] {
-      BrowserTab* ready = c.ready();
-      if (ready && ready->HasView() && !ready->State().IsLoading() && ready->Web().FinishedALoad()) return true;
-      if (++looks % 20 == 0) clock_.Advance(100);
-      return false;
-    }));
-    BrowserTab* ready = c.ready();
-    c.show();
-    ASSERT_EQ(window_->CurrentTab(), ready) << "the one made ahead is shown";
-    platform::WebView& shown = ready->Web();
-    ASSERT_TRUE(WaitUntil([&] { return shown.IsOnScreen(); }));
-    const platform::Rect frame = shown.Frame();
-    // Shown from a picture, until the page drew.
-    ASSERT_TRUE(WaitUntil([&] { return !platform::webview_testing::HoldsCover(shown); }));
-    const long view = static_cast<long>(frame.width) * frame.height, drawn = RedrawOfASmallChange(shown);
-    ASSERT_GT(drawn, 0);
-    EXPECT_LT(drawn, view / 2) << drawn << " of " << view;
   }
 }
 
