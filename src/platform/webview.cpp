@@ -777,6 +777,8 @@ struct WebViewEvents {
       case WEBKIT_LOAD_COMMITTED:
         handler = w->OnLoadCommitted, where = "WebView::OnLoadCommitted";
         w->impl_->provisional = false;
+        // A picture of the document before never stands in for this one.
+        w->impl_->last_frame->Cover(nullptr);
         // What the program does from the commit to the page's first pixels lines up with these.
         if (timeline::NoteOnce("start: load committed")) w->NoteNextDraw("start: view drawn after commit");
         // An address WebKit will not load (a port kept for other services)

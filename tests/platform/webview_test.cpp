@@ -511,6 +511,24 @@ TEST_F(WebViewTest, AHiddenViewShowsThePictureOfItsPageOnceShownUntilThePageHasD
   }
 }
 
+// The picture stands in for the document it was taken of alone: another one committed in the view
+// takes it away, and once shown the view shows that document's own drawing.
+TEST_F(WebViewTest, AHiddenViewsPictureGoesOnceAnotherDocumentIsIn) {
+  web_ = std::make_unique<platform::WebView>();
+  web_->PlaceIn(*window_, {0, 0, 800, 600});
+  web_->OnLoadFinished = [this] { ++loads_; };
+  web_->SetVisible(false);
+  ASSERT_NO_FATAL_FAILURE(LoadBandedPage());
+  bool held = false;
+  web_->TakeCover([&](bool h) { held = h; });
+  ASSERT_TRUE(WaitUntil([&] { return held; }));
+  bool committed = false;
+  web_->OnLoadCommitted = [&] { committed = true; };
+  web_->LoadHTML("<body style='margin:0;background:#10a010'>", "http://other.test/");
+  ASSERT_TRUE(WaitUntil([&] { return committed; }));
+  EXPECT_FALSE(platform::webview_testing::HoldsCover(*web_));
+}
+
 // A part of the view drawn again on its own (a window that covered it has gone) shows the page
 // there.
 TEST_F(WebViewTest, APartOfTheViewDrawnOnItsOwnShowsThePageThere) {
