@@ -74,7 +74,9 @@ class BrowserTab::NavigationTab : public TabNavigation::Tab {
   void Load(const std::string& url) override { tab_.LoadURL(url); }
   void LoadBegan(const std::string& title) override {
     tab_.State().BeginLoad(0);
-    if (!title.empty()) tab_.State().Retitle(title);
+    if (title.empty()) return tab_.owner_->TabStateChanged(&tab_);
+    if (!tab_.shown_title_) tab_.shown_title_ = tab_.State().PageTitle();
+    tab_.State().Retitle(title);
     tab_.owner_->TabStateChanged(&tab_);
   }
   void ShowFailure(const std::string& page, const std::string& title) override {
@@ -213,6 +215,7 @@ void BrowserTab::MakeView() {
   };
   web_->OnLoadCommitted = [this] {
     committed_ = true;
+    shown_title_.reset();
     // Judged on the engine's address, before anything may stop the document.
     own_document_ = OwnPage::IsOwn(web_->URL());
     if (platform::timeline::On() && OwnPage::IsOwn(web_->URL())) {
@@ -644,6 +647,8 @@ void BrowserTab::Event_TitleChanged(const std::string& title) {
     HandleTitleMessage(message->kind, message->payload);
     return;
   }
+  // Before the next document is in, the title is still the shown page's.
+  if (shown_title_) shown_title_ = title;
   state_.Retitle(title);
   if (owner_) owner_->TabTitleChanged(this);
 }

@@ -177,6 +177,8 @@ class BrowserTab : private LinkProbeOwner {
   void ProbeFinished(LinkProbe* probe, bool is_download, const std::string& suggested_name,
                      bool answered) override;
 
+  // The load ended as a download: the page still shown keeps its title.
+  void LoadTakenAsDownload();
   bool UserGesture(double seconds) const;
   // A plain navigation of a frame not known, upgraded to https as the page's
   // own move unless a frame of the page is sourced from plain.
@@ -244,6 +246,7 @@ class BrowserTab : private LinkProbeOwner {
   std::shared_ptr<const void> life_ = std::make_shared<int>(0);
   bool committed_ = false;  // the current load has begun its document
   bool own_document_ = false;  // the document the view committed last is one of the program's own pages
+  std::optional<std::string> shown_title_;  // the shown page's, while a load not yet in titles the tab
   std::uint64_t refused_press_ = ~std::uint64_t{0};  // the input the last refusal counted for
   platform::OneShotTimer blob_timer_;
   platform::OneShotTimer back_timer_;

@@ -121,6 +121,34 @@ TEST_F(TabDownloadsTest, AnAttachmentIsDownloadedAfterInputAndRefusedWithout) {
   DownloadManager::Items().clear();
 }
 
+// An address typed in the tab that answers with a file: the page stays, and so does its title,
+// whether the address looked like a file's (asked first apart) or the answer alone said so.
+TEST_F(TabDownloadsTest, AnAddressTypedThatIsADownloadLeavesThePageWithItsTitle) {
+  testsupport::VirtualClock clock;
+  server_.Route("/page", testsupport::Response{.body = "<title>page</title>"});
+  testsupport::Response file{.content_type = "application/octet-stream", .body = "a,b"};
+  file.headers = {{"Content-Disposition", "attachment; filename=r.csv"}};
+  server_.Route("/report", file);
+  server_.Route("/r.zip", file);
+  BrowserTab* tab = OpenFocused();
+  ASSERT_TRUE(tab);
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().PageTitle() == "page"; }));
+  for (const char* path : {"/report", "/r.zip"}) {
+    SCOPED_TRACE(path);
+    DownloadManager::Items().clear();
+    platform::NoteUserPress();
+    window_->NavigateTo(server_.URL(path));
+    ASSERT_TRUE(WaitUntil([&] {
+      clock.CatchUp();
+      return DownloadManager::Items().size() == 1 && !tab->State().IsLoading();
+    })) << Log();
+    EXPECT_EQ(tab->State().PageTitle(), "page");
+    EXPECT_EQ(tab->State().PageURL(), server_.URL("/page"));
+    EXPECT_EQ(RunScriptText(tab->Web(), "document.title"), "page");
+  }
+  DownloadManager::Items().clear();
+}
+
 TEST_F(TabDownloadsTest, APullStopsWhenTheTabMovesOn) {
   testsupport::VirtualClock clock;
   server_.Route("/page", testsupport::Response{.body = "<title>page</title>"});
