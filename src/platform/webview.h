@@ -481,8 +481,9 @@ struct FrameTaking {
   unsigned taken = 0;
 };
 FrameTaking TakingFrames(const WebView& view);
-// The most pixels of the view the engine asked at once to be drawn again since the last call.
-long LargestRedrawSinceAsked(const WebView& view);
+// Before its first load: the view's page painted without the compositor, as it is where the user
+// turns compositing off (WEBKIT_DISABLE_COMPOSITING_MODE).
+void PaintWithoutCompositor(WebView& view);
 // Views closed since their page went full screen, kept until the engine is done leaving it.
 int ViewsKeptLeavingFullscreen();
 // The clock find reads, in microseconds, in place of the real one; empty: the real one again.
