@@ -94,12 +94,17 @@ TEST_F(TabDownloadsTest, APageMadeFileIsReadInSlicesOnceAndNotAgainWithin3Second
 
 // An answer the web view would save goes through the tab's guard: after a
 // press it downloads, from a script alone it is refused and nothing is saved.
+// An answer that saves itself as r.csv.
+testsupport::Response Attachment() {
+  testsupport::Response file{.content_type = "text/csv", .body = "a,b"};
+  file.headers = {{"Content-Disposition", "attachment; filename=r.csv"}};
+  return file;
+}
+
 TEST_F(TabDownloadsTest, AnAttachmentIsDownloadedAfterInputAndRefusedWithout) {
   testsupport::VirtualClock clock;
   server_.Route("/page", testsupport::Response{.body = "<title>page</title><a id=l href='/report'>r</a>"});
-  testsupport::Response report{.content_type = "text/csv", .body = "a,b"};
-  report.headers = {{"Content-Disposition", "attachment; filename=r.csv"}};
-  server_.Route("/report", report);
+  server_.Route("/report", Attachment());
   BrowserTab* tab = OpenFocused();
   ASSERT_TRUE(tab);
   DownloadManager::Items().clear();
@@ -126,10 +131,8 @@ TEST_F(TabDownloadsTest, AnAttachmentIsDownloadedAfterInputAndRefusedWithout) {
 TEST_F(TabDownloadsTest, AnAddressTypedThatIsADownloadLeavesThePageWithItsTitle) {
   testsupport::VirtualClock clock;
   server_.Route("/page", testsupport::Response{.body = "<title>page</title>"});
-  testsupport::Response file{.content_type = "application/octet-stream", .body = "a,b"};
-  file.headers = {{"Content-Disposition", "attachment; filename=r.csv"}};
-  server_.Route("/report", file);
-  server_.Route("/r.zip", file);
+  server_.Route("/report", Attachment());
+  server_.Route("/r.zip", Attachment());
   BrowserTab* tab = OpenFocused();
   ASSERT_TRUE(tab);
   ASSERT_TRUE(WaitUntil([&] { return tab->State().PageTitle() == "page"; }));

@@ -22,8 +22,7 @@
 #include "platform/snapshot.h"
 #include "platform/webview.h"
 #include "support/main_window_probe.h"
-#include "support/window_manager.h"
-#include "window/main_window_fixture.h"
+#include "window/managed_window_fixture.h"
 
 namespace {
 
@@ -57,14 +56,11 @@ Response LivePage() {
                   "count.textContent=String(n);},200);</script></body></html>"};
 }
 
-class LivePageOnScreenTest : public testsupport::MainWindowFixture {
+class LivePageOnScreenTest : public testsupport::ManagedWindowFixture {
  protected:
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(testsupport::UseManagedDisplay(&error, "1400x1000x24")) << error;
-    MainWindowFixture::SetUp();
+    ManagedWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().ShowFavBar = false;
     server_.Route("/live", LivePage());
     // Some history, which the start page lists.
     for (int i = 0; i < 12; ++i) {
