@@ -45,16 +45,10 @@ bool HasGpuDevice() {
 
 }  // namespace
 
-bool OpenGlIsSoftware(const Machine& machine) {
+bool PaintOnProcessor(const Machine& machine) {
+  if (machine.painting_already_set) return false;
   if (SaysTrue(machine.always_software) || IsSoftwareDriver(machine.gallium_driver)) return true;
   return !machine.has_gpu_device;
-}
-
-bool PaintOnProcessor(const Machine& machine) { return !machine.painting_already_set && OpenGlIsSoftware(machine); }
-
-bool SoftwareOpenGl() {
-  static const bool software = OpenGlIsSoftware(ReadMachine());
-  return software;
 }
 
 Machine ReadMachine() {

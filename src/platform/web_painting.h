@@ -20,15 +20,9 @@ struct Machine {
   std::optional<std::string> painting_already_set;  // kProcessorPaintingVariable, set by the user
 };
 
-// Whether OpenGL here can only be Mesa's software rasterizer.
-bool OpenGlIsSoftware(const Machine& machine);
-
 // True when pages should be painted by the processor: OpenGL here can only be
 // software, and the user has not chosen either way.
 bool PaintOnProcessor(const Machine& machine);
-
-// OpenGlIsSoftware for this machine, read once.
-bool SoftwareOpenGl();
 
 Machine ReadMachine();
 

@@ -21,7 +21,6 @@
 #include "platform/native.h"
 #include "platform/print_native.h"
 #include "platform/timeline.h"
-#include "platform/web_painting.h"
 #include "platform/web_context_native.h"
 #include "platform/web_download_native.h"
 #include "platform/webview_last_frame.h"
@@ -469,7 +468,6 @@ struct WebView::Impl {
   bool take_frames = false;
   guint frame_taker = 0;  // a frame's take, pending
   unsigned frames_taken = 0;
-  long largest_redraw = 0;  // the most pixels asked to be drawn again at once since the tests last read it
   // A load of the view's has finished: its web process is up and its document in. Drawing a
   // view whose process is still starting, or busy with a first layout, waits on that process,
   // holding up the loop (and a process start that needs it).
@@ -602,19 +600,6 @@ struct WebViewEvents {
       ++impl->frames_taken;
     });
     return G_SOURCE_REMOVE;
-  }
-
-  // Kept for the tests: how much of the view the engine asks to be drawn again.
-  static void OnRedrawAsked(GtkWidget* widget, const cairo_region_t* region) {
-    auto* w = static_cast<WebView*>(g_object_get_data(G_OBJECT(widget), kOwnerKey));
-    if (!w) return;
-    long area = 0;
-    for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
-      cairo_rectangle_int_t box;
-      cairo_region_get_rectangle(region, i, &box);
-      area += static_cast<long>(box.width) * box.height;
-    }
-    w->impl_->largest_redraw = std::max(w->impl_->largest_redraw, area);
   }
 
   // The page has a new frame for the view (WebKit asks for the view's drawing), or the view,
@@ -792,6 +777,8 @@ struct WebViewEvents {
       case WEBKIT_LOAD_COMMITTED:
         handler = w->OnLoadCommitted, where = "WebView::OnLoadCommitted";
         w->impl_->provisional = false;
+        // A picture of the document before never stands in for this one.
+        w->impl_->last_frame->Cover(nullptr);
         // What the program does from the commit to the page's first pixels lines up with these.
         if (timeline::NoteOnce("start: load committed")) w->NoteNextDraw("start: view drawn after commit");
         // An address WebKit will not load (a port kept for other services)
@@ -1294,7 +1281,6 @@ void dorv_web_view_class_init(DorvWebViewClass* klass) {
   auto* widget = GTK_WIDGET_CLASS(klass);
   widget->queue_draw_region = +[](GtkWidget* view, const cairo_region_t* region) {
     GTK_WIDGET_CLASS(dorv_web_view_parent_class)->queue_draw_region(view, region);
-    WebViewEvents::OnRedrawAsked(view, region);
     WebViewEvents::OnFrameDue(view);
   };
   widget->map = +[](GtkWidget* view) {
@@ -1776,15 +1762,6 @@ void WebView::TakeFramesOutOfSight(bool on) {
   }
 }
 
-void WebView::PaintChangesOnly(bool on) {
-  if (!web_painting::SoftwareOpenGl()) return;
-  WebKitSettings* settings = webkit_web_view_get_settings(impl_->view);
-  const WebKitHardwareAccelerationPolicy policy =
-      on ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
-  if (webkit_settings_get_hardware_acceleration_policy(settings) != policy)
-    webkit_settings_set_hardware_acceleration_policy(settings, policy);
-}
-
 void WebView::AddUserScriptIn(const std::string& world, const std::string& source) {
   WebKitUserScript* script = webkit_user_script_new_for_world(
       source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
@@ -1834,7 +1811,10 @@ FrameTaking TakingFrames(const WebView& view) {
   return {view.impl_->frame_taker != 0, view.impl_->frames_taken};
 }
 
-long LargestRedrawSinceAsked(const WebView& view) { return std::exchange(view.impl_->largest_redraw, 0); }
+void PaintWithoutCompositor(WebView& view) {
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view.impl_->view),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+}
 
 Picture DrawnNow(const WebView& view) {
   GtkWidget* widget = NativeAccess::WidgetOf(view);

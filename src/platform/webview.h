@@ -140,7 +140,7 @@ bool KeepsLastFrame(const WebView& view);
 bool HoldsCover(const WebView& view);
 struct FrameTaking;
 FrameTaking TakingFrames(const WebView& view);
-long LargestRedrawSinceAsked(const WebView& view);
+void PaintWithoutCompositor(WebView& view);
 }  // namespace webview_testing
 
 struct WebViewOptions {
@@ -377,10 +377,6 @@ class WebView : public View {
   // on, its frames are taken as they come (and nothing runs while none comes),
   // so that its page is drawn and ready the moment the view moves into sight.
   void TakeFramesOutOfSight(bool on);
-  // Where OpenGL can only be software, the compositor redraws and reads back the whole view for
-  // every frame, however little changed: a page that changes a little at a time (one of ours) is
-  // cheaper painted without it, only what changed painted and handed over. Elsewhere a no-op.
-  void PaintChangesOnly(bool on);
   // With the timeline on (platform/timeline.h), notes the next time the toolkit draws the view.
   void NoteNextDraw(const char* step);
   // A script of the script world of that name at document start, in the main
@@ -456,7 +452,7 @@ class WebView : public View {
   friend bool webview_testing::KeepsLastFrame(const WebView& view);
   friend bool webview_testing::HoldsCover(const WebView& view);
   friend webview_testing::FrameTaking webview_testing::TakingFrames(const WebView& view);
-  friend long webview_testing::LargestRedrawSinceAsked(const WebView& view);
+  friend void webview_testing::PaintWithoutCompositor(WebView& view);
 };
 
 namespace webview_testing {
@@ -485,8 +481,9 @@ struct FrameTaking {
   unsigned taken = 0;
 };
 FrameTaking TakingFrames(const WebView& view);
-// The most pixels of the view the engine asked at once to be drawn again since the last call.
-long LargestRedrawSinceAsked(const WebView& view);
+// Before its first load: the view's page painted without the compositor, as it is where the user
+// turns compositing off (WEBKIT_DISABLE_COMPOSITING_MODE).
+void PaintWithoutCompositor(WebView& view);
 // Views closed since their page went full screen, kept until the engine is done leaving it.
 int ViewsKeptLeavingFullscreen();
 // The clock find reads, in microseconds, in place of the real one; empty: the real one again.

@@ -85,9 +85,9 @@ PrefsWindow* PrefsWindow::MakeAhead(FavoritesStore& favorites, const Ahead& ahea
   window->mOwner = ahead.owner;
   PrefsPage::Ahead = window;
   if (ahead.park_in) {
-    // Opened far less often than a new tab, and drawn within a moment when it shows: undrawn meanwhile,
-    // it holds no drawing of the engine's.
-    window->ParkView(*ahead.park_in, ahead.park_x, kHeight, PageWindow::Parked::Undrawn);
+    // Its frames taken as they come, as the pages made ahead in tabs: its page shows drawn at once
+    // (hidden, it would have no frame to show for a moment).
+    window->ParkView(*ahead.park_in, ahead.park_x, kHeight, PageWindow::Parked::Drawn);
   }
   return window;
 }

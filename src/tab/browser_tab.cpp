@@ -74,7 +74,9 @@ class BrowserTab::NavigationTab : public TabNavigation::Tab {
   void Load(const std::string& url) override { tab_.LoadURL(url); }
   void LoadBegan(const std::string& title) override {
     tab_.State().BeginLoad(0);
-    if (!title.empty()) tab_.State().Retitle(title);
+    if (title.empty()) return tab_.owner_->TabStateChanged(&tab_);
+    if (!tab_.shown_title_) tab_.shown_title_ = tab_.State().PageTitle();
+    tab_.State().Retitle(title);
     tab_.owner_->TabStateChanged(&tab_);
   }
   void ShowFailure(const std::string& page, const std::string& title) override {
@@ -213,9 +215,9 @@ void BrowserTab::MakeView() {
   };
   web_->OnLoadCommitted = [this] {
     committed_ = true;
+    shown_title_.reset();
     // Judged on the engine's address, before anything may stop the document.
     own_document_ = OwnPage::IsOwn(web_->URL());
-    PaintFor(own_document_);
     if (platform::timeline::On() && OwnPage::IsOwn(web_->URL())) {
       platform::timeline::Note("page: load committed");
       web_->NoteNextDraw("page: view drawn after commit");
@@ -303,18 +305,8 @@ SitePerms::Tab& BrowserTab::Permissions() { return *perms_; }
 void BrowserTab::LoadURL(const std::string& url) {
   // A new web load's failure is its own; the program's pages keep the last one's.
   if (Text::StartsWithNoCase(url, "http")) failed_certificate_.reset();
-  // A view that has shown nothing yet is set for its first page before that page begins; a shown one
-  // changes once the next document is in, as the page before it still shows till then.
-  if (Web().URL().empty()) PaintFor(OwnPage::IsOwn(url));
-  web_->LoadURL(url);
+  Web().LoadURL(url);
 }
-
-void BrowserTab::KeepComposited(bool on) {
-  keep_composited_ = on;
-  if (web_) PaintFor(own_document_);
-}
-
-void BrowserTab::PaintFor(bool own_page) { web_->PaintChangesOnly(own_page && !keep_composited_); }
 
 const platform::CertificateInfo* BrowserTab::RefusedCertificateFor(const std::string& url) const {
   // The engine may write the address its own way ("https://Shop.test" as "https://shop.test/").
@@ -655,6 +647,8 @@ void BrowserTab::Event_TitleChanged(const std::string& title) {
     HandleTitleMessage(message->kind, message->payload);
     return;
   }
+  // Before the next document is in, the title is still the shown page's.
+  if (shown_title_) shown_title_ = title;
   state_.Retitle(title);
   if (owner_) owner_->TabTitleChanged(this);
 }

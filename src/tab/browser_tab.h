@@ -53,10 +53,6 @@ class BrowserTab : private LinkProbeOwner {
 
   // Loads an address as it is, through the load policy like any navigation.
   void LoadURL(const std::string& url);
-  // A tab made ahead waits out of sight with its page composited, whose last frame the engine keeps
-  // while hidden and shows at once; once its page is in sight, one of ours is painted apart
-  // (platform::WebView::PaintChangesOnly).
-  void KeepComposited(bool on);
   // The tab as printing reaches it.
   PrintSupport::Tab& Printing();
   // The tab as a capture of its page reaches it.
@@ -176,13 +172,13 @@ class BrowserTab : private LinkProbeOwner {
   class CaptureTab;
   class PermsTab;
 
-  // The view paints a page of ours apart from the compositor, unless the tab waits made ahead.
-  void PaintFor(bool own_page);
   // What the probes it starts answer.
   void PreflightFinished(LinkProbe* probe, const std::string& final_url, bool answered) override;
   void ProbeFinished(LinkProbe* probe, bool is_download, const std::string& suggested_name,
                      bool answered) override;
 
+  // The load ended as a download: the page still shown keeps its title.
+  void LoadTakenAsDownload();
   bool UserGesture(double seconds) const;
   // A plain navigation of a frame not known, upgraded to https as the page's
   // own move unless a frame of the page is sourced from plain.
@@ -250,7 +246,7 @@ class BrowserTab : private LinkProbeOwner {
   std::shared_ptr<const void> life_ = std::make_shared<int>(0);
   bool committed_ = false;  // the current load has begun its document
   bool own_document_ = false;  // the document the view committed last is one of the program's own pages
-  bool keep_composited_ = false;
+  std::optional<std::string> shown_title_;  // the shown page's, while a load not yet in titles the tab
   std::uint64_t refused_press_ = ~std::uint64_t{0};  // the input the last refusal counted for
   platform::OneShotTimer blob_timer_;
   platform::OneShotTimer back_timer_;

@@ -3,6 +3,8 @@
 // page made itself.
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/loc.h"
@@ -108,9 +110,8 @@ void BrowserTab::ProbeFinished(LinkProbe* probe, bool is_download, const std::st
   std::unique_ptr<LinkProbe> done = std::move(ActiveProbe);  // lives to the end of this answer
   const std::string target = done->TargetURL;
   if (answered && is_download) {
-    state_.EndLoad();
     DownloadManager::Start(target, suggested_name, done->CookieHeader, nullptr, PrivateWindow());
-    if (owner_) owner_->TabStateChanged(this);
+    LoadTakenAsDownload();
   } else if (answered) {
     bool known = std::any_of(CheckedPages.begin(), CheckedPages.end(),
                              [&](const std::string& page) { return Text::EqualsNoCase(page, target); });
@@ -124,16 +125,22 @@ void BrowserTab::ProbeFinished(LinkProbe* probe, bool is_download, const std::st
 
 // An answer the web view saves: the same guard as a link to a file. The
 // transfer is the page's own request, taken over as it is, never sent again.
+void BrowserTab::LoadTakenAsDownload() {
+  state_.EndLoad();
+  const bool retitled = shown_title_.has_value();
+  if (retitled) state_.Retitle(*std::exchange(shown_title_, std::nullopt));
+  if (!owner_) return;
+  owner_->TabStateChanged(this);
+  if (retitled) owner_->TabTitleChanged(this);
+}
+
 void BrowserTab::Event_DownloadResponse(const platform::DownloadRequest& request) {
   const std::string& url = request.url;
   const bool page_made = Text::StartsWithNoCase(url, "blob:") || Text::StartsWithNoCase(url, "data:");
   if (page_made) return SavePageMade(request);
   if (!Text::StartsWithNoCase(url, "http://") && !Text::StartsWithNoCase(url, "https://")) return;
   // The load became this answer, taken or refused: nothing more comes of it.
-  if (state_.IsLoading()) {
-    state_.EndLoad();
-    if (owner_) owner_->TabStateChanged(this);
-  }
+  if (state_.IsLoading()) LoadTakenAsDownload();
   LogTab("réponse à enregistrer : " + DownloadManager::ShortURL(url) + " ; geste récent : " +
          (AdShield::RecentInput(10) ? "oui" : "non"));
   // A link the policy let load as a download passed its guard already.

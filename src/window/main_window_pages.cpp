@@ -167,7 +167,6 @@ bool MadeAndLoaded(BrowserTab* tab) {
 std::unique_ptr<BrowserTab> MainWindow::MakeParkedTab(const platform::WebView* related) {
   // Belongs to no window until taken: its events tell nobody meanwhile.
   auto tab = std::make_unique<BrowserTab>(nullptr, profile_.Notes(), platform::WebViewOptions{.related = related}, false);
-  tab->KeepComposited(true);
   tab->BeginAtZoom(Settings::Current().DefaultZoom);
   SetUpView(*tab);
   // At the size a new tab's takes, hidden: a page drawn once keeps its drawing when hidden, and an
@@ -183,10 +182,10 @@ std::unique_ptr<BrowserTab> MainWindow::MakeParkedTab(const platform::WebView* r
 
 void MainWindow::UnparkTab(BrowserTab& tab) {
   platform::WebView& web = tab.Web();
+  web.TakeFramesOutOfSight(false);
   web.SetVisible(true);
   web.RemoveUserScript(kOutOfSightScript);
   web.RunScript("window.dorvActive&&dorvActive(1);");
-  tab.KeepComposited(false);
 }
 
 // ---- the history, bookmarks and notes pages made ahead ----
@@ -212,7 +211,14 @@ void ParkedPageHost::Unpark(BrowserTab& tab) { w_.UnparkTab(tab); }
 class WindowReadyPageHost final : public ParkedPageHost {
  public:
   WindowReadyPageHost(MainWindow& w, WindowPages::Ahead page) : ParkedPageHost(w), page_(page) {}
-  std::unique_ptr<BrowserTab> MakeParkedTab() override { return w_.MakeParkedTab(Relative()); }
+  // Shown from its key, it must show at once, drawn: it waits in sight of the engine, out of the
+  // window, its frames taken as they come (a hidden one has no frame to show for a moment when shown).
+  std::unique_ptr<BrowserTab> MakeParkedTab() override {
+    std::unique_ptr<BrowserTab> tab = w_.MakeParkedTab(Relative());
+    tab->Web().SetVisible(true);
+    tab->Web().TakeFramesOutOfSight(true);
+    return tab;
+  }
   std::string WritePage(const std::string& ready) override {
     switch (page_) {
       case WindowPages::Ahead::History:

@@ -17,7 +17,6 @@
 
 #include "platform/loop.h"
 #include "platform/snapshot.h"
-#include "platform/web_painting.h"
 #include "platform/window_style.h"
 #include "platform/window.h"
 #include "support/loopback_server.h"
@@ -384,11 +383,10 @@ TEST_F(WebViewTest, SnapshotsShowTheVisibleAreaScaledAlsoWhenTheViewIsHiddenAndP
 }
 
 // How the view hands its page's frames to the screen: through the compositor, or painted
-// without it. The second is taken only where OpenGL is software (elsewhere the view composites
-// whatever it is asked), so that case means something only there and is skipped elsewhere.
+// without it, where the user turns compositing off.
 struct Painting {
   const char* name;
-  bool changes_only;
+  bool apart;
 };
 // Named in the test's name, rather than its bytes.
 void PrintTo(const Painting& painting, std::ostream* out) { *out << painting.name; }
@@ -397,9 +395,8 @@ class WebViewPaintingTest : public WebViewTest, public testing::WithParamInterfa
  protected:
   void SetUp() override {
     WebViewTest::SetUp();
-    if (HasFatalFailure() || !GetParam().changes_only) return;
-    if (!platform::web_painting::SoftwareOpenGl()) GTEST_SKIP() << "OpenGL is not software here";
-    web_->PaintChangesOnly(true);
+    if (HasFatalFailure() || !GetParam().apart) return;
+    platform::webview_testing::PaintWithoutCompositor(*web_);
   }
 };
 
@@ -512,6 +509,24 @@ TEST_F(WebViewTest, AHiddenViewShowsThePictureOfItsPageOnceShownUntilThePageHasD
     EXPECT_TRUE(WaitUntil([&] { return !HoldsCover(*web_); })) << "the page's own frame takes over";
     EXPECT_EQ(BareRows(), "");
   }
+}
+
+// The picture stands in for the document it was taken of alone: another one committed in the view
+// takes it away, and once shown the view shows that document's own drawing.
+TEST_F(WebViewTest, AHiddenViewsPictureGoesOnceAnotherDocumentIsIn) {
+  web_ = std::make_unique<platform::WebView>();
+  web_->PlaceIn(*window_, {0, 0, 800, 600});
+  web_->OnLoadFinished = [this] { ++loads_; };
+  web_->SetVisible(false);
+  ASSERT_NO_FATAL_FAILURE(LoadBandedPage());
+  bool held = false;
+  web_->TakeCover([&](bool h) { held = h; });
+  ASSERT_TRUE(WaitUntil([&] { return held; }));
+  bool committed = false;
+  web_->OnLoadCommitted = [&] { committed = true; };
+  web_->LoadHTML("<body style='margin:0;background:#10a010'>", "http://other.test/");
+  ASSERT_TRUE(WaitUntil([&] { return committed; }));
+  EXPECT_FALSE(platform::webview_testing::HoldsCover(*web_));
 }
 
 // A part of the view drawn again on its own (a window that covered it has gone) shows the page

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/loop.h"
-#include "platform/picture.h"
 #include "platform/toolkit.h"
 #include "platform/webview.h"
 #include "platform/pointer_input.h"
@@ -48,25 +47,6 @@ bool DisplayTest::ClickElement(platform::WebView& web, const std::string& select
   const std::size_t space = r.find(' ');
   if (space == std::string::npos) return false;
   return testinput::ClickAt(web, std::stoi(r.substr(0, space)), std::stoi(r.substr(space + 1)));
-}
-
-long DisplayTest::RedrawOfASmallChange(platform::WebView& web) {
-  if (!WaitUntil([&] { return RunScriptText(web, "String(document.getAnimations().length)") == "0"; })) return -1;
-  const platform::Color red = platform::Color::Hex(0xFF0000), blue = platform::Color::Hex(0x0000FF);
-  long least = -1;
-  // The page's own changes may come between: the least of a few.
-  for (int change = 0; change < 8; ++change) {
-    const bool was_red = platform::webview_testing::DrawnNow(web).PixelAt(12, 12) == red;
-    const platform::Color colour = was_red ? blue : red;
-    platform::webview_testing::LargestRedrawSinceAsked(web);
-    RunScriptText(web, std::string("document.body.insertAdjacentHTML('beforeend',\"<div style='position:fixed;left:0;"
-                                   "top:0;width:24px;height:24px;z-index:99;background:") +
-                           (was_red ? "#00f" : "#f00") + "'></div>\");0");
-    if (!WaitUntil([&] { return platform::webview_testing::DrawnNow(web).PixelAt(12, 12) == colour; })) return -1;
-    const long redrawn = platform::webview_testing::LargestRedrawSinceAsked(web);
-    if (least < 0 || redrawn < least) least = redrawn;
-  }
-  return least;
 }
 
 }  // namespace testsupport

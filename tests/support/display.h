@@ -35,10 +35,6 @@ class DisplayTest : public ::testing::Test {
   static std::string RunScriptText(platform::WebView& web, const std::string& script);
   // Clicks the middle of the page's first element the selector finds, with the real pointer.
   static bool ClickElement(platform::WebView& web, const std::string& selector);
-  // Once the page's own animations are over, a small square in its corner changes colour a few times:
-  // the least, over those changes, of the most pixels the engine asked at once to be drawn again
-  // until the change was drawn; -1 when one never was.
-  static long RedrawOfASmallChange(platform::WebView& web);
 
   TempHome home_;
 

@@ -10,7 +10,6 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "platform/files.h"
-#include "platform/web_painting.h"
 #include "platform/webview.h"
 #include "platform/window.h"
 #include "support/display.h"
@@ -105,39 +104,6 @@ TEST_F(BrowserTabTest, APageLoadReportsItsProgressTitleAndCompletionToTheWindow)
   ASSERT_FALSE(Settings::History().URLs().empty());
   EXPECT_EQ(Settings::History().URLs().front(), url);
   EXPECT_EQ(Settings::History().Titles().front(), "Bonjour");
-}
-
-// Where OpenGL is only software, the compositor draws the whole view again for every frame, however
-// little changed. One of our pages, which changes a little at a time (a tip, a caret), has only what
-// changed drawn again; a web page keeps the compositor (3D, video), and the same tab changes at each
-// page it shows.
-TEST_F(BrowserTabTest, OnlyWhatChangesOnOneOfOurPagesIsDrawnAgainWhereOpenGLIsSoftware) {
-  if (!platform::web_painting::SoftwareOpenGl()) GTEST_SKIP() << "only where OpenGL is software";
-  server_.Route("/page", Page("Bonjour", "<p>texte</p>"));
-  BrowserTab* tab = OpenOn("");
-  ASSERT_NE(tab, nullptr);
-  const std::string start = window_->Pages().NewTabURL();
-  const struct {
-    const char* what;
-    std::string url;
-    bool whole_view;
-  } pages[] = {
-      {"the start page", start, false},
-      {"a web page", server_.URL("/page"), true},
-      {"the start page again", start, false},
-  };
-  for (const auto& p : pages) {
-    SCOPED_TRACE(p.what);
-    if (tab->State().PageURL() != p.url) tab->LoadURL(p.url);
-    ASSERT_NO_FATAL_FAILURE(WaitLoaded(tab, p.url));
-    const platform::Rect frame = tab->Web().Frame();
-    const long view = static_cast<long>(frame.width) * frame.height, drawn = RedrawOfASmallChange(tab->Web());
-    ASSERT_GT(drawn, 0);
-    if (p.whole_view)
-      EXPECT_EQ(drawn, view);
-    else
-      EXPECT_LT(drawn, view / 2) << drawn << " of " << view;
-  }
 }
 
 TEST_F(BrowserTabTest, PageCommandsAreCancelledAndHandledWithoutAnyRequest) {

@@ -94,12 +94,17 @@ TEST_F(TabDownloadsTest, APageMadeFileIsReadInSlicesOnceAndNotAgainWithin3Second
 
 // An answer the web view would save goes through the tab's guard: after a
 // press it downloads, from a script alone it is refused and nothing is saved.
+// An answer that saves itself as r.csv.
+testsupport::Response Attachment() {
+  testsupport::Response file{.content_type = "text/csv", .body = "a,b"};
+  file.headers = {{"Content-Disposition", "attachment; filename=r.csv"}};
+  return file;
+}
+
 TEST_F(TabDownloadsTest, AnAttachmentIsDownloadedAfterInputAndRefusedWithout) {
   testsupport::VirtualClock clock;
   server_.Route("/page", testsupport::Response{.body = "<title>page</title><a id=l href='/report'>r</a>"});
-  testsupport::Response report{.content_type = "text/csv", .body = "a,b"};
-  report.headers = {{"Content-Disposition", "attachment; filename=r.csv"}};
-  server_.Route("/report", report);
+  server_.Route("/report", Attachment());
   BrowserTab* tab = OpenFocused();
   ASSERT_TRUE(tab);
   DownloadManager::Items().clear();
@@ -118,6 +123,32 @@ TEST_F(TabDownloadsTest, AnAttachmentIsDownloadedAfterInputAndRefusedWithout) {
   EXPECT_EQ(testsupport::ReadText(folder / "r.csv"), "a,b");
   ASSERT_EQ(DownloadManager::Items().size(), 1u);
   EXPECT_EQ(DownloadManager::Items()[0]->SourceURL, server_.URL("/report"));
+  DownloadManager::Items().clear();
+}
+
+// An address typed in the tab that answers with a file: the page stays, and so does its title,
+// whether the address looked like a file's (asked first apart) or the answer alone said so.
+TEST_F(TabDownloadsTest, AnAddressTypedThatIsADownloadLeavesThePageWithItsTitle) {
+  testsupport::VirtualClock clock;
+  server_.Route("/page", testsupport::Response{.body = "<title>page</title>"});
+  server_.Route("/report", Attachment());
+  server_.Route("/r.zip", Attachment());
+  BrowserTab* tab = OpenFocused();
+  ASSERT_TRUE(tab);
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().PageTitle() == "page"; }));
+  for (const char* path : {"/report", "/r.zip"}) {
+    SCOPED_TRACE(path);
+    DownloadManager::Items().clear();
+    platform::NoteUserPress();
+    window_->NavigateTo(server_.URL(path));
+    ASSERT_TRUE(WaitUntil([&] {
+      clock.CatchUp();
+      return DownloadManager::Items().size() == 1 && !tab->State().IsLoading();
+    })) << Log();
+    EXPECT_EQ(tab->State().PageTitle(), "page");
+    EXPECT_EQ(tab->State().PageURL(), server_.URL("/page"));
+    EXPECT_EQ(RunScriptText(tab->Web(), "document.title"), "page");
+  }
   DownloadManager::Items().clear();
 }
 

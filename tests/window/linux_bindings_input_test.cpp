@@ -15,9 +15,8 @@
 #include "platform/webview.h"
 #include "platform/window_menu_bar.h"
 #include "support/main_window_probe.h"
-#include "support/window_manager.h"
 #include "tabs/tab_strip.h"
-#include "window/main_window_fixture.h"
+#include "window/managed_window_fixture.h"
 
 namespace {
 
@@ -30,14 +29,11 @@ Response LinkPage(const std::string& title) {
                   "style='display:block;font-size:48px;padding:40px'>Bravo</a></body></html>"};
 }
 
-class LinuxBindingsTest : public testsupport::MainWindowFixture {
+class LinuxBindingsTest : public testsupport::ManagedWindowFixture {
  protected:
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(testsupport::UseManagedDisplay(&error, "1400x1000x24")) << error;
-    MainWindowFixture::SetUp();
+    ManagedWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().ShowFavBar = false;
     server_.Route("/a", LinkPage("Alpha"));
     server_.Route("/b", LinkPage("Bravo"));
     // A film that its button puts in the page's own full screen.

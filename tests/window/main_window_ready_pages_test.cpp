@@ -16,7 +16,6 @@
 #include "notes/page_notes.h"
 #include "platform/memory_watch.h"
 #include "platform/picture.h"
-#include "platform/web_painting.h"
 #include "platform/webview.h"
 #include "prefs/prefs_page.h"
 #include "prefs/prefs_view.h"
@@ -292,32 +291,35 @@ TEST_F(MainWindowReadyPagesTest, AReadyHistoryFollowsAHistoryTheSyncWrote) {
 // The pages kept ready, the start page's and the overview's too, are given back when memory runs low
 // or once the window has been out of the front for a few minutes; the window makes them again once it
 // is used, the command takes them, and the next new tab shows the start page.
-// The pages made ahead wait hidden, so that the engine holds no drawing for them, and draw once
-// shown; the start page, which the next new tab shows at once, holds a picture of itself meanwhile.
-TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitUndrawnAndDrawOnceShownTheStartPageFromItsPicture) {
+// The pages shown from a key (history, bookmarks, notes, preferences) wait drawn out of sight, their
+// frames taken, so that they show drawn at once; the overview waits hidden, so that the engine holds
+// no drawing for it, and draws once shown; the start page, which the next new tab shows at once,
+// holds a picture of itself meanwhile.
+TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitDrawnUndrawnOrPicturedAndDrawOnceShown) {
   OpenWindow();
   TabOverview& overview = MainWindowProbe::Overview(*window_);
   overview.PageLoaded();
   auto tab_view = [](BrowserTab* tab) { return tab && tab->HasView() ? &tab->Web() : nullptr; };
+  enum Wait { Undrawn, Pictured, Drawn };
   struct Case {
     std::string name;
-    bool pictured;
+    Wait waits;
     std::function<platform::WebView*()> ready;
     std::function<platform::WebView*()> show;
   };
   std::vector<Case> cases = {
-      {"start page", true, [&] { return tab_view(MainWindowProbe::ReadyStartPage(*window_)); },
+      {"start page", Pictured, [&] { return tab_view(MainWindowProbe::ReadyStartPage(*window_)); },
        [&] {
          window_->NewTab("");
          return tab_view(window_->CurrentTab());
        }},
-      {"overview", false, [&] { return static_cast<platform::WebView*>(overview.Ready()); },
+      {"overview", Undrawn, [&] { return static_cast<platform::WebView*>(overview.Ready()); },
        [&] {
          overview.Open();
          for (int waited = 0; waited < 2000 && !overview.View(); waited += 50) clock_.Advance(50);
          return static_cast<platform::WebView*>(overview.View());
        }},
-      {"preferences", false,
+      {"preferences", Drawn,
        []() -> platform::WebView* { return PrefsPage::Ahead && PrefsPage::Ahead->PageReady() ? PrefsPage::Ahead->View() : nullptr; },
        [&] {
          window_->HandleMenu("prefs");
@@ -325,7 +327,7 @@ TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitUndrawnAndDrawOnceShownThe
        }},
   };
   for (const Page& page : Pages())
-    cases.push_back({page.tag, false,
+    cases.push_back({page.tag, Drawn,
                      [&, kind = page.kind, file = std::string(page.file)]() -> platform::WebView* {
                        BrowserTab* ready = MainWindowProbe::ReadyPage(*window_, kind);
                        return ready && !ready->State().IsLoading() && Text::ContainsNoCase(ready->State().PageURL(), file) ? tab_view(ready)
@@ -347,8 +349,11 @@ TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitUndrawnAndDrawOnceShownThe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::WebView* ready = c.ready();
-    EXPECT_FALSE(ready->IsOnScreen());
-    if (c.pictured) {
+    if (c.waits == Drawn)
+      EXPECT_TRUE(WaitUntil([&] { return platform::webview_testing::TakingFrames(*ready).taken > 0; }));
+    else
+      EXPECT_FALSE(ready->IsOnScreen());
+    if (c.waits == Pictured) {
       EXPECT_TRUE(WaitUntil([&] {
         clock_.Advance(50);
         return platform::webview_testing::HoldsCover(*ready);
@@ -358,51 +363,13 @@ TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitUndrawnAndDrawOnceShownThe
     }
     platform::WebView* shown = c.show();
     ASSERT_EQ(shown, ready) << "the one made ahead is shown";
-    if (c.pictured) {
+    if (c.waits == Pictured) {
       // At once, before its page has drawn: the picture, the page's own opaque ground.
       const platform::Picture now = platform::webview_testing::DrawnNow(*shown);
       EXPECT_EQ(now.PixelAt(now.Width() / 2, now.Height() / 2).Opacity(), 255);
     }
     EXPECT_TRUE(WaitUntil([&] { return shown->IsOnScreen(); }));
     EXPECT_TRUE(WaitUntil([&] { return !platform::webview_testing::HoldsCover(*shown); })) << "its page drew";
-  }
-}
-
-// Where OpenGL is only software, a page made ahead waits composited, as the engine keeps that frame
-// while hidden and shows it at once; once shown, it has only what changes on it drawn again, as the
-// program's pages in tabs have.
-TEST_F(MainWindowReadyPagesTest, APageMadeAheadHasOnlyWhatChangesDrawnAgainOnceShownWhereOpenGLIsSoftware) {
-  if (!platform::web_painting::SoftwareOpenGl()) GTEST_SKIP() << "only where OpenGL is software";
-  OpenWindow();
-  const struct {
-    const char* what;
-    std::function<BrowserTab*()> ready;
-    std::function<void()> show;
-  } cases[] = {
-      {"start page", [&] { return MainWindowProbe::ReadyStartPage(*window_); }, [&] { window_->NewTab(""); }},
-      {"history", [&] { return MainWindowProbe::ReadyPage(*window_, WindowPages::Ahead::History); },
-       [&] { window_->HandleMenu("showhistory"); }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    int looks = 0;
-    ASSERT_TRUE(WaitUntil([&] {
-      BrowserTab* ready = c.ready();
-      if (ready && ready->HasView() && !ready->State().IsLoading() && ready->Web().FinishedALoad()) return true;
-      if (++looks % 20 == 0) clock_.Advance(100);
-      return false;
-    }));
-    BrowserTab* ready = c.ready();
-    c.show();
-    ASSERT_EQ(window_->CurrentTab(), ready) << "the one made ahead is shown";
-    platform::WebView& shown = ready->Web();
-    ASSERT_TRUE(WaitUntil([&] { return shown.IsOnScreen(); }));
-    const platform::Rect frame = shown.Frame();
-    // Shown from a picture, until the page drew.
-    ASSERT_TRUE(WaitUntil([&] { return !platform::webview_testing::HoldsCover(shown); }));
-    const long view = static_cast<long>(frame.width) * frame.height, drawn = RedrawOfASmallChange(shown);
-    ASSERT_GT(drawn, 0);
-    EXPECT_LT(drawn, view / 2) << drawn << " of " << view;
   }
 }
 
