@@ -328,6 +328,8 @@ const platform::CertificateInfo* BrowserTab::RefusedCertificateFor(const std::st
 void BrowserTab::Event_TlsFailure(const std::string& url, const platform::CertificateInfo& certificate) {
   failed_certificate_ = certificate;
   failed_certificate_url_ = url;
+  // The engine may tell the refusal after the failed load itself.
+  if (owner_ && !state_.Sleeping()) nav_.CertificateRefused(url);
 }
 
 // ---- what the window and the tab's parts do to it ----
