@@ -47,6 +47,7 @@ class BrowserTab::PolicyEnvironment : public LoadPolicy::Environment {
   bool HttpsOnly() override { return Settings::Current().HttpsOnly; }
   bool BlockAds() override { return Settings::Current().BlockAds; }
   bool UserGesture(double seconds) override { return tab_.UserGesture(seconds); }
+  bool PageGesture(double seconds) override { return tab_.PageGesture(seconds); }
   bool RecentInput(double seconds) override { return AdShield::RecentInput(seconds); }
   std::string UpgradeFor(const std::string& url) override { return SitePerms::UpgradeFor(url); }
   bool HostBlocked(const std::string& url) override { return AdShield::HostBlocked(url); }
@@ -382,6 +383,8 @@ bool BrowserTab::UserGesture(double seconds) const {
   return AdShield::RecentInput(seconds) && AdShield::AppActive() && owner_ && owner_->CurrentTab() == this;
 }
 
+bool BrowserTab::PageGesture(double seconds) const { return UserGesture(seconds) && platform::LastPressInPage(); }
+
 bool BrowserTab::PrivateWindow() const { return owner_ && owner_->PrivateWindow(); }
 
 bool BrowserTab::ShownToUser() { return owner_ && owner_->NotifTabVisible(this); }
@@ -437,6 +440,7 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
   state.plain_frames = !(state_.PageURL().empty() || Text::StartsWithNoCase(state_.PageURL(), "https://") ||
                          Text::EqualsNoCase(state_.PageURL(), "about:blank") || OwnPage::IsOwn(state_.PageURL()));
   state.handed_url = handed_url_;
+  state.asked_url = nav_.Target();
   PolicyEnvironment env(*this);
   LoadPolicy::Decision d = LoadPolicy::Decide(url, state, env);
   if (Text::EqualsNoCase(handed_url_, url)) handed_url_.clear();
