@@ -1,24 +1,12 @@
 #include "cards/fullscreen_notice.h"
 
-#include <algorithm>
-#include <cmath>
-
+#include "cards/one_line_card.h"
 #include "core/loc.h"
 #include "core/text.h"
-#include "platform/graphics.h"
-#include "platform/text_fit.h"
-#include "theme/theme_palette.h"
 
 namespace {
 
-constexpr double kFontSize = 14;
-constexpr double kPadding = 18;
-
-platform::Font NoticeFont() {
-  platform::Font font;
-  font.size = kFontSize;
-  return font;
-}
+constexpr OneLineCard::Look kLook{.font_size = 14, .padding = 18, .radius = 10};
 
 // The site as the user knows it: the host, its "www." and any user information
 // left out; the address itself for a page with no host (a file).
@@ -43,8 +31,7 @@ std::string FullscreenNotice::TextFor(const std::string& url) {
 
 void FullscreenNotice::PageEntered(const std::string& url) {
   text_ = TextFor(url);
-  const double width = platform::MeasureText(text_, NoticeFont()).width + 2 * kPadding + 2;
-  host_.PlaceFullscreenNotice(static_cast<int>(std::ceil(std::min<double>(width, kMaxWidth))), kHeight);
+  host_.PlaceFullscreenNotice(OneLineCard::WidthFor(text_, kLook, kMaxWidth), kHeight);
   if (!shown_) host_.SetFullscreenNoticeShown(true);
   shown_ = true;
   host_.RepaintFullscreenNotice();
@@ -60,10 +47,4 @@ void FullscreenNotice::Hide() {
   host_.SetFullscreenNoticeShown(false);
 }
 
-void FullscreenNotice::Paint(platform::Graphics& g) const {
-  const double w = g.Width(), h = g.Height();
-  Theme::DrawCardBack(g, 0.5, 0.5, w - 1, h - 1, 10);
-  g.SetFont(NoticeFont());
-  g.SetColor(Theme::Ink());
-  g.DrawText(platform::FitText(g, text_, w - 2 * kPadding), kPadding, h / 2 + kFontSize / 2 - 2);
-}
+void FullscreenNotice::Paint(platform::Graphics& g) const { OneLineCard::Paint(g, text_, kLook); }
