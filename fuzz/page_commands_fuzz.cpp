@@ -23,6 +23,7 @@ class AnyEnvironment : public LoadPolicy::Environment {
   bool HttpsOnly() override { return true; }
   bool BlockAds() override { return false; }
   bool UserGesture(double) override { return true; }
+  bool PageGesture(double) override { return true; }
   bool RecentInput(double) override { return true; }
   std::string UpgradeFor(const std::string&) override { return ""; }
   bool HostBlocked(const std::string&) override { return false; }

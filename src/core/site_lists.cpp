@@ -73,6 +73,17 @@ bool SavePinned() {
   return WriteDataFile("epingles.txt", text);
 }
 
+namespace {
+
+void SaveWwwOnly() {
+  if (InWebAppProcess()) return;  // the browser's list, learned by the browser
+  std::string text;
+  for (const auto& h : Sites().WwwOnlyHosts) text += OneLine(h) + "\n";
+  WriteDataFile("sites-www.txt", text);
+}
+
+}  // namespace
+
 void LoadWwwOnly() {
   SiteLists& lists = Sites();
   if (lists.WwwOnlyLoaded) return;
@@ -100,10 +111,16 @@ void WwwOnlyAdd(const std::string& host) {
   hosts.push_back(lower);
   if (hosts.size() > kWwwOnlyMax)
     hosts.erase(hosts.begin(), hosts.begin() + static_cast<std::ptrdiff_t>(hosts.size() - kWwwOnlyMax));
-  if (InWebAppProcess()) return;  // the browser's list, learned by the browser
-  std::string text;
-  for (const auto& h : hosts) text += OneLine(h) + "\n";
-  WriteDataFile("sites-www.txt", text);
+  SaveWwwOnly();
+}
+
+void WwwOnlyRemove(const std::string& host) {
+  LoadWwwOnly();
+  std::vector<std::string>& hosts = Sites().WwwOnlyHosts;
+  auto it = std::find(hosts.begin(), hosts.end(), Text::Lower(host));
+  if (it == hosts.end()) return;
+  hosts.erase(it);
+  SaveWwwOnly();
 }
 
 void LoadSiteZoom() {

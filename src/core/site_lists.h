@@ -34,6 +34,8 @@ bool SavePinned();
 void LoadWwwOnly();
 bool WwwOnlyHas(const std::string& host);
 void WwwOnlyAdd(const std::string& host);
+// Takes the host out of the list, should it be there.
+void WwwOnlyRemove(const std::string& host);
 
 // "zoom-sites.txt": host TAB zoom factor.
 void LoadSiteZoom();

@@ -45,6 +45,7 @@ struct View::Impl {
   Rect frame;      // the frame in force
   AnchorSides anchors;
   bool visible = true;
+  bool over_alone = false;  // shows, when visible, over a view shown alone
 
   void Apply() {
     GtkWidget* w = widget.get();
@@ -147,7 +148,12 @@ void View::SetVisible(bool visible) {
   GtkWidget* w = view_impl_->widget.get();
   if (!w) return;
   GtkWidget* alone = AloneIn(LayoutOf(w));
-  gtk_widget_set_visible(w, visible && (!alone || alone == w));
+  gtk_widget_set_visible(w, visible && (!alone || alone == w || view_impl_->over_alone));
+}
+
+void View::ShowOverAlone(bool over) {
+  view_impl_->over_alone = over;
+  SetVisible(view_impl_->visible);
 }
 
 void View::ShowAlone(bool alone) {
@@ -161,7 +167,8 @@ void View::ShowAlone(bool alone) {
     GtkWidget* other = GTK_WIDGET(c->data);
     if (other == w) continue;
     const View* view = ViewAccess::ViewOf(other);
-    gtk_widget_set_visible(other, !alone && (!view || view->IsVisible()));
+    const bool over = view && view->view_impl_->over_alone;
+    gtk_widget_set_visible(other, (!alone || over) && (!view || view->IsVisible()));
   }
   g_list_free(children);
 }

@@ -60,6 +60,8 @@ class View {
   // Only this view of its window shows until ShowAlone(false); the others
   // keep what SetVisible asks meanwhile, and show as it says then.
   void ShowAlone(bool alone);
+  // A view that, when visible, shows over a view shown alone too (a notice about it).
+  void ShowOverAlone(bool over);
   // On the screen now: shown, and its window too.
   bool IsOnScreen() const;
   // A disabled view takes no input: a disabled canvas gets no mouse events,

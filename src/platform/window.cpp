@@ -62,6 +62,16 @@ void JoinApplication(GtkWindow* window) {
 std::int64_t last_press_us = 0;
 std::int64_t last_key_us = 0;
 std::uint64_t press_count = 0;
+bool last_press_in_page = false;
+
+void NotePress(bool in_page) {
+  // Never 0, so that a press at the very start of a virtual clock still counts.
+  std::int64_t now = MonotonicMicros();
+  last_press_us = now > 0 ? now : 1;
+  last_press_in_page = in_page;
+  ++press_count;
+}
+
 std::vector<Window*> open_windows;  // made and not closed, oldest first
 std::vector<Window*> front_order;   // the same windows, the one last brought to the front first
 
@@ -146,7 +156,7 @@ struct WindowEvents {
     auto* w = static_cast<Window*>(data);
     if (w->impl_->quiet) return TRUE;
     if (!event->is_modifier) {
-      NoteUserPress();
+      NotePress(InPage(gtk_window_get_focus(w->impl_->win())));
       const std::int64_t now = MonotonicMicros();
       last_key_us = now > 0 ? now : 1;
     }
@@ -156,7 +166,19 @@ struct WindowEvents {
     return used;
   }
 
-  static void OnLeftPress(GtkGestureMultiPress*, gint, gdouble, gdouble, gpointer) { NoteUserPress(); }
+  static void OnLeftPress(GtkGestureMultiPress* gesture, gint, gdouble, gdouble, gpointer) {
+    GtkGesture* g = GTK_GESTURE(gesture);
+    const GdkEvent* event = gtk_gesture_get_last_event(g, gtk_gesture_get_last_updated_sequence(g));
+    NotePress(InPage(event ? gtk_get_event_widget(const_cast<GdkEvent*>(event)) : nullptr));
+  }
+
+  // Whether the widget is a web page's view or lies inside one.
+  static bool InPage(GtkWidget* widget) {
+    const GType page = g_type_from_name("WebKitWebView");  // 0 until the engine is loaded
+    for (GtkWidget* w = widget; w && page; w = gtk_widget_get_parent(w))
+      if (g_type_is_a(G_OBJECT_TYPE(w), page)) return true;
+    return false;
+  }
 
   static gboolean OnRequestCloseIdle(gpointer data) {
     auto* call = static_cast<CloseCall*>(data);
@@ -426,12 +448,9 @@ std::vector<Window*> WindowsFrontToBack() { return front_order; }
 
 std::int64_t LastUserPressMicros() { return last_press_us; }
 
-void NoteUserPress() {
-  // Never 0, so that a press at the very start of a virtual clock still counts.
-  std::int64_t now = MonotonicMicros();
-  last_press_us = now > 0 ? now : 1;
-  ++press_count;
-}
+void NoteUserPress() { NotePress(true); }
+
+bool LastPressInPage() { return last_press_in_page; }
 
 std::int64_t LastKeyPressMicros() { return last_key_us; }
 

@@ -136,6 +136,10 @@ std::int64_t LastUserPressMicros();
 void NoteUserPress();
 // The user's last key press (modifiers alone aside) in any of the program's windows; 0 before the first.
 std::int64_t LastKeyPressMicros();
+// Whether the last press recorded went to a web page's view (a key while one
+// has the focus, a click on one) rather than to the window's own controls;
+// a press NoteUserPress records counts as the page's.
+bool LastPressInPage();
 // The presses recorded so far in this run: tells one press from the next.
 std::uint64_t UserPressCount();
 // Whether one of the program's windows has the keyboard focus.

@@ -343,12 +343,14 @@ std::string UpgradeRules() {
     return R"({"trigger":{"url-filter":")" + filter + '"' + scope + R"(,"action":{"type":")" + type + "\"}}";
   };
   // The start of an address up to its host, as HostOfURL reads it: user information and one "www." left out.
-  const std::string start = R"(^http://([^/@]*@)?(www\\.)?)", end = "[:/]";
+  // The host must be followed by no more than a port and the path, so that a
+  // user name ("http://nas:pw@bank.example/") is never read as a kept host.
+  const std::string start = R"(^http://([^/@]*@)?(www\\.)?)", end = "(:[0-9]*)?/";
   std::string rules = "[" + rule("^http://", "make-https");
   auto keep = [&](const std::string& host) { rules += "," + rule(start + host + end, "ignore-previous-rules"); };
   keep(R"([^/@:.]+)");    // a machine name
   keep(R"([0-9.]+)");     // an IPv4 address
-  keep(R"(\\[[^/@]*)");  // an IPv6 one
+  keep(R"(\\[[0-9a-f:.]*\\])");  // an IPv6 one
   for (const char* suffix : kLocalSuffixes) keep(R"([^/@:]*\\)" + std::string(suffix));
   for (const std::string& host : Exceptions())
     if (std::string pattern = HostPattern(host); !pattern.empty()) keep(pattern);

@@ -47,6 +47,7 @@ class BrowserTab::PolicyEnvironment : public LoadPolicy::Environment {
   bool HttpsOnly() override { return Settings::Current().HttpsOnly; }
   bool BlockAds() override { return Settings::Current().BlockAds; }
   bool UserGesture(double seconds) override { return tab_.UserGesture(seconds); }
+  bool PageGesture(double seconds) override { return tab_.PageGesture(seconds); }
   bool RecentInput(double seconds) override { return AdShield::RecentInput(seconds); }
   std::string UpgradeFor(const std::string& url) override { return SitePerms::UpgradeFor(url); }
   bool HostBlocked(const std::string& url) override { return AdShield::HostBlocked(url); }
@@ -320,6 +321,8 @@ const platform::CertificateInfo* BrowserTab::RefusedCertificateFor(const std::st
 void BrowserTab::Event_TlsFailure(const std::string& url, const platform::CertificateInfo& certificate) {
   failed_certificate_ = certificate;
   failed_certificate_url_ = url;
+  // The engine may tell the refusal after the failed load itself.
+  if (owner_ && !state_.Sleeping()) nav_.CertificateRefused(url);
 }
 
 // ---- what the window and the tab's parts do to it ----
@@ -371,6 +374,8 @@ std::string BrowserTab::EffectiveUA() const {
 bool BrowserTab::UserGesture(double seconds) const {
   return AdShield::RecentInput(seconds) && AdShield::AppActive() && owner_ && owner_->CurrentTab() == this;
 }
+
+bool BrowserTab::PageGesture(double seconds) const { return UserGesture(seconds) && platform::LastPressInPage(); }
 
 bool BrowserTab::PrivateWindow() const { return owner_ && owner_->PrivateWindow(); }
 
@@ -427,6 +432,7 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
   state.plain_frames = !(state_.PageURL().empty() || Text::StartsWithNoCase(state_.PageURL(), "https://") ||
                          Text::EqualsNoCase(state_.PageURL(), "about:blank") || OwnPage::IsOwn(state_.PageURL()));
   state.handed_url = handed_url_;
+  state.asked_url = nav_.Target();
   PolicyEnvironment env(*this);
   LoadPolicy::Decision d = LoadPolicy::Decide(url, state, env);
   if (Text::EqualsNoCase(handed_url_, url)) handed_url_.clear();

@@ -180,6 +180,8 @@ class BrowserTab : private LinkProbeOwner {
   // The load ended as a download: the page still shown keeps its title.
   void LoadTakenAsDownload();
   bool UserGesture(double seconds) const;
+  // UserGesture, with the press in the page itself rather than in the window's controls.
+  bool PageGesture(double seconds) const;
   // A plain navigation of a frame not known, upgraded to https as the page's
   // own move unless a frame of the page is sourced from plain.
   void UpgradeUnlessAFramesOwn(const std::string& plain, const std::string& https);

@@ -100,7 +100,10 @@ Decision DecideLoad(const std::string& url, const TabState& tab, Environment& en
   // An address handed over by the desktop (a link clicked in another program,
   // the command line, a launcher) is the user's own request, with no press in the page.
   const bool handed = !tab.handed_url.empty() && Text::EqualsNoCase(tab.handed_url, url);
-  if (!env.UserGesture(10) && !sign_in && !handed) return with_logs(Make(Action::RefuseDownload, true));
+  // The address the user asked for is the user's own request too; anything
+  // else needs a press in the page, which a typed address is not.
+  const bool asked = !tab.asked_url.empty() && Text::EqualsNoCase(tab.asked_url, url);
+  if (!env.PageGesture(10) && !sign_in && !handed && !asked) return with_logs(Make(Action::RefuseDownload, true));
 
   if (known && !env.AllowDownloadBurst()) {
     logs.push_back("téléchargement retenu (trop de téléchargements en peu de temps) : " +

@@ -59,6 +59,7 @@ struct TabState {
   // loading its https form. An own page or an empty tab holds none.
   bool plain_frames = true;
   std::string handed_url;                 // the address the desktop handed over for this tab
+  std::string asked_url;                  // the address the tab was asked to load (typed, opened), until it begins
 };
 
 // What the decision asks of the rest of the program, only when a rule needs it.
@@ -69,6 +70,9 @@ class Environment {
   virtual bool BlockAds() = 0;
   // A key or mouse press within seconds, the program active and the tab current.
   virtual bool UserGesture(double seconds) = 0;
+  // UserGesture, with that press in the page itself: not in the window's own
+  // controls, such as the Return that loaded a typed address.
+  virtual bool PageGesture(double seconds) = 0;
   // A key or mouse press within seconds, nothing else.
   virtual bool RecentInput(double seconds) = 0;
   virtual std::string UpgradeFor(const std::string& url) = 0;

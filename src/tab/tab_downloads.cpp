@@ -147,7 +147,9 @@ void BrowserTab::Event_DownloadResponse(const platform::DownloadRequest& request
   const std::string asked = request.request_url.empty() ? url : request.request_url;
   const bool passed = !PolicyDownload.empty() && Text::EqualsNoCase(PolicyDownload, asked);
   PolicyDownload.clear();
-  if (!passed && !UserGesture(10)) {
+  // The address the tab was asked to load is the user's own; anything else needs a press in the page.
+  const bool asked_for = Text::EqualsNoCase(nav_.Target(), asked);
+  if (!passed && !asked_for && !PageGesture(10)) {
     LogTab("téléchargement refusé (aucun geste récent) : " + DownloadManager::ShortURL(url));
     CountBlocked();
     return;

@@ -5,6 +5,7 @@
 
 #include "core/host_key.h"
 #include "core/loc.h"
+#include "core/site_lists.h"
 #include "core/text.h"
 #include "platform/certificate.h"
 #include "siteperms/site_info.h"
@@ -18,6 +19,8 @@ TabNavigation::TabNavigation(Tab& tab) : tab_(tab) {}
 
 void TabNavigation::Typed(const std::string& typed, bool guessed) {
   typed_ = typed;
+  raced_.clear();
+  refused_.clear();
   error_for_.clear();
   www_.ForgetWww();
   std::string url = TypedAddress::PreferredURL(typed);
@@ -52,6 +55,8 @@ void TabNavigation::Typed(const std::string& typed, bool guessed) {
 void TabNavigation::Load(const std::string& url) {
   if (tab_.Gone()) return;
   typed_.clear();
+  raced_.clear();
+  refused_.clear();
   error_for_.clear();
   www_.ForgetWww();
   handed_on_.clear();
@@ -103,7 +108,14 @@ void TabNavigation::Failed(const std::string& url, ErrorPage::Failure failure) {
   }
   if (std::string plain = TakeEngineUpgrade(url); !plain.empty()) upgraded_from_ = plain;
   const platform::CertificateInfo* refused = tab_.RefusedCertificateFor(url);
-  if (refused) failure = ErrorPage::Failure::Certificate;
+  if (!refused && failure == ErrorPage::Failure::Certificate && kept_certificate_) refused = &*kept_certificate_;
+  if (refused) {
+    failure = ErrorPage::Failure::Certificate;
+    // The site is there with a bad certificate: its www. form is not what it answers under.
+    www_.ForgetWww();
+    if (const std::string host = ErrorPage::HostOf(url); !tab_.Private() && host.rfind("www.", 0) != 0)
+      Settings::WwwOnlyRemove(host);
+  }
   const bool retried = ErrorPage::RetriedElsewhere(failure);
   std::string www = retried ? ErrorPage::WwwRetry(url, www_.WwwTried()) : "";
   if (!www.empty()) {
@@ -131,10 +143,12 @@ void TabNavigation::Failed(const std::string& url, ErrorPage::Failure failure) {
   }
   const bool https_failed = !refused && !upgraded_from_.empty() && Text::StartsWithNoCase(url, "https://");
   // No form of the name the user typed has a server: the page speaks of what was typed, not of the last form tried.
-  const std::string& shown = failure == ErrorPage::Failure::NameNotFound && !https_failed && !typed_.empty() &&
-                                     Name(typed_) == Name(url)
-                                 ? typed_
-                                 : url;
+  std::string shown = failure == ErrorPage::Failure::NameNotFound && !https_failed && !typed_.empty() &&
+                              Name(typed_) == Name(url)
+                          ? typed_
+                          : url;
+  // The failed upgrade's page speaks of the address asked, in https, not of a form tried after it.
+  if (https_failed && Text::StartsWithNoCase(upgraded_from_, "http://")) shown = "https://" + upgraded_from_.substr(7);
   std::string html;
   if (refused) {
     html = ErrorPage::CertificateHtml(url, SiteInfo::Report::Verdict(false, false, refused->faults));
@@ -146,11 +160,33 @@ void TabNavigation::Failed(const std::string& url, ErrorPage::Failure failure) {
   const std::string page = tab_.WritePage("rezuvid_erreur.html", html);
   if (page.empty()) return;  // no page to show: the tab is left as it was
   error_for_ = shown;
+  error_is_certificate_ = refused != nullptr;
   tab_.ShowFailure(page, refused        ? Loc::T("Certificat non valide")
                          : https_failed ? Loc::T("Connexion sécurisée impossible")
                                         : Loc::T("Impossible d'accéder à ce site"));
   connecting_.clear();
   tab_.Status(Loc::T("Impossible d'accéder à ") + ErrorPage::SiteText(shown));
+}
+
+void TabNavigation::CertificateRefused(const std::string& url) {
+  if (tab_.Gone()) return;
+  auto handed = std::find(handed_on_.begin(), handed_on_.end(), url);
+  const bool error_shown = error_for_ == url && !error_is_certificate_;
+  // Not answered yet: its failure, when it comes, finds the certificate.
+  if (handed == handed_on_.end() && !error_shown) return;
+  if (handed != handed_on_.end()) handed_on_.erase(handed);
+  // Whatever was tried in its place (its www. form, plain http) is dropped,
+  // on the next turn: a load started within the engine's report would be lost.
+  fallback_.clear();
+  www_.ForgetWww();  // never learnt meanwhile
+  refused_ = url;
+  // Kept: the tab's own copy goes with the next web load's commit.
+  if (const platform::CertificateInfo* certificate = tab_.RefusedCertificateFor(url)) kept_certificate_ = *certificate;
+  refused_timer_.Start(1, [this] {
+    const std::string refused = std::exchange(refused_, "");
+    if (!refused.empty()) Failed(refused, ErrorPage::Failure::Certificate);
+    kept_certificate_.reset();
+  });
 }
 
 // ---- what the tab tells ----
@@ -234,5 +270,16 @@ std::optional<WwwRace::TabState> TabNavigation::RaceTabState(const void* key) {
 }
 
 void TabNavigation::RaceGiveUp(const void* key, const std::string& url) {
-  if (key == this) Failed(url);
+  if (key != this) return;
+  Failed(url);
+  raced_ = url;
+  raced_begins_ = tab_.Begins();
+}
+
+void TabNavigation::RaceCertificateRefused(const void* key, const std::string& url) {
+  // Only while the tab is still on the www. form the race put in the address's place.
+  if (key != this || raced_.empty() || !Text::EqualsNoCase(raced_, url)) return;
+  if (tab_.Begins() > raced_begins_ + 1) return;  // the user has gone on from the www. page since
+  // Its own load tells the engine's refusal, and the certificate's page follows.
+  Load(url);
 }

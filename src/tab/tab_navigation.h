@@ -16,9 +16,7 @@
 #include "tab/error_page.h"
 #include "tab/www_race.h"
 
-namespace platform {
-struct CertificateInfo;
-}
+#include "platform/certificate.h"
 
 // The bare address whose www. form a tab loaded instead of it, until the tab
 // list has learnt from the load (a host that answers only in www.).
@@ -86,12 +84,19 @@ class TabNavigation : private WwwRace::Host {
   // is tried once where that applies, else the error page shows. When no form
   // of a typed name has a server, the page is about the address typed.
   void Failed(const std::string& url, ErrorPage::Failure failure = ErrorPage::Failure::NoAnswer);
+  // The TLS layer refused url's certificate (the tab holds it now). Told
+  // after the failure of url was answered with another form or page, the
+  // answer is taken back: the certificate's page shows for url.
+  void CertificateRefused(const std::string& url);
   // A tab opened for url: its host is the one the user asked for.
   void Opened(const std::string& url);
   // The address of the error page shown, taken to load it again ("" for none).
   std::string TakeFailed();
   // The tab shows an own text page about shown.
-  void ShowsText(const std::string& shown) { error_for_ = shown; }
+  void ShowsText(const std::string& shown) {
+    error_for_ = shown;
+    error_is_certificate_ = false;
+  }
 
   // ---- what the tab tells ----
   // A document began: the address asked for is reached.
@@ -137,6 +142,7 @@ class TabNavigation : private WwwRace::Host {
   bool RaceClosing() const override { return tab_.Gone(); }
   std::optional<WwwRace::TabState> RaceTabState(const void* key) override;
   void RaceGiveUp(const void* key, const std::string& url) override;
+  void RaceCertificateRefused(const void* key, const std::string& url) override;
   void RaceStartProbe(WwwProbe& probe) override { tab_.StartProbe(probe); }
   void CheckWatch();
   // Tells the attempt under way in the status bubble.
@@ -147,8 +153,11 @@ class TabNavigation : private WwwRace::Host {
 
   Tab& tab_;
   WwwMemory www_;
+  std::string raced_;  // the bare address the race or the check gave up for its www. form, until another load
+  std::int64_t raced_begins_ = 0;  // the documents begun when it did
   std::string typed_;  // the typed address under way, until a document begins or another load starts
   std::string error_for_;
+  bool error_is_certificate_ = false;  // the error page shown is a refused certificate's
   std::string target_;
   std::string explicit_host_;
   std::string upgraded_from_;
@@ -156,6 +165,9 @@ class TabNavigation : private WwwRace::Host {
   std::string soon_;  // the address LoadSoon loads
   std::string connecting_;  // the status text of the attempt under way, until its document begins
   platform::OneShotTimer soon_timer_;
+  std::string refused_;  // the address whose certificate's page shows on the next turn
+  platform::OneShotTimer refused_timer_;
+  std::optional<platform::CertificateInfo> kept_certificate_;
   // Plain navigations let through with their https forms, oldest first.
   std::vector<std::pair<std::string, std::string>> upgrades_;
   // The forms of this load whose failure was already answered with another

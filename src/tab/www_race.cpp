@@ -45,7 +45,14 @@ void WwwRace::StartWwwRace(const void* tab, const std::string& url, std::int64_t
 }
 
 void WwwRace::WwwProbeResult(WwwProbe* probe, bool reachable) {
-  if (host_.RaceClosing() || !probe || !RaceTab || probe->Tab != RaceTab) return;
+  if (host_.RaceClosing() || !probe) return;
+  if (probe == RaceProbeBare.get() && !reachable && probe->RefusedCertificate && !RaceTab) {
+    // The switch (or the check) came first: the site is there, with a certificate to be told.
+    if (ApexTab == probe->Tab) ApexTab = nullptr;
+    host_.RaceCertificateRefused(probe->Tab, probe->TargetURL);
+    return;
+  }
+  if (!RaceTab || probe->Tab != RaceTab) return;
   if (!probe->IsWww) {
     if (reachable) {
       RaceBareOK = true;

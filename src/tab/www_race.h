@@ -33,6 +33,9 @@ class WwwRace : public WwwProbeOwner {
     virtual std::optional<TabState> RaceTabState(const void* tab) = 0;
     // The bare address failed in the tab: the window's error-page operation.
     virtual void RaceGiveUp(const void* tab, const std::string& url) = 0;
+    // The bare address's probe met a certificate the TLS layer refused, after
+    // the race or the check gave the address up: the tab goes back to it.
+    virtual void RaceCertificateRefused(const void* tab, const std::string& url) = 0;
     // Sends a probe made by the race (a test may answer it by hand instead).
     virtual void RaceStartProbe(WwwProbe& probe) { probe.Start(); }
   };

@@ -95,6 +95,8 @@ void MainWindow::BindEvents() {
   TourLayer.OnMouseDown = [](const platform::MouseEvent&) { return true; };
   TourLayer.OnPaint = [this](platform::Graphics& g) { tour_.PaintRing(g); };
   StatusBox.OnPaint = [this](platform::Graphics& g) { status_.Paint(g); };
+  NoticeBox.OnPaint = [this](platform::Graphics& g) { notice_.Paint(g); };
+  NoticeBox.ShowOverAlone(true);
   PrivateVeil.OnPaint = [this](platform::Graphics& g) { PrivateVeil_Paint(g); };
   PrivateVeil.OnMouseDown = [this](const platform::MouseEvent& e) { return PrivateVeil_MouseDown(e); };
   parts_->Bind();

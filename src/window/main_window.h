@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/fullscreen_notice.h"
 #include "cards/status_bubble.h"
 #include "cards/tour_guide.h"
 #include "commands/command_rules.h"
@@ -51,6 +52,7 @@ class MainWindow : public platform::Window,
                    private TabHost,
                    private TourGuideHost,
                    private StatusBubbleHost,
+                   private FullscreenNoticeHost,
                    private WindowNavigation::Host,
                    private BrowserMenuBar::Host,
                    public WindowBasics {
@@ -226,6 +228,7 @@ class MainWindow : public platform::Window,
   void ShowStatus(const std::string& text) override;
   void EndStatus(const std::string& text) override;
   const StatusBubble& Status() const { return status_; }
+  const FullscreenNotice& Notice() const { return notice_; }
   // Writes the new-tab page (one file for every ordinary window); its
   // address, kept as the window's new-tab page, "" when it could not be written.
   std::string WriteNewTabPage();
@@ -493,6 +496,11 @@ class MainWindow : public platform::Window,
   void SetStatusBubbleShown(bool shown) override;
   void RepaintStatusBubble() override;
   StatusBubble status_{*this};
+  // FullscreenNoticeHost
+  void PlaceFullscreenNotice(int width, int height) override;
+  void SetFullscreenNoticeShown(bool shown) override;
+  void RepaintFullscreenNotice() override;
+  FullscreenNotice notice_{*this};
 
   void OpenOwnPageTab(const std::string& url, const std::string& title);
   // The window's ready page of that kind, kept from its first use.

@@ -71,6 +71,8 @@ void MainWindow::LayoutTabs() {
     tab->Web().ShowAlone(full);
     if (full) tab->Web().SetFrame({0, 0, size.width, size.height});
   }
+  // The page's full screen may take the screen after its notice first showed.
+  if (notice_.Shown()) PlaceFullscreenNotice(NoticeBox.Frame().width, NoticeBox.Frame().height);
   parts_->Bars().PageMoved();
 }
 
@@ -79,6 +81,10 @@ void MainWindow::PageFullscreenChanged(BrowserTab* tab) {
   // The current tab's page is put alone, or back with the chrome, by the layout.
   if (tab != CurrentTab()) tab->Web().ShowAlone(tab->Web().PageFullscreen());
   LayoutTabs();
+  if (tab == CurrentTab() && tab->Web().PageFullscreen())
+    notice_.PageEntered(tab->State().PageURL());
+  else if (tab == CurrentTab())
+    notice_.PageLeft();
 }
 
 void MainWindow::HideAppChrome() {

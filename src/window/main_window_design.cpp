@@ -99,6 +99,8 @@ const Row kDesign[] = {
     {CONTROL(SuggestPanel), Look::Canvas, {120, 70, 760, 300}, kLTR, false, "", ""},
     // The status texts, over the page at the bottom left; sized to each text.
     {CONTROL(StatusBox), Look::Canvas, {8, 726, 200, 26}, kLB, false, "", ""},
+    // A page's own full screen names its site here, over the page at the top.
+    {CONTROL(NoticeBox), Look::Canvas, {300, 24, 500, 40}, kLT, false, "", ""},
 };
 
 #undef CONTROL

@@ -73,6 +73,7 @@ class MainWindowDesign {
   platform::Canvas SuggestBack;
   platform::Canvas SuggestPanel;
   platform::Canvas StatusBox;
+  platform::Canvas NoticeBox;
 
   struct Control {
     const char* name;

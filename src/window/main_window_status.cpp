@@ -21,3 +21,15 @@ void MainWindow::SetStatusBubbleShown(bool shown) {
 }
 
 void MainWindow::RepaintStatusBubble() { StatusBox.Invalidate(); }
+
+void MainWindow::PlaceFullscreenNotice(int width, int height) {
+  const platform::Size size = ContentSize();
+  NoticeBox.SetFrame({(size.width - width) / 2, 24, width, height});
+}
+
+void MainWindow::SetFullscreenNoticeShown(bool shown) {
+  NoticeBox.SetVisible(shown);
+  if (shown) NoticeBox.BringToFront();
+}
+
+void MainWindow::RepaintFullscreenNotice() { NoticeBox.Invalidate(); }

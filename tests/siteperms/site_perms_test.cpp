@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "core/setting_values.h"
 #include "siteperms/site_perm_store.h"
@@ -64,6 +67,55 @@ TEST_F(HttpsOnlyTest, PlainAddressesOfPublicHostsAloneAreUpgraded) {
   Settings::Current().HttpsOnly = false;
   SitePerms::AllowHttp("other.example");
   for (const Case& c : cases) EXPECT_EQ(SitePerms::UpgradeFor(c.url), "") << c.url;
+}
+
+// Whether the engine, given the rule list, loads the address it wrote in
+// https: the last rule that matches decides, as its content rules do.
+bool EngineUpgrades(const std::string& rules, const std::string& url) {
+  bool upgrade = false;
+  for (const auto& rule : nlohmann::json::parse(rules)) {
+    const std::regex filter(rule["trigger"]["url-filter"].get<std::string>(), std::regex::icase);
+    if (!std::regex_search(url, filter)) continue;
+    upgrade = rule["action"]["type"] == "make-https";
+  }
+  return upgrade;
+}
+
+// The engine's own rule list loads in https, before any request leaves,
+// exactly the addresses UpgradeFor upgrades: user information never passes
+// for a kept host. (An address with a port of its own the engine leaves as it is.)
+TEST_F(HttpsOnlyTest, TheEnginesRulesUpgradeTheAddressesUpgradeForUpgrades) {
+  Settings::Current().HttpsOnly = true;
+  SitePerms::AllowHttp("kept.example");
+  struct Case {
+    const char* url;  // as the engine writes it
+    bool upgraded;
+  };
+  const Case cases[] = {
+      {"http://old.example/a?b=c", true},
+      {"http://x:y@bank.example/compte?session=abc", true},
+      {"http://x@bank.example/", true},
+      {"http://nas:123@bank.example/", true},
+      {"http://1.2:3@bank.example/", true},
+      {"http://a.local:1@bank.example/", true},
+      {"http://printer.local@bank.example/", true},
+      {"http://kept.example:pw@bank.example/", true},
+      {"http://[fe80::1]@bank.example/", true},
+      {"http://u:p@nas/", false},
+      {"http://nas/", false},
+      {"http://localhost/x", false},
+      {"http://192.168.1.1/", false},
+      {"http://[fe80::1]/", false},
+      {"http://printer.local/", false},
+      {"http://www.kept.example/", false},
+      {"http://u:p@kept.example/", false},
+      {"http://sub.kept.example/", true},
+  };
+  const std::string rules = SitePerms::UpgradeRules();
+  for (const Case& c : cases) {
+    EXPECT_EQ(EngineUpgrades(rules, c.url), c.upgraded) << c.url;
+    EXPECT_EQ(!SitePerms::UpgradeFor(c.url).empty(), c.upgraded) << c.url;
+  }
 }
 
 TEST_F(HttpsOnlyTest, TheLocalHostRulesInTheirOrder) {

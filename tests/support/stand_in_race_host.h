@@ -23,11 +23,13 @@ class StandInRaceHost : public Host {
     return it->second;
   }
   void RaceGiveUp(const void* tab, const std::string& url) override { gave_up.push_back({tab, url}); }
+  void RaceCertificateRefused(const void* tab, const std::string& url) override { refused.push_back({tab, url}); }
   void RaceStartProbe(WwwProbe& probe) override { started.push_back(probe.TargetURL); }
 
   bool closing = false;
   std::map<const void*, WwwRace::TabState> tabs;
   std::vector<std::pair<const void*, std::string>> gave_up;
+  std::vector<std::pair<const void*, std::string>> refused;  // RaceCertificateRefused
   std::vector<std::string> started;
 };
 

@@ -21,6 +21,7 @@ struct FakeEnvironment : LoadPolicy::Environment {
   double seconds_since_input = 1e9;  // the clock: time since the last key or click
   bool app_active = true;
   bool current_tab = true;
+  bool in_page = true;  // the last press went to the page, not to the window's controls
   int downloads_allowed = 100;  // the window's burst allowance left
 
   int cookie_refreshes = 0;
@@ -29,6 +30,7 @@ struct FakeEnvironment : LoadPolicy::Environment {
   bool HttpsOnly() override { return https_only; }
   bool BlockAds() override { return block_ads; }
   bool UserGesture(double s) override { return RecentInput(s) && app_active && current_tab; }
+  bool PageGesture(double s) override { return UserGesture(s) && in_page; }
   bool RecentInput(double s) override { return seconds_since_input < s; }
   std::string UpgradeFor(const std::string& url) override {
     return Text::ContainsNoCase(url, "localhost") ? "" : "https://" + url.substr(7);
@@ -57,11 +59,13 @@ struct Case {
   bool main_frame = false;
   bool plain_frames = true;
   std::string handed_url;
+  std::string asked_url;
   // settings and clock
   bool https_only = false;
   bool block_ads = false;
   double since_input = 1e9;
   bool current_tab = true;
+  bool in_page = true;
   int downloads_allowed = 100;
   // expected
   Action action = Action::Load;
@@ -143,6 +147,13 @@ TEST(LoadPolicyTest, RulesApplyInTheirFixedOrder) {
       {.name = "a disk image clicked in a background tab", .url = "https://shop.test/app.dmg", .since_input = 2,
        .current_tab = false, .action = Action::RefuseDownload, .cancel = true,
        .logs = {"lien détecté (extension connue) : https://shop.test/app.dmg ; geste récent : oui"}},
+      // A press in the window's own controls (the Return of a typed address) is not one in the page.
+      {.name = "a disk image the page moves to after the typed address", .url = "https://shop.test/app.dmg",
+       .asked_url = "https://shop.test/", .since_input = 2, .in_page = false, .action = Action::RefuseDownload,
+       .cancel = true, .logs = {"lien détecté (extension connue) : https://shop.test/app.dmg ; geste récent : oui"}},
+      {.name = "a disk image typed as the address", .url = "https://shop.test/app.dmg",
+       .asked_url = "https://shop.test/app.dmg", .since_input = 2, .in_page = false, .action = Action::Download,
+       .logs = {"lien détecté (extension connue) : https://shop.test/app.dmg ; geste récent : oui"}},
       {.name = "the sixth download in a burst", .url = "https://shop.test/app.dmg", .since_input = 2,
        .downloads_allowed = 0, .action = Action::HoldBurst, .cancel = true,
        .logs = {"lien détecté (extension connue) : https://shop.test/app.dmg ; geste récent : oui",
@@ -171,6 +182,7 @@ TEST(LoadPolicyTest, RulesApplyInTheirFixedOrder) {
     env.block_ads = c.block_ads;
     env.seconds_since_input = c.since_input;
     env.current_tab = c.current_tab;
+    env.in_page = c.in_page;
     env.downloads_allowed = c.downloads_allowed;
     LoadPolicy::TabState tab;
     tab.sleeping = c.sleeping;
@@ -180,6 +192,7 @@ TEST(LoadPolicyTest, RulesApplyInTheirFixedOrder) {
     tab.main_frame = c.main_frame;
     tab.plain_frames = c.plain_frames;
     tab.handed_url = c.handed_url;
+    tab.asked_url = c.asked_url;
 
     LoadPolicy::Decision d = LoadPolicy::Decide(c.url, tab, env);
     EXPECT_EQ(d.action, c.action) << c.name;

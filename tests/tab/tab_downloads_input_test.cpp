@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/pointer_input.h"
 #include "platform/window.h"
+#include "privacy/privacy_log.h"
 #include "window/input_window_fixture.h"
 
 namespace {
@@ -106,6 +107,45 @@ TEST_F(TabDownloadsInputTest, AClickedFormSavesTheAnswerToItsPostAndLinksTheirFi
   EXPECT_EQ(testsupport::ReadText(folder / "once.bin"), "only-once");
   EXPECT_EQ(server_.RequestCount("/once"), 1u);
   EXPECT_EQ(platform::files::List(folder).size(), 4u);  // nothing of the transfers is left beside the files
+}
+
+// A page that moves itself to a file once its typed address has loaded saves
+// nothing: the Return in the address field is no input in the page. A real
+// click in the page is, and the file typed as the address is the user's own.
+TEST_F(TabDownloadsInputTest, ATypedAddressIsNoInputInThePageThatADownloadNeeds) {
+  Response bill{.content_type = "application/octet-stream", .body = "MZ"};
+  bill.headers = {{"Content-Disposition", "attachment; filename=facture-2026.pdf.exe"}};
+  server_.Route("/facture.exe", bill);
+  server_.Route("/mover", Response{.body = "<!doctype html><title>mover</title>"
+                                           "<a id=get href='/facture.exe' style='display:block;width:300px;height:80px'>"
+                                           "get</a>"});
+  server_.Route("/page", Response{.body = "<!doctype html><title>page</title>page"});
+  BrowserTab* tab = OpenPage();
+  ASSERT_TRUE(tab);
+  const auto saved = home_.Home() / "Downloads" / "facture-2026.pdf.exe";
+
+  ASSERT_TRUE(testinput::Xdo({"key", "--clearmodifiers", "F6"}));  // the address field
+  ASSERT_TRUE(testinput::Xdo({"type", "--delay", "10", server_.URL("/mover")}));
+  ASSERT_TRUE(testinput::Xdo({"key", "Return"}));
+  ASSERT_TRUE(WaitUntil([&] { return tab->State().PageTitle() == "mover" && !tab->State().IsLoading(); }));
+  Settings::DownloadLog = true;
+  const auto log = Settings::DataFolder() / "journal-telechargements.txt";
+  const std::string site = PrivacyLog::HostLabel(tab->State().PageURL());
+  const std::int64_t blocked = PrivacyLog::WeekFor(site);
+  RunScriptText(tab->Web(), "location.href = '/facture.exe'; 'ok'");
+  ASSERT_TRUE(WaitUntil([&] {
+    return platform::files::Exists(log) && testsupport::ReadText(log).find("facture.exe") != std::string::npos;
+  })) << "the move is decided";
+  EXPECT_EQ(PrivacyLog::WeekFor(site), blocked + 1) << "the page's own move is refused, and counted";
+  // Then the user's own click in the page: its file is the only one asked for and saved.
+  ASSERT_TRUE(ClickElement(tab->Web(), "#get"));
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto& items = DownloadManager::Items();
+    return !items.empty() && items.back()->Finished;
+  }));
+  EXPECT_EQ(server_.RequestCount("/facture.exe"), 1u) << "the page's own move went out";
+  EXPECT_EQ(DownloadManager::Items().size(), 1u);
+  EXPECT_EQ(testsupport::ReadText(saved), "MZ");
 }
 
 // The window's cookies go with a download to their own host only.

@@ -9,6 +9,7 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/site_lists.h"
 #include "platform/certificate.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
@@ -172,6 +173,68 @@ TEST_F(TabNavigationTest, ARefusedCertificateIsNeverTriedUnderAnotherName) {
   EXPECT_EQ(nav_.WwwTried(), "");
   EXPECT_EQ(nav_.ErrorFor(), "https://selfsigned.example/");
   EXPECT_EQ(tab_.title, "Invalid certificate");
+}
+
+// The engine's refusal of a certificate told after the failed load was
+// answered with another form: the answer is taken back for the certificate's
+// page of the address, and a www.-only host learnt before is forgotten.
+TEST_F(TabNavigationTest, ARefusedCertificateToldAfterItsFailureTakesTheOtherFormBack) {
+  const std::string bare = "https://selfsigned.example/", www = "https://www.selfsigned.example/";
+  struct Case {
+    const char* name;
+    std::vector<const char*> failed;  // told before the refusal
+    std::vector<std::string> loads;   // what the load moved on to meanwhile
+  };
+  const Case cases[] = {
+      {"while its www. form loads", {"https://selfsigned.example/"}, {bare, www}},
+      {"while its plain form loads, its www. form failed",
+       {"https://selfsigned.example/", "https://www.selfsigned.example/"},
+       {bare, www, "http://selfsigned.example/"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tab_ = StandInTab{};
+    nav_.Typed(bare, true);
+    Settings::WwwOnlyAdd("selfsigned.example");  // as another tab may have learnt it meanwhile
+    for (const char* url : c.failed) nav_.Failed(url);
+    ASSERT_EQ(tab_.loads, c.loads);
+    tab_.refused = true;
+    tab_.refused_url = bare;
+    nav_.CertificateRefused(bare);
+    clock_.Advance(1);
+    EXPECT_EQ(tab_.title, "Invalid certificate");
+    EXPECT_EQ(nav_.ErrorFor(), bare);
+    EXPECT_EQ(nav_.WwwTried(), "");
+    EXPECT_EQ(nav_.Fallback(), "") << "never over http";
+    EXPECT_FALSE(Settings::WwwOnlyHas("selfsigned.example"));
+    // Told once more, it changes nothing.
+    tab_.title.clear();
+    nav_.CertificateRefused(bare);
+    clock_.Advance(1);
+    EXPECT_EQ(tab_.title, "");
+  }
+}
+
+// The race switched to the www. form before the bare form's probe met its
+// refused certificate: the tab goes back to the bare address, whose own
+// failure shows the certificate's page; nothing is learnt.
+TEST_F(TabNavigationTest, ARacedSwitchIsTakenBackWhenTheBareProbeMeetsARefusedCertificate) {
+  const std::string bare = "https://selfsigned.example/", www = "https://www.selfsigned.example/";
+  nav_.Typed(bare, true);
+  nav_.Race().RaceProbeWww->Finish(true);
+  clock_.Advance(WwwRace::kGraceMs);  // the bare probe is slow to answer
+  ASSERT_EQ(tab_.loads.back(), www);
+  WwwProbe& probe = *nav_.Race().RaceProbeBare;
+  probe.RefusedCertificate = true;
+  probe.Finish(false);
+  EXPECT_EQ(tab_.loads.back(), bare);
+  EXPECT_EQ(nav_.WwwTried(), "");
+  tab_.refused = true;
+  tab_.refused_url = bare;
+  nav_.Failed(bare);
+  EXPECT_EQ(tab_.title, "Invalid certificate");
+  EXPECT_EQ(nav_.ErrorFor(), bare);
+  EXPECT_EQ(tab_.loads.back(), bare);
 }
 
 TEST_F(TabNavigationTest, ATypedNameThatNoFormOfHasAServerIsShownAsTyped) {

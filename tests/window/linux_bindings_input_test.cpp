@@ -355,6 +355,35 @@ TEST_F(LinuxBindingsTest, APagesOwnFullScreenCoversTheWholeScreenAndEscapeLeaves
   Settle(500);
 }
 
+// A page's own full screen names its site, over the page, for its first
+// seconds, and says that Escape leaves: a page filling the screen cannot pass
+// for the browser's own bar unseen.
+TEST_F(LinuxBindingsTest, APagesOwnFullScreenShowsANoticeNamingItsSiteAndEscape) {
+  MainWindow* window = OpenActive({"/video"});
+  BrowserTab* tab = window->CurrentTab();
+  const platform::Canvas& notice = MainWindowProbe::Controls(*window).NoticeBox;
+  const std::string site = "127.0.0.1:" + std::to_string(server_.Port());
+  EXPECT_FALSE(notice.IsOnScreen());
+
+  ASSERT_TRUE(ClickElement(tab->Web(), "#full"));
+  ASSERT_TRUE(WaitUntil([&] { return window->IsFullscreen() && tab->Web().Frame() == platform::Rect{0, 0, 1400, 1000}; }));
+  ASSERT_TRUE(WaitUntil([&] { return notice.IsOnScreen(); }));
+  EXPECT_EQ(window->Notice().Text(), site + " est en plein écran. Appuyez sur Échap pour quitter.");
+  const platform::Rect at = notice.Frame();
+  EXPECT_EQ(at.x + at.width / 2, 700) << "centred over the page";
+  EXPECT_LT(at.y, 100);
+  // It goes after its seconds, and the page has the whole screen.
+  clock_.Advance(FullscreenNotice::kShownMs);
+  EXPECT_TRUE(WaitUntil([&] { return !notice.IsOnScreen(); }));
+  EXPECT_TRUE(window->IsFullscreen());
+
+  ASSERT_TRUE(Keys("Escape"));
+  ASSERT_TRUE(WaitUntil([&] { return !window->IsFullscreen(); }));
+  EXPECT_FALSE(notice.IsOnScreen());
+  Go(window, "/a");
+  Settle(500);
+}
+
 // A window closed on a page in its own full screen, or right after Escape while it leaves it: the
 // program goes on, and lets the closed page's view go once the engine is done with it.
 TEST_F(LinuxBindingsTest, AWindowClosedOnAPageInItsOwnFullScreenOrLeavingItLeavesTheProgramGoingOn) {

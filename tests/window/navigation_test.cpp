@@ -381,6 +381,7 @@ TEST_F(NavigationTest, HttpsOnlyExplainsAFailedUpgradeAndContinuesOverHttpForThe
   ASSERT_TRUE(WaitUntil([&] { return tab->State().PageURL().find("rezuvid_erreur.html") != std::string::npos; }));
   EXPECT_TRUE(WaitUntil([&] { return tab->State().PageTitle() == Loc::T("Connexion sécurisée impossible"); }));
   EXPECT_EQ(Run(tab, "document.querySelector('b').textContent"), "a.madeup.example");
+  EXPECT_EQ(tab->Navigation().ErrorFor(), "https://a.madeup.example/page") << "the address its page speaks of";
 
   // "Continuer en HTTP": the plain address loads, and its host stays plain for the run.
   Run(tab, "location.href = document.querySelectorAll('a.btn')[1].href; 'ok'");
@@ -593,6 +594,38 @@ TEST_F(NavigationTest, WithHttpsOnlyAPlainOrFilePagesMoveToAPublicPlainHostSends
   EXPECT_EQ(Asked(server_, "nohttps.example", "/next"), 1u);
 }
 
+// An address that carries a user name and password, which a plain local
+// page moves to by script or by a link: it goes out in https like any other,
+// and its plain form (path, query, cookies) never leaves.
+TEST_F(NavigationTest, WithHttpsOnlyAPlainPagesMoveToAnAddressWithAUserAndPasswordSendsNoPlainRequest) {
+  LoopbackServer moved(true, "bank.example");
+  moved.Route("/compte", Page("over https"));
+  ASSERT_TRUE(platform::WebContext::Shared().TrustCertificate(moved.CertificatePEM(), "bank.example"));
+  server_.Tunnel("bank.example", moved.Port());
+  PointHostsAt(server_.URL(""));
+  server_.Route("/", [&](const Request& r) { return Page(r.headers.at("host")); });
+  server_.Route("/compte", Page("over http"));
+  BrowserTab* tab = Open();
+  WaitForProxy(tab);
+  Settings::Current().HttpsOnly = true;
+
+  const char* moves[] = {
+      "location.href = target",
+      "var a = document.createElement('a'); a.href = target; document.body.appendChild(a); a.click()",
+  };
+  for (const char* user : {"x:y@", "x@", "nas:1@"}) {
+    for (const char* move : moves) {
+      SCOPED_TRACE(std::string(move) + " to " + user);
+      const std::size_t secure = Asked(moved, "bank.example", "/compte");
+      tab->LoadURL("http://ready.test/");
+      WaitLoaded(tab, "http://ready.test/");
+      Run(tab, "var target = 'http://" + std::string(user) + "bank.example/compte?session=abc'; " + move + "; 'ok'");
+      ASSERT_TRUE(WaitUntil([&] { return Asked(moved, "bank.example", "/compte") > secure; }));
+      EXPECT_EQ(Asked(server_, "bank.example", "/compte"), 0u) << "the plain request went out";
+    }
+  }
+}
+
 TEST_F(NavigationTest, ARefusedCertificateIsNeverTriedUnderAnotherNameNorOverHttp) {
   PointHostsAt(server_.URL(""));
   server_.Route("/", [&](const Request& r) { return Page(r.headers.at("host")); });
@@ -680,6 +713,87 @@ TEST_F(NavigationTest, EveryVisitOfASelfSignedHostShowsItsCertificatePageAndNeve
   for (const Request& r : www.Requests()) EXPECT_FALSE(FromWebView(r)) << "the www. form's page is never loaded";
   EXPECT_FALSE(Settings::WwwOnlyHas("selfsigned.example"));
   EXPECT_FALSE(std::filesystem::exists(Settings::DataFolder() / "sites-www.txt"));
+  platform::http_session::TrustCertificate("");
+}
+
+}  // namespace
+
+namespace {
+
+// A site whose certificate the engine trusted, switched during the run to one
+// no authority vouches for: every reload shows the certificate's page for the
+// address, its www. form is never loaded nor learnt, and a host learnt as
+// www.-only before is forgotten once its bare name's certificate fails.
+TEST_F(NavigationTest, AReloadAfterTheCertificateTurnedBadShowsTheCertificatePageAndLearnsNothing) {
+  LoopbackServer good{true, "turn.example"}, bad{true, "turn.example"}, www{true, "www.turn.example"};
+  // Each answer closes its connection, so that the next request meets the certificate served then.
+  const Response answer{.body = "<!doctype html><title>turn</title>turn", .headers = {{"Connection", "close"}}};
+  for (LoopbackServer* s : {&good, &bad, &www}) s->Route("/page", answer);
+  ASSERT_TRUE(platform::WebContext::Shared().TrustCertificate(good.CertificatePEM(), "turn.example"));
+  ASSERT_TRUE(platform::WebContext::Shared().TrustCertificate(www.CertificatePEM(), "www.turn.example"));
+  ASSERT_TRUE(platform::http_session::TrustCertificate(www.CertificatePEM()));
+  server_.Tunnel("www.turn.example", www.Port());
+  PointHostsAt(server_.URL(""));
+  server_.Route("/", [&](const Request& r) { return Page(r.headers.at("host")); });
+  BrowserTab* tab = Open();
+  WaitForProxy(tab);
+  const std::string url = "https://turn.example/page";
+  auto certificate_page = [&] {
+    return tab->State().PageURL().find("rezuvid_erreur.html") != std::string::npos && !tab->State().IsLoading() &&
+           tab->State().PageTitle() == Loc::T("Certificat non valide");
+  };
+
+  for (bool https_only : {false, true}) {
+    SCOPED_TRACE(https_only ? "HTTPS-only" : "plain allowed");
+    Settings::Current().HttpsOnly = https_only;
+    server_.Tunnel("turn.example", good.Port());
+    Type(url);
+    WaitLoaded(tab, url);
+    server_.Tunnel("turn.example", bad.Port());
+    for (int reload = 1; reload <= 3; ++reload) {
+      SCOPED_TRACE("reload " + std::to_string(reload));
+      told_starts_ = starts_;
+      window_->ReloadTab(tab);
+      ASSERT_TRUE(WaitUntil([&] { return starts_ > told_starts_; }));
+      ASSERT_TRUE(WaitUntil([&] {
+        return (certificate_page() && !tab->Navigation().ErrorFor().empty()) ||
+               tab->State().PageURL().find("www.") != std::string::npos;
+      })) << tab->State().PageURL();
+      EXPECT_EQ(tab->Navigation().ErrorFor(), url);
+      EXPECT_EQ(tab->Navigation().WwwTried(), "");
+      EXPECT_TRUE(certificate_page()) << tab->State().PageURL();
+    }
+  }
+
+  const std::filesystem::path learnt = Settings::DataFolder() / "sites-www.txt";
+  EXPECT_FALSE(std::filesystem::exists(learnt)) << testsupport::ReadText(learnt);
+
+  // The engine's two reports, the refused certificate and the failed load, in either order.
+  testsupport::TestCA ca;
+  std::optional<platform::CertificateInfo> cert = platform::CertificateFromDer(
+      ca.Issue({.common_name = "turn.example", .not_before = 0, .not_after = 4102444800, .self_signed = true}));
+  ASSERT_TRUE(cert);
+  cert->faults = platform::kUnknownIssuer;
+  Settings::Current().HttpsOnly = false;
+  for (bool report_first : {true, false}) {
+    SCOPED_TRACE(report_first ? "certificate told first" : "failure told first");
+    Settings::WwwOnlyAdd("turn.example");  // as an earlier run may have learnt it
+    told_starts_ = starts_;
+    tab->LoadURL(url);
+    ASSERT_TRUE(WaitUntil([&] { return starts_ > told_starts_; }));
+    if (report_first) tab->Event_TlsFailure(url, *cert);
+    tab->Navigation().Failed(url);
+    if (!report_first) tab->Event_TlsFailure(url, *cert);
+    ASSERT_TRUE(WaitUntil([&] {
+      clock_.Advance(1);
+      return certificate_page();
+    })) << tab->State().PageURL();
+    EXPECT_EQ(tab->Navigation().ErrorFor(), url);
+    EXPECT_EQ(tab->Navigation().WwwTried(), "");
+    EXPECT_FALSE(Settings::WwwOnlyHas("turn.example"));
+  }
+  for (const Request& r : www.Requests()) EXPECT_FALSE(FromWebView(r)) << "the www. form's page is never loaded";
+  EXPECT_TRUE(!std::filesystem::exists(learnt) || testsupport::ReadText(learnt).find("turn.example") == std::string::npos);
   platform::http_session::TrustCertificate("");
 }
 
