@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -321,6 +322,37 @@ std::shared_ptr<MadeList> MakeList(const std::vector<Vault::Entry>& entries) {
     made->icon_hosts.push_back(host);
     made->icon_urls.push_back(url);
   }
+  return made;
+}
+
+namespace {
+int read_lists = 0;
+std::mutex read_list_lock;  // the list is made on the reading thread
+std::shared_ptr<MadeList> read_list;
+}  // namespace
+
+ReadLists::ReadLists() {
+  if (read_lists++ > 0) return;
+  Vault::SetReadWatcher([](const std::vector<Vault::Entry>& entries) {
+    std::shared_ptr<MadeList> made = MakeList(entries);
+    const std::lock_guard<std::mutex> hold(read_list_lock);
+    read_list = std::move(made);
+  });
+}
+
+ReadLists::~ReadLists() {
+  if (--read_lists > 0) return;
+  Vault::SetReadWatcher(nullptr);
+  TakeReadList();
+}
+
+std::shared_ptr<MadeList> TakeReadList() {
+  std::shared_ptr<MadeList> made;
+  {
+    const std::lock_guard<std::mutex> hold(read_list_lock);
+    made = std::move(read_list);
+  }
+  if (!made || !Vault::AsLastRead()) return nullptr;
   return made;
 }
 

@@ -60,6 +60,19 @@ class MadeList {
 // The list of these entries (a copy of the vault's): touches no state of the
 // module, so that it may run on a worker thread.
 std::shared_ptr<MadeList> MakeList(const std::vector<Vault::Entry>& entries);
+// While one is held, each vault file read at an opening is made into its
+// list beside the read, off the loop: a large vault's list takes longer than
+// a turn of the loop to make.
+class ReadLists {
+ public:
+  ReadLists();
+  ~ReadLists();
+  ReadLists(const ReadLists&) = delete;
+  ReadLists& operator=(const ReadLists&) = delete;
+};
+// The list of the vault as the last opening read it, once; null when none was
+// made or the vault changed since.
+std::shared_ptr<MadeList> TakeReadList();
 // On the loop, for a list that a page is handed: what it worked out serves
 // the next lists, which then work out only what changed.
 void KeepWork(MadeList& made);

@@ -151,6 +151,11 @@ void PasswordWindow::PushData() {
     CallHook("dorvUpdate", changes);
     return;
   }
+  // The whole list: made beside the vault's read when it was just opened.
+  if (std::shared_ptr<PasswordPage::MadeList> read = PasswordPage::TakeReadList()) {
+    PushList(read);
+    return;
+  }
   CallHook("dorvSetData", PasswordPage::DataScript(&mSent) + "," + PasswordPage::IconsJS());
 }
 

@@ -134,4 +134,6 @@ class PasswordWindow : public PageWindow {
   // Hands the page the made list's icons from on, looked up a slice per turn of the loop, then all at once.
   void PushIcons(std::shared_ptr<PasswordPage::MadeList> list, std::size_t from, std::string members);
   platform::RepeatingTimer mWatch;
+  // Each opening of the vault while this window is up makes its list off the loop.
+  PasswordPage::ReadLists mReads;
 };

@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include <exception>
+#include <memory>
 
 #include "platform/guard.h"
 
@@ -43,6 +44,27 @@ void RunOffLoop(std::function<void()> work, std::function<void()> done) {
                        [](gpointer data) { delete static_cast<Job*>(data); });
   g_task_run_in_thread(task, &Work);
   g_object_unref(task);
+}
+
+void WaitOffLoop(std::function<void()> work) {
+  struct Wait {
+    std::function<void()> work;
+    std::exception_ptr failure;
+    bool over = false;
+  };
+  auto wait = std::make_shared<Wait>();
+  wait->work = std::move(work);
+  RunOffLoop(
+      [wait] {
+        try {
+          wait->work();
+        } catch (...) {
+          wait->failure = std::current_exception();
+        }
+      },
+      [wait] { wait->over = true; });
+  while (!wait->over) g_main_context_iteration(nullptr, TRUE);
+  if (wait->failure) std::rethrow_exception(wait->failure);
 }
 
 void OnNextTurn(std::function<void()> fn) {

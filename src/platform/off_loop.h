@@ -14,6 +14,12 @@ namespace platform {
 // reported on the main loop through the error guard, and done is then skipped.
 void RunOffLoop(std::function<void()> work, std::function<void()> done);
 
+// Runs work on a worker thread and returns once it has returned, the main
+// loop turning meanwhile as under a modal dialog: the windows draw and answer
+// while a caller that needs the answer at once waits for it. What work throws
+// is thrown here.
+void WaitOffLoop(std::function<void()> work);
+
 // Runs fn on the main loop once what is more urgent (input, drawing, timers)
 // has run, whatever clock the timers follow: work too long for one turn of
 // the loop goes in slices, each handing on to the next this way.

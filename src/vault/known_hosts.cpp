@@ -1,5 +1,6 @@
 // The known-host index: which sites have saved logins, and under which user
 // names, readable while the vault is locked.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -27,6 +28,7 @@ constexpr double kExactBonus = 1e15;
 constexpr std::size_t kIndexPiece = 64 * 1024;
 
 void ClearRows() {
+  ++S().known_version;
   S().known_hosts.clear();
   S().known_users.clear();
   S().known_stamps.clear();
@@ -38,12 +40,56 @@ void AddRow(std::string host, std::string user, double stamp) {
   S().known_stamps.push_back(stamp);
 }
 
-// The row's score for the asked host, or nothing when the row is of another site.
-std::optional<double> Score(std::size_t row, const std::string& host) {
-  const std::string& h = S().known_hosts[row];
-  if (Text::EqualsNoCase(h, host)) return S().known_stamps[row] + kExactBonus;
-  if (SameSite(h, host)) return S().known_stamps[row];
-  return std::nullopt;
+// Whether host may be of the site whose registrable part that is: it ends in
+// it after a dot, letter case ignored. A host in other than plain letters is
+// left to the full test.
+bool MayShareSite(std::string_view host, std::string_view registrable) {
+  const auto plain = [](std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  if (!plain(host) || !plain(registrable)) return true;
+  if (host.size() < registrable.size()) return false;
+  const std::size_t at = host.size() - registrable.size();
+  return (at == 0 || host[at - 1] == '.') && Text::EqualsNoCase(host.substr(at), registrable);
+}
+
+// The rows of the host's site, best first, scored once until the rows change:
+// the card under a login field asks again at every pass of its poll.
+const detail::State::SiteRows& SiteOf(const std::string& host) {
+  auto& site = S().known_site;
+  if (site && site->version == S().known_version && site->host == host) return *site;
+  site.emplace();
+  site->host = host;
+  site->version = S().known_version;
+  struct Match {
+    std::size_t row;
+    double score;
+  };
+  std::vector<Match> found;
+  // A row of another site cannot end in this one's registrable part: only
+  // those that do are asked the public suffix list.
+  const std::string registrable = host.empty() ? std::string() : RegistrableOf(host);
+  const auto& hosts = S().known_hosts;
+  for (std::size_t row = 0; row < hosts.size(); ++row) {
+    ++detail::known_rows_scored;
+    const std::string& h = hosts[row];
+    if (Text::EqualsNoCase(h, host)) {
+      found.push_back({row, S().known_stamps[row] + kExactBonus});
+      ++site->exact;
+      continue;
+    }
+    if (!registrable.empty() && MayShareSite(h, registrable) && SameSite(h, host))
+      found.push_back({row, S().known_stamps[row]});
+  }
+  // Selection with exchanges: equal scores do not always keep their row order.
+  for (std::size_t p = 0; p < found.size(); ++p) {
+    std::size_t best = p;
+    for (std::size_t q = p + 1; q < found.size(); ++q)
+      if (found[q].score > found[best].score) best = q;
+    if (best != p) std::swap(found[p], found[best]);
+    site->rows.push_back(found[p].row);
+  }
+  return *site;
 }
 
 std::string OneLine(std::string text) {
@@ -142,6 +188,7 @@ bool detail::WriteIndexText(const std::vector<std::string>& hosts, const std::ve
 }
 
 void detail::TakeKnownRows(KnownRows& rows) {
+  ++S().known_version;
   S().known_hosts.swap(rows.hosts);
   S().known_users.swap(rows.users);
   S().known_stamps.swap(rows.stamps);
@@ -230,45 +277,18 @@ bool KnownLoaded() {
 void KnownMatches(const std::string& host, std::vector<std::string>& hosts, std::vector<std::string>& users) {
   hosts.clear();
   users.clear();
-  struct Match {
-    std::size_t row;
-    double score;
-  };
-  std::vector<Match> found;
-  for (std::size_t row = 0; row < S().known_hosts.size(); ++row)
-    if (std::optional<double> score = Score(row, host)) found.push_back({row, *score});
-  // Selection with exchanges: equal scores do not always keep their row order.
-  for (std::size_t p = 0; p < found.size(); ++p) {
-    std::size_t best = p;
-    for (std::size_t q = p + 1; q < found.size(); ++q)
-      if (found[q].score > found[best].score) best = q;
-    if (best != p) std::swap(found[p], found[best]);
-    hosts.push_back(S().known_hosts[found[p].row]);
-    users.push_back(S().known_users[found[p].row]);
+  for (std::size_t row : SiteOf(host).rows) {
+    hosts.push_back(S().known_hosts[row]);
+    users.push_back(S().known_users[row]);
   }
 }
 
-int KnownExactCount(const std::string& host) {
-  int count = 0;
-  for (const std::string& h : S().known_hosts)
-    if (Text::EqualsNoCase(h, host)) ++count;
-  return count;
-}
+int KnownExactCount(const std::string& host) { return SiteOf(host).exact; }
 
 int KnownFor(const std::string& host, std::string& user) {
-  user.clear();
-  double best = -1;
-  int count = 0;
-  for (std::size_t row = 0; row < S().known_hosts.size(); ++row) {
-    std::optional<double> score = Score(row, host);
-    if (!score) continue;
-    ++count;
-    if (*score > best) {
-      best = *score;
-      user = S().known_users[row];
-    }
-  }
-  return count;
+  const detail::State::SiteRows& site = SiteOf(host);
+  user = site.rows.empty() ? std::string() : S().known_users[site.rows.front()];
+  return static_cast<int>(site.rows.size());
 }
 
 std::vector<int> FindForHost(const std::string& host) {

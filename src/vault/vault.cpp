@@ -298,6 +298,12 @@ void DropAt(int i) {
 
 Tombstones& Purges() { return S().purged; }
 
+void SetReadWatcher(std::function<void(const std::vector<Entry>&)> watcher) {
+  detail::read_watcher = std::move(watcher);
+}
+
+bool AsLastRead() { return S().key && S().generation == S().read_generation; }
+
 namespace testing {
 
 void Reset() {
@@ -307,6 +313,9 @@ void Reset() {
   s.known_users.clear();
   s.known_stamps.clear();
   s.known_loaded = false;
+  ++s.known_version;
+  s.known_site.reset();
+  detail::known_rows_scored = 0;
   s.index_mark.reset();
   if (s.index_key) s.index_key->Clear();
   s.index_key.reset();
@@ -329,6 +338,8 @@ void SetIndexKey(Secret key) {
 void SetMaxFileSize(std::uintmax_t bytes) { detail::max_file_size = bytes > 0 ? bytes : detail::kMaxFileSize; }
 
 int IdScans() { return id_scans; }
+void SetReadHook(std::function<void()> hook) { detail::read_hook = std::move(hook); }
+std::uint64_t KnownRowsScored() { return detail::known_rows_scored; }
 
 std::size_t LargestLoopTurn() { return detail::largest_loop_turn; }
 

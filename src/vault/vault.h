@@ -108,7 +108,16 @@ bool Save();
 // read; nothing changes then.
 bool ReadFile();
 // Reads one file of the data folder into the vault; false leaves it unchanged.
+// The file is read, opened and parsed on a worker thread while the loop goes
+// on turning; the vault is locked meanwhile, and a lock or another opening
+// made in the while wins over the read, which is then dropped.
 bool ReadVaultFile(const std::string& name);
+// Hands watcher the entries of each vault file read, on the thread that reads
+// it, once they are what the vault will hold: a window makes what it shows of
+// them there (nothing: none). See AsLastRead.
+void SetReadWatcher(std::function<void(const std::vector<Entry>&)> watcher);
+// The vault holds what the last read handed the watcher: nothing changed since.
+bool AsLastRead();
 // Checks, opens and parses a vault text under key: appends its entries (each
 // member missing takes its default) and its tombstones. Touches no state of
 // the vault. False when the text cannot be read under that key.
@@ -283,6 +292,10 @@ void SetMaxFileSize(std::uintmax_t bytes);
 std::size_t LargestLoopTurn();
 // How many times an id was looked up by a pass over the whole vault.
 int IdScans();
+// Runs hook on the thread that reads the vault file at each opening, before it reads (nothing: none).
+void SetReadHook(std::function<void()> hook);
+// How many rows of the known-host index were scored for a site.
+std::uint64_t KnownRowsScored();
 // How many times a save read the vault file to merge it.
 int FilesMerged();
 // How many entries merges looked at for a login of the copy's to adopt.

@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/files.h"
+#include "platform/off_loop.h"
 #include "vault/vault.h"
 #include "vault/vault_crypto.h"
 #include "vault/vault_state.h"
@@ -448,31 +449,84 @@ bool DecodeContent(std::string_view text, std::string_view key, std::vector<Entr
 }
 
 bool ReadVaultFile(const std::string& name) {
-  if (!S().key) return false;
+  if (!S().key || S().opening) return false;
   const bool vault_file = name == detail::kVaultFile;
   const detail::FileMark before = vault_file ? detail::MarkOfFile() : detail::FileMark();
-  files::ReadResult file = files::ReadFile(detail::DataFile(name), detail::MaxReadSize());
-  if (!file.ok()) return false;
+  // A large vault takes seconds to read, open and parse: that goes off the
+  // loop, the vault locked meanwhile so that nothing the windows do in the
+  // while sees it half made. A lock or another opening in the while wins.
+  Secret key = std::move(*S().key);
+  S().key.reset();
+  S().opening = true;
+  S().open_dropped = false;
+  const std::uint64_t generation = S().generation;
+  const std::filesystem::path path = detail::DataFile(name);
+  const std::uintmax_t limit = detail::MaxReadSize();
+  const double now = Stamp();
+  // An index this process has not marked is written again, as WriteIndex would: off the loop too.
+  const std::optional<Secret> index_key = S().index_mark ? std::nullopt : IndexKey(true);
+  const std::filesystem::path index_path = detail::DataFile(detail::kIndexFile);
+  std::unique_ptr<files::PendingFile> index;
   std::vector<Entry> entries;
+  std::set<std::string> gone;
   Tombstones tombstones;
-  if (!DecodeContent(file.data, S().key->view(), entries, tombstones)) return false;
+  detail::KnownRows rows;
+  bool read = false;
+  try {
+    platform::WaitOffLoop([&] {
+      if (detail::read_hook) detail::read_hook();
+      files::ReadResult file = files::ReadFile(path, limit);
+      if (!file.ok() || !DecodeContent(file.data, key.view(), entries, tombstones)) return;
+      // Trash past its days goes now, as an opening always let it go.
+      std::erase_if(entries, [&](Entry& e) {
+        if (!(e.deleted > 0 && e.deleted < now - kTrashDays)) return false;
+        gone.insert(Text::Lower(e.id));
+        e.pass.Clear();
+        e.notes.Clear();
+        e.otp.Clear();
+        return true;
+      });
+      rows = detail::KnownRowsOf(entries);
+      if (index_key) {
+        index = std::make_unique<files::PendingFile>(index_path, files::WriteOptions{.private_mode = true});
+        if (!detail::WriteIndexText(rows.hosts, rows.users, rows.stamps, index_key->view(),
+                                    [&index](std::string_view piece) { return index->Write(piece); }) ||
+            !index->Finish())
+          index.reset();
+      }
+      if (detail::read_watcher) detail::read_watcher(entries);
+      read = true;
+    });
+  } catch (...) {
+    S().opening = false;
+    throw;
+  }
+  S().opening = false;
+  if (S().generation != generation || S().key) {
+    key.Clear();
+    S().open_dropped = true;
+    return false;
+  }
+  S().key = std::move(key);
+  if (!read) return false;
   S().purged = std::move(tombstones);
   detail::ClearEntries();
   S().entries = std::move(entries);
-  S().dropped.clear();
+  S().dropped = std::move(gone);
   // Replaced while it was read, the file may hold what was not read.
   if (vault_file && before.exists && detail::MarkOfFile() == before) S().file_mark = before;
-  const double now = Stamp();
-  for (int i = Count() - 1; i >= 0; --i) {
-    const double deleted = S().entries[std::size_t(i)].deleted;
-    if (deleted > 0 && deleted < now - kTrashDays) DropAt(i);
-  }
-  RememberHosts();
+  detail::TakeKnownRows(rows);
+  if (index && index->Commit())
+    S().index_mark.reset();  // the file put in place is not one this process has marked
+  else
+    WriteIndex();
+  S().read_generation = S().generation;
   return true;
 }
 
 bool ReadFile() {
   if (ReadVaultFile(detail::kVaultFile)) return true;
+  if (S().open_dropped) return false;
   // Larger than any vault is not damaged: it stays where it is, and its backup is not taken for it.
   if (files::FileSize(detail::DataFile(detail::kVaultFile)).value_or(0) > detail::MaxReadSize()) return false;
   if (!files::Exists(detail::DataFile(detail::kBackupFile))) return false;

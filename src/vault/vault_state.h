@@ -49,6 +49,13 @@ struct State {
   // read or written: the file may still hold them, and they are not taken back.
   std::set<std::string> dropped;
 
+  // A vault file being read off the loop (the vault locked meanwhile), and
+  // whether a lock or another opening came in the while and the read was dropped.
+  bool opening = false;
+  bool open_dropped = false;
+  // The generation as the last opening left it: the vault is then what its file held.
+  std::uint64_t read_generation = ~std::uint64_t(0);
+
   // Unlock, watch and password sync.
   bool key_synced = false;  // the key is one that the cloud copy shares
   std::string sync_status;
@@ -61,6 +68,16 @@ struct State {
   std::vector<std::string> known_hosts, known_users;
   std::vector<double> known_stamps;
   bool known_loaded = false;
+  // Moves whenever the rows change: the scores of a site stay good until then.
+  std::uint64_t known_version = 0;
+  // The rows of the last site asked for, best first, with how many are of its exact host.
+  struct SiteRows {
+    std::string host;
+    std::uint64_t version = 0;
+    std::vector<std::size_t> rows;
+    int exact = 0;
+  };
+  std::optional<SiteRows> known_site;
   std::optional<Secret> index_key;
   bool index_key_failed = false;
   // What the index file held when this process last wrote or read it: a
@@ -79,6 +96,12 @@ State& S();
 inline void Changed() { ++S().generation; }
 // The most entries an import copied or let go of in one turn of the loop, for the tests.
 inline std::size_t largest_loop_turn = 0;
+// Handed the entries of each vault file read, on the thread that reads it (SetReadWatcher).
+inline std::function<void(const std::vector<Entry>&)> read_watcher;
+// Run on the thread that reads a vault file, before it reads, for the tests.
+inline std::function<void()> read_hook;
+// Rows of the known-host index scored for a site, for the tests.
+inline std::uint64_t known_rows_scored = 0;
 // Saves that read the vault file to merge it, for the tests.
 inline int files_merged = 0;
 // Entries a merge looked at for one of the copy's logins to adopt, for the tests.

@@ -47,9 +47,13 @@ void WatchTick() {
 }  // namespace
 
 Opened OpenWithKey(Secret key) {
+  // One opening at a time: the windows still answer while a vault is read.
+  if (S().opening) return Opened::kCancelled;
   Lock();
   S().key = std::move(key);
   if (Exists() && !ReadFile()) {
+    // Locked meanwhile, or opened by another call: that one holds.
+    if (S().open_dropped) return Opened::kCancelled;
     Lock();
     return Opened::kUnreadable;
   }
@@ -58,6 +62,7 @@ Opened OpenWithKey(Secret key) {
 }
 
 Opened OpenFromKeychain() {
+  if (S().opening) return Opened::kCancelled;
   Lock();
   S().sync_status.clear();
   std::optional<Secret> key = VaultKeychain::Load(VaultKeychain::kVaultAccount);
@@ -96,6 +101,7 @@ Opened Unlock(const std::string& reason) {
     StartWatch();
     return Opened::kOpen;
   }
+  if (S().opening) return Opened::kCancelled;
   Lock();
   const int verified = MacAuth::Verify(reason);
   if (verified == 1) return Opened::kCancelled;

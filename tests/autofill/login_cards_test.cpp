@@ -3,6 +3,7 @@
 // the next visit and its fill, and what pages never get.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "core/host_key.h"
@@ -194,6 +195,26 @@ TEST_F(LoginCardsTest, AClosedTabIsLetGoByTheWatchAndByTheLoginWaitingForItsCard
   clock_.Advance(1600);
   Settle(200);
   EXPECT_FALSE(MainWindowProbe::Controls(*window).SavePanel.IsVisible());
+}
+
+// The card under a focused login field scores the saved logins once for the
+// field: the poll's passes that follow while the card is up score none again.
+TEST_F(LoginCardsTest, TheCardScoresEachSavedLoginOnceForAField) {
+  vault_.Open();
+  ASSERT_GE(Vault::Add("", Https(""), "ann", "pw1", "", ""), 0);
+  ASSERT_GE(Vault::Add("", Https("/other"), "bob", "pw2", "", ""), 0);
+  ASSERT_GE(Vault::Add("", "https://elsewhere.test", "eve", "pw3", "", ""), 0);
+  MainWindow* window = Open(Https("/login"));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() && window->CurrentTab()->HasLoginForm(); }));
+  Visit(window, Https("/signin"));
+  const std::uint64_t before = Vault::testing::KnownRowsScored();
+  Page(window, "u.focus();1");
+  ASSERT_TRUE(PollUntilCard(window, true));
+  EXPECT_EQ(MainWindowProbe::Login(*window).State().FillUsers, std::vector<std::string>{"ann"});
+  EXPECT_EQ(Vault::testing::KnownRowsScored() - before, 3u);
+  Passes(6);
+  EXPECT_TRUE(MainWindowProbe::Controls(*window).FillPanel.IsVisible());
+  EXPECT_EQ(Vault::testing::KnownRowsScored() - before, 3u);
 }
 
 TEST_F(LoginCardsTest, LocalhostOverHttpIsFilledAPlainHttpPageOfAnotherHostNever) {

@@ -4,8 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 
 #include "core/settings.h"
@@ -322,6 +325,75 @@ TEST_F(VaultImportTest, AnImportTakesALargeVaultASliceAtATimeAndKeepsAnEditMadeB
   EXPECT_EQ(Vault::TitleAt(1), "Edited");
   EXPECT_EQ(Vault::PassAt(1), "new");
   EXPECT_EQ(Vault::PassAt(9499), "pw499");
+}
+
+}  // namespace
+
+namespace {
+
+// Opens the vault while the loop is watched: meanwhile runs on the loop once
+// the vault file is being read, the read held until it has run.
+Vault::Opened OpenWatched(const std::function<void()>& meanwhile, testsupport::VaultStandIn& vault) {
+  std::atomic<bool> reading{false};
+  std::promise<void> looked;
+  std::shared_future<void> done = looked.get_future().share();
+  Vault::testing::SetReadHook([&] {
+    reading = true;
+    done.wait_for(std::chrono::milliseconds(testsupport::kWaitMs));
+  });
+  bool ran = false;
+  std::function<void()> look = [&] {
+    if (!reading && !ran && Vault::UnlockedAt() == 0) return platform::OnNextTurn(look);
+    if (ran) return;
+    ran = true;
+    meanwhile();
+    looked.set_value();
+  };
+  platform::OnNextTurn(look);
+  vault.answers = {testsupport::VaultStandIn::kPassword};
+  const Vault::Opened opened = Vault::Unlock("tester");
+  Vault::testing::SetReadHook(nullptr);
+  // What comes after the opening still runs, so that nothing is left to name this frame.
+  platform::RunLoopUntil([&] { return ran; }, testsupport::kWaitMs);
+  return opened;
+}
+
+// A large vault is read, opened and parsed off the loop: the loop answers
+// meanwhile and sees the vault locked, never half filled; then every login is there.
+TEST_F(VaultImportTest, AVaultIsReadOffTheLoopWhichAnswersMeanwhileAndKeepsEveryLogin) {
+  vault_.Open();
+  ASSERT_EQ(Vault::ImportRecords(Generated(3000)), (Counts{3000, 0, 0, 1}));
+  Vault::Lock();
+  std::string meanwhile;
+  const Vault::Opened opened = OpenWatched(
+      [&] { meanwhile = (Vault::IsActive() ? "open " : "locked ") + std::to_string(Vault::Count()); }, vault_);
+  EXPECT_EQ(opened, Vault::Opened::kOpen);
+  EXPECT_EQ(meanwhile, "locked 0");
+  ASSERT_EQ(Vault::Count(), 3000);
+  EXPECT_EQ(Vault::PassAt(2999), "pw2999");
+  std::string user;
+  EXPECT_EQ(Vault::KnownFor("site2999.test", user), 1);
+  EXPECT_EQ(user, "user2999");
+}
+
+// A lock, or another opening, while the file is read wins: the read is dropped.
+TEST_F(VaultImportTest, ALockOrAnotherOpeningWhileTheVaultIsReadWins) {
+  vault_.Open();
+  ASSERT_EQ(Vault::ImportRecords(Generated(50)), (Counts{50, 0, 0, 1}));
+  Vault::Lock();
+  Vault::Opened again = Vault::Opened::kOpen;
+  EXPECT_EQ(OpenWatched(
+                [&] {
+                  again = Vault::Unlock("tester");
+                  Vault::Lock();
+                },
+                vault_),
+            Vault::Opened::kCancelled);
+  EXPECT_EQ(again, Vault::Opened::kCancelled);
+  EXPECT_FALSE(Vault::IsActive());
+  EXPECT_EQ(Vault::Count(), 0);
+  vault_.Open();
+  EXPECT_EQ(Vault::Count(), 50);
 }
 
 }  // namespace
