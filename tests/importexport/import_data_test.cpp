@@ -10,6 +10,7 @@
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
 #include "support/profile_stores.h"
+#include "support/virtual_clock.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ class ImportMergeTest : public testsupport::FrenchTest {
 };
 
 TEST_F(ImportMergeTest, AddsWhatIsNewReusesFoldersAndSaves) {
+  testsupport::VirtualClock clock(1700000000);
   ImportData data;
   data.AddBm("Wiki ailleurs", "HTTPS://WIKI.TEST/", "Perso");  // already a favorite, whatever its folder
   data.AddBm("  ", " https://new.test/a ", "travail");         // into the existing folder, in its spelling
@@ -44,8 +46,9 @@ TEST_F(ImportMergeTest, AddsWhatIsNewReusesFoldersAndSaves) {
   EXPECT_EQ(testsupport::Favs().Folders(), (std::vector<std::string>{"", "Travail", "", "", "Travail", "Perso"}));
   Settings::FlushDataFileWrites();
   EXPECT_EQ(testsupport::ReadText(Settings::DataFolder() / "favoris.txt"),
-            "Travail\t\t\nWiki\thttps://wiki.test/\tTravail\nPerso\t\t\nVide\t\t\n"
-            "https://new.test/a\thttps://new.test/a\tTravail\nNouveau dossier\thttp://n.test/\tPerso\n");
+            "Travail\t\t\nWiki\thttps://wiki.test/\tTravail\nPerso\t\t\t1700000000\nVide\t\t\t1700000000\n"
+            "https://new.test/a\thttps://new.test/a\tTravail\t1700000000\n"
+            "Nouveau dossier\thttp://n.test/\tPerso\t1700000000\n");
 }
 
 TEST_F(ImportMergeTest, APlanMadeOffTheLoopIsMadeAgainWhenTheStoreChangedMeanwhile) {

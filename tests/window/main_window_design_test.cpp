@@ -93,6 +93,7 @@ const std::vector<Expected> kDesign = {
     {"SuggestBack", C, {136, 74, 728, 272}, "LTR", false, "", ""},
     {"SuggestPanel", C, {120, 70, 760, 300}, "LTR", false, "", ""},
     {"StatusBox", C, {8, 726, 200, 26}, "LB", false, "", ""},
+    {"NoticeBox", C, {300, 24, 500, 40}, "LT", false, "", ""},
 };
 
 class MainWindowDesignTest : public testsupport::DesignWindowTest {
@@ -111,7 +112,7 @@ class MainWindowDesignTest : public testsupport::DesignWindowTest {
 TEST_F(MainWindowDesignTest, EveryControlIsBuiltAsDesignedAndStackedInDesignOrder) {
   EXPECT_EQ(window_->Title(), "Dorv Web");
 
-  // The window holds the 44 controls and nothing else, back to front in design order.
+  // The window holds the 45 controls and nothing else, back to front in design order.
   auto placed = platform::ControlsOf(*window_);
   auto listed = design_->DesignedControls();
   ASSERT_EQ(placed.size(), kDesign.size());

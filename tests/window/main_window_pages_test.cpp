@@ -192,7 +192,7 @@ TEST_F(MainWindowPagesTest, ARedirectOrATypedCommandAddressRunsNoneOfTheOwnPages
       tab->Navigation().LetThrough("http://bank.test/", "https://www.bank.test/");
       tab->Navigation().Failed("https://www.bank.test/");
       url = OwnPage::FileURL("rezuvid_erreur.html");
-      ASSERT_EQ(tab->Navigation().ErrorFor(), "https://www.bank.test/");
+      ASSERT_EQ(tab->Navigation().ErrorFor(), "https://bank.test/");
     }
     ASSERT_TRUE(WaitUntil([&] { return tab->BeginCount() > begun && tab->State().PageURL() == url && !tab->State().IsLoading(); }));
   };
