@@ -11,9 +11,13 @@ function ico(e){return e.ic?"<img class='fi' src='"+esc(e.ic)+"' alt=''>":
  "<span class='ph'>"+initial(e.t,e.u)+'</span>'}
 function cmd(n,p){var q=[];p=p||{};for(var k in p)q.push(k+'='+encodeURIComponent(p[k]));
  location.href='http://vovazur.ido/'+n+'?'+q.join('&')+'&_='+Date.now()}
-// The tips name the keys by their Mac glyphs; this desktop names them in words.
-var KEYS={'\u2318':'Ctrl','\u2325':'Alt','\u21e7':'Shift'};
-function keys(s){return String(s).replace(/[\u2318\u2325\u21e7]/g,function(c){return KEYS[c]})}
+// The tips name the keys by their Mac glyphs; this desktop names them in words, in the menus' order
+// (Shift, Ctrl, Alt, then the key) and with the menus' name of Shift in the page's language.
+var KEYS={'\u21e7':'Maj','\u2318':'Ctrl','\u2325':'Alt'},KEYORDER='\u21e7\u2318\u2325';
+function keys(s){s=String(s);
+ if(/^[\u2318\u2325\u21e7 ]+\S+$/.test(s))s=s.split(' ').sort(function(a,b){
+  var i=KEYORDER.indexOf(a),j=KEYORDER.indexOf(b);return(i<0?9:i)-(j<0?9:j)}).join(' ');
+ return s.replace(/[\u2318\u2325\u21e7]/g,function(c){return KEYS[c]})}
 
 var CFG=parse(RAWCFG);
 function persist(){cmd('ntcfg',{v:ser(CFG)})}

@@ -47,7 +47,7 @@ void Model::DrawRow(platform::Graphics& g, int j, double x, double top, double w
   const Row& row = Rows[static_cast<std::size_t>(j)];
   if (row.kind == kHeader) {
     SetFont(g, 11.5, true);
-    g.SetColor(Theme::P(Color::Hex(0x9A9AA0), Color::Hex(0x7F818B)));
+    g.SetColor(Theme::P(Color::Hex(0x66666C), Color::Hex(0xA4A6B0)));
     g.DrawText(Fit(g, row.title, w - 48), x + 22, top + 21);
     return;
   }

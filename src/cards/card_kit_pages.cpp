@@ -6,6 +6,7 @@
 
 #include "cards/card_kit.h"
 #include "core/loc.h"
+#include "core/percent.h"
 #include "theme/theme.h"
 
 namespace {
@@ -141,7 +142,7 @@ void CardKit::DrawTaskProgress(platform::Graphics& g, double dx, double a) const
     g.SetColor(Fixed(255, 255, 255, 0.9 * a));
     g.FillOval(cx + 62 * std::cos(3.2 * t) - 2.5, 232 + 62 * std::sin(3.2 * t) - 2.5, 5, 5);
   }
-  TC(g, std::to_string(std::lround(100 * Ring)) + " %", cx, 242, 30, true, kTitleInk.r, kTitleInk.g, kTitleInk.b, a);
+  TC(g, Percent::Of(std::lround(100 * Ring)), cx, 242, 30, true, kTitleInk.r, kTitleInk.g, kTitleInk.b, a);
 
   const double x0 = (W - 380) / 2 + dx;
   for (std::size_t j = 0; j < TaskState.size() && j < TaskText.size(); ++j) {

@@ -150,7 +150,10 @@ void TourWindow::PaintStage(platform::Graphics& g) {
   g.SetPenWidth(1);
 
   // Title and text.
-  g.SetFont(UiFont(21, true));
+  // A long title (some languages' are) is set smaller rather than run off the card.
+  double title_size = 21;
+  g.SetFont(UiFont(title_size, true));
+  while (title_size > 14 && g.TextWidth(TitleText) > w - 60) g.SetFont(UiFont(title_size -= 0.5, true));
   g.SetColor(Ink(29, 29, 31, a));
   g.DrawText(TitleText, 30, 76 + sink);
   g.SetFont(UiFont(13.5));

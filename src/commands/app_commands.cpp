@@ -45,9 +45,9 @@ bool Run(const std::string& name, Host& host) {
   } else if (name == "alldownloads") {
     host.ShowDownloadsWindow();
   } else if (name == "openfile") {
-    if (const auto path = host.ChooseFile()) host.OpenLocalFile(*path, true);
+    if (const auto path = host.ChooseFile(Loc::T("Ouvrir un fichier"))) host.OpenLocalFile(*path, true);
   } else if (name == "resumefile") {
-    const auto path = host.ChooseFile();
+    const auto path = host.ChooseFile(Loc::T("Reprendre un téléchargement"));
     if (!path) return true;
     if (IsPartialDownload(*path))
       host.ResumeFile(*path);

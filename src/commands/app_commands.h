@@ -32,7 +32,8 @@ class Host {
   virtual void OpenNotesPage() = 0;
   virtual void ShowDownloadsFlyout() = 0;
   virtual void ShowDownloadsWindow() = 0;
-  virtual std::optional<std::string> ChooseFile() = 0;
+  // The open-file dialog, of that title.
+  virtual std::optional<std::string> ChooseFile(const std::string& title) = 0;
   virtual void OpenLocalFile(const std::string& path, bool report) = 0;
   virtual void ResumeFile(const std::string& path) = 0;
   virtual void Alert(const std::string& text) = 0;

@@ -67,7 +67,7 @@ const Command kCommands[] = {
     {"tabsearch", "Rechercher dans les onglets…", Shift("A"), G::TabsAndWindows},
     {"split", "Vue scindée", Shift("E"), G::TabsAndWindows, Splittable, {}, "Quitter la vue scindée"},
     {"winmin", "Réduire", Cmd("M"), G::TabsAndWindows},
-    {"winzoom", "Zoom", kNone, G::TabsAndWindows},
+    {"winzoom", "Maximiser", kNone, G::TabsAndWindows},
     {"fullscreen", "Plein écran", CtrlCmd("F"), G::TabsAndWindows},
     {"back", "Page précédente", Alt("Left"), G::TabsAndWindows, CanGoBack, kBackKeys},
     {"forward", "Page suivante", Alt("Right"), G::TabsAndWindows, CanGoForward, kForwardKeys},

@@ -157,7 +157,7 @@ bool Run(const std::string& name, Host& host) {
   } else if (name == "capture") {
     Capture(host);
   } else if (name == "savepage") {
-    if (host.IsWebPage()) host.Download(host.PageURL());
+    if (host.IsWebPage()) host.DownloadAsked(host.PageURL(), Loc::T("Enregistrer la page"));
   } else if (name == "openzelto") {
     host.OpenInZelto();
   } else if (name == "openpreview") {

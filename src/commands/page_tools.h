@@ -59,6 +59,8 @@ class Host {
   virtual void PrintToPDF(const std::string& path, std::function<void(bool ok)> done) = 0;
   virtual void StartCapture(bool whole, const std::string& title) = 0;
   virtual void Download(const std::string& url) = 0;
+  // Downloads the address into the file the user chooses in a save dialog of that title.
+  virtual void DownloadAsked(const std::string& url, const std::string& title) = 0;
   virtual void OpenInZelto() = 0;
   virtual void OpenInPreview() = 0;
   virtual void SavePDF() = 0;

@@ -93,7 +93,10 @@ fs::path DownloadFolder() {
     std::error_code ec;  // a link is followed to its folder
     if (fs::is_directory(fs::path(chosen), ec)) return fs::path(chosen);
   }
+  // The desktop's download folder, made on first use, is where the files go and what the
+  // preferences show; the desktop only when that folder cannot be made.
   fs::path downloads = files::DownloadsFolder();
+  if (!files::IsDirectory(downloads)) files::MakeFolder(downloads);
   if (files::IsDirectory(downloads)) return downloads;
   return files::DesktopFolder();
 }

@@ -36,7 +36,8 @@ bool Save();
 
 // "RezuVid" in the data root, created when missing; looked up on every call.
 std::filesystem::path DataFolder();
-// Where downloads go when the user is not asked.
+// Where downloads go when the user is not asked: the folder the user chose, else the
+// desktop's download folder (created when missing), else the desktop when it cannot be.
 std::filesystem::path DownloadFolder();
 
 // TAB, LF and CR become spaces, then white space at both ends goes.

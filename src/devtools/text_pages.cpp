@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/loc.h"
 #include "core/own_page.h"
 #include "core/text.h"
 
@@ -38,6 +39,10 @@ std::vector<std::string> Split(const std::string& text, char at) {
 
 }  // namespace
 
+std::string SourceTitle(const std::string& title) { return Loc::F("Code source — {1}", title); }
+
+std::string ResourcesTitle(const std::string& title) { return Loc::F("Ressources — {1}", title); }
+
 std::string Page(const std::string& title, const std::string& body) {
   return "<!DOCTYPE html><html><head><meta charset='utf-8'><title>" + OwnPage::HtmlEsc(title) +
          "</title><style>" + kStyle + "</style></head><body>" + body + "</body></html>";
@@ -51,15 +56,19 @@ std::string ResourcesBody(const std::string& url, const std::string& answer) {
   for (char c : answer)
     if (c != '\r') text += c;
   const std::vector<std::string> lines = Split(text, '\n');
-  std::string body = "<h1>Ressources de la page : " + OwnPage::HtmlEsc(url) +
-                     "</h1><table><tr><th>Type</th><th>Taille</th><th>Adresse</th></tr>"
-                     "<tr><td>document</td><td></td><td class='u'>" +
+  // The texts are put in after escaping: a page's own words are never translated.
+  std::string body = "<h1>" + Loc::F("Ressources de la page : {1}", OwnPage::HtmlEsc(url)) + "</h1><table><tr><th>" +
+                     "Type</th><th>" + Loc::T("Taille") + "</th><th>" + Loc::T("Adresse") +
+                     "</th></tr><tr><td>document</td><td></td><td class='u'>" +
                      OwnPage::HtmlEsc(lines[0]) + "</td></tr>";
   for (std::size_t i = 1; i < lines.size(); ++i) {
     if (Text::Trim(lines[i]).empty()) continue;
     const std::vector<std::string> fields = Split(lines[i], '\t');
     if (fields.size() < 3) continue;
-    body += "<tr><td>" + OwnPage::HtmlEsc(fields[0]) + "</td><td>" + OwnPage::HtmlEsc(fields[1]) +
+    // The script gives sizes in the French unit.
+    std::string size = fields[1];
+    if (size.ends_with(" Ko")) size = size.substr(0, size.size() - 2) + Loc::T("Ko");
+    body += "<tr><td>" + OwnPage::HtmlEsc(fields[0]) + "</td><td>" + OwnPage::HtmlEsc(size) +
             "</td><td class='u'>" + OwnPage::HtmlEsc(fields[2]) + "</td></tr>";
   }
   return body + "</table>";

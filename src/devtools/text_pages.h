@@ -1,7 +1,7 @@
 #pragma once
 // The developer text pages of a tab: its source and the resources it loaded,
 // as plain pages without script, always in the light look. Every text put into
-// them is escaped here; the headings stay in French whatever the language.
+// them is escaped here; their titles and headings are in the interface's language.
 
 #include <string>
 
@@ -12,6 +12,9 @@ extern const char kSourceScript[];
 // The page's own address, then one "type TAB size Ko TAB address" line per resource.
 extern const char kResourcesScript[];
 
+// The titles of the two pages for a tab titled title.
+std::string SourceTitle(const std::string& title);
+std::string ResourcesTitle(const std::string& title);
 // The whole page around a body that is markup already.
 std::string Page(const std::string& title, const std::string& body);
 // The source as preformatted text.

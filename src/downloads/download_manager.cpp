@@ -98,16 +98,10 @@ void ForgetPrivate() {
   std::erase_if(items, [](const std::shared_ptr<DownloadItem>& item) { return item->Private && item->Finished; });
 }
 
-fs::path Folder() {
-  if (!Settings::Current().DownloadFolderPath.empty() && files::IsDirectory(Settings::Current().DownloadFolderPath))
-    return Settings::Current().DownloadFolderPath;
-  fs::path folder = files::DownloadsFolder();
-  if (!files::IsDirectory(folder)) files::MakeFolder(folder);
-  return files::IsDirectory(folder) ? folder : Settings::DownloadFolder();
-}
+fs::path Folder() { return Settings::DownloadFolder(); }
 
 void Start(const std::string& url, const std::string& suggested, const std::string& cookie,
-           std::shared_ptr<platform::WebDownload> transfer, bool in_private) {
+           std::shared_ptr<platform::WebDownload> transfer, bool in_private, const std::string& ask_title) {
   if (Text::Trim(url).empty()) return;
   std::string name = CleanFileName(suggested);
   const bool given = !name.empty();
@@ -115,8 +109,9 @@ void Start(const std::string& url, const std::string& suggested, const std::stri
   if (name.empty()) name = Loc::T("Téléchargement");
 
   fs::path final_file;
-  if (Settings::Current().AskWhereToSave) {
-    auto chosen = platform::dialogs::ChooseFileToSave(name);
+  if (Settings::Current().AskWhereToSave || !ask_title.empty()) {
+    auto chosen = platform::dialogs::ChooseFileToSave(
+        name, nullptr, {ask_title.empty() ? Loc::T("Enregistrer le téléchargement") : ask_title, Folder().string()});
     if (!chosen || chosen->empty()) return;
     final_file = *chosen;
   } else {
@@ -284,7 +279,8 @@ void SaveBytes(const std::string& given, const std::string& mime, const std::str
   fs::path file;
   if (Settings::Current().AskWhereToSave) {
     // The chooser asks before it lets an existing file be replaced.
-    auto chosen = platform::dialogs::ChooseFileToSave(name);
+    auto chosen =
+        platform::dialogs::ChooseFileToSave(name, nullptr, {Loc::T("Enregistrer le téléchargement"), Folder().string()});
     if (!chosen || chosen->empty()) return;
     file = *chosen;
   } else {

@@ -35,9 +35,11 @@ void UseItems(std::function<ItemList&()> items);
 // Cookie header goes with every request of the download. With a transfer,
 // the page's own request, already answered, is the first request: nothing
 // is asked again (and without a download it stops). A download a private
-// window starts is its own (DownloadItem::Private).
+// window starts is its own (DownloadItem::Private). With an ask_title the user is asked where
+// to save in a dialog of that title, whatever the setting says.
 void Start(const std::string& url, const std::string& suggested_name, const std::string& cookie_header,
-           std::shared_ptr<platform::WebDownload> transfer = nullptr, bool in_private = false);
+           std::shared_ptr<platform::WebDownload> transfer = nullptr, bool in_private = false,
+           const std::string& ask_title = "");
 // The item changed (or, with none, the list as a whole): the views catch up.
 void Changed(DownloadItem* item);
 // Resumes the partial download kept in a ".rezuvid" file: the download of this
@@ -47,8 +49,7 @@ void ResumeFile(const std::string& path);
 // address for the file's origin mark ("" for none).
 void SaveBytes(const std::string& name, const std::string& mime, const std::string& bytes,
                const std::string& origin = "");
-// Where downloads go: the folder the user chose, else the desktop's download
-// folder, created when missing.
+// Where downloads go: Settings::DownloadFolder, the folder the preferences show.
 std::filesystem::path Folder();
 
 // ---- status texts ----

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/loc.h"
+#include "core/percent.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
 #include "platform/loop.h"
@@ -47,7 +48,7 @@ std::string SizeText(std::int64_t n) {
 std::string ProgressText(const DownloadItem& item) {
   if (item.Total <= 0) return SizeText(item.Received);
   const double share = static_cast<double>(item.Received * 100) / static_cast<double>(item.Total);
-  return std::to_string(RoundHalfUp(share)) + " % (" + SizeText(item.Received) + " / " +
+  return Percent::Of(RoundHalfUp(share)) + " (" + SizeText(item.Received) + " / " +
          SizeText(item.Total) + ")";
 }
 

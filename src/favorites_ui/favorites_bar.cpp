@@ -98,7 +98,7 @@ void FavoritesBar::Paint(platform::Graphics& g) {
   ComputeFavBarLayout();
   if (favorites_.Loading()) return;
   if (favorites_.URLs().empty()) {
-    g.SetColor(Theme::P(Color::Hex(0x8A8F98), Color::Hex(0x9AA0AB)));
+    g.SetColor(Theme::P(Color::Hex(0x62666E), Color::Hex(0x9AA0AB)));
     g.SetFont(platform::Font{"", 11, false, false});
     g.DrawText(Loc::T("Pour un accès rapide, ajoutez vos sites favoris ici avec l'étoile ☆ de la barre "
                       "d'adresse."),

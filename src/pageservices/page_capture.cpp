@@ -57,9 +57,16 @@ void Finish(bool ok, const std::string& message = "") {
   platform::dialogs::Alert(message.empty() ? Loc::T(kFailed) : message, parent);
 }
 
-bool WriteFile(const std::string& bytes) {
-  if (mTarget.empty() || bytes.empty()) return false;
-  return platform::files::WriteFileAtomic(mTarget, bytes);
+// Why the file could not be written, naming its folder; empty when it was.
+std::string WriteFile(const std::string& bytes) {
+  if (mTarget.empty() || bytes.empty()) return Loc::T(kFailed);
+  bool no_space = false;
+  if (platform::files::WriteFileAtomic(mTarget, bytes, {}, nullptr, &no_space)) return "";
+  const std::filesystem::path folder = std::filesystem::path(mTarget).parent_path();
+  if (no_space) return Loc::F(kNoSpace, folder.string());
+  if (!platform::files::IsDirectory(folder)) return Loc::F(kNoFolder, folder.string());
+  if (!platform::files::CanWriteIn(folder)) return Loc::F(kNotWritable, folder.string());
+  return Loc::F("Le fichier « {1} » n'a pas pu être enregistré.", mTarget);
 }
 
 // The most pixels a whole-page picture holds, and the tallest one a surface takes.
@@ -67,7 +74,8 @@ constexpr double kMaxPixels = 40'000'000;
 constexpr double kMaxSide = 32000;
 
 void Write(const platform::Picture& picture) {
-  Finish(WriteFile(mPDF ? platform::EncodePdfPage(picture) : picture.EncodePNG()));
+  const std::string failure = WriteFile(mPDF ? platform::EncodePdfPage(picture) : picture.EncodePNG());
+  Finish(failure.empty(), failure);
 }
 
 // The whole page, one view's height at a time: each band is scrolled to and
@@ -186,7 +194,8 @@ void Start(Tab* tab, bool full, const std::string& title) {
   std::string base = CleanName(title);
   if (base.empty()) base = "Capture";
   platform::Window* parent = tab->DialogParent();
-  const auto chosen = platform::dialogs::ChooseFileToSave(base + ".png", parent);
+  const auto chosen = platform::dialogs::ChooseFileToSave(
+      base + ".png", parent, {Loc::T("Enregistrer la capture"), DownloadManager::Folder().string()});
   if (!chosen || chosen->empty()) return;
   mTarget = TargetPath(*chosen);
   mPDF = EndsWithNoCase(mTarget, ".pdf");

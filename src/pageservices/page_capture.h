@@ -50,8 +50,15 @@ std::optional<std::pair<double, double>> ParseSize(const std::string& payload);
 // The script that prepares the page and answers with its size.
 std::string PrepareScript(bool full);
 
-// The failure text, a key of the translation tables.
+// The failure texts, keys of the translation tables: the page gave no picture, or the
+// picture could not be written into the folder "{1}".
 inline constexpr const char* kFailed =
     "La capture n'a pas abouti. Essayez de nouveau une fois la page entièrement chargée.";
+inline constexpr const char* kNotWritable =
+    "La capture n'a pas pu être enregistrée : vous n'avez pas le droit d'écrire dans le dossier « {1} ».";
+inline constexpr const char* kNoFolder =
+    "La capture n'a pas pu être enregistrée : le dossier « {1} » n'existe pas.";
+inline constexpr const char* kNoSpace =
+    "La capture n'a pas pu être enregistrée : le disque du dossier « {1} » est plein.";
 
 }  // namespace PageCapture

@@ -5,6 +5,7 @@
 
 #include "core/loc.h"
 #include "core/numbers.h"
+#include "core/percent.h"
 #include "core/text.h"
 #include "pageservices/zelto_link.h"
 #include "platform/graphics.h"
@@ -84,7 +85,7 @@ void PdfBar::Paint(platform::Graphics& g) {
   }
 
   const double zoom = has_tab ? host_.ZoomLevel() : 1.0;
-  const std::string percent = std::to_string(static_cast<int>(std::lround(zoom * 100))) + " %";
+  const std::string percent = Percent::Of(std::lround(zoom * 100));
   const double group = kZoomButton + g.TextWidth(percent) + 16 + kZoomButton;
   const double left = std::max((W - group) / 2, x + 20);
   const double right = left + group - kZoomButton;

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,30 @@ std::function<void(testing::ShownDialog&)>& ShownHook() {
 }
 
 GtkWindow* ParentOf(Window* parent) { return parent ? NativeAccess::WindowOf(*parent) : nullptr; }
+
+// The folder the run's last save dialog saved into, and what the last file dialog showed.
+std::string mSaveFolder;
+Chooser mLastChooser;
+
+// The chooser as it shows: a save dialog starts where the last one saved.
+Chooser Resolved(const Chooser& chooser, bool saving) {
+  Chooser shown = chooser;
+  if (saving && !mSaveFolder.empty() && std::filesystem::is_directory(mSaveFolder)) shown.folder = mSaveFolder;
+  mLastChooser = shown;
+  return shown;
+}
+
+GtkFileChooserNative* NewChooser(const Chooser& shown, Window* parent, GtkFileChooserAction action) {
+  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(shown.title.empty() ? nullptr : shown.title.c_str(),
+                                                              ParentOf(parent), action, nullptr, nullptr);
+  if (!shown.folder.empty()) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), shown.folder.c_str());
+  return chooser;
+}
+
+std::optional<std::string> Saved(std::optional<std::string> chosen) {
+  if (chosen && !chosen->empty()) mSaveFolder = std::filesystem::path(*chosen).parent_path().string();
+  return chosen;
+}
 
 // An unasked dialog's first moment on the screen: what it is given then is dropped.
 struct Quiet {
@@ -348,11 +373,10 @@ std::optional<std::string> RunChooser(GtkFileChooserNative* chooser) {
 
 }  // namespace
 
-std::optional<std::string> ChooseFileToOpen(Window* parent) {
+std::optional<std::string> ChooseFileToOpen(Window* parent, const Chooser& chooser) {
+  const Chooser shown = Resolved(chooser, false);
   if (ChooseFileHook()) return ChooseFileHook()();
-  GtkFileChooserNative* chooser =
-      gtk_file_chooser_native_new(nullptr, ParentOf(parent), GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
-  return RunChooser(chooser);
+  return RunChooser(NewChooser(shown, parent, GTK_FILE_CHOOSER_ACTION_OPEN));
 }
 
 void ChooseFilesToOpen(const std::string& prompt, bool multiple, Window* parent, FilesChosen done) {
@@ -433,13 +457,13 @@ void AskLater(const Question& question, Window* parent, std::function<void(int a
              });
 }
 
-std::optional<std::string> ChooseFileToSave(const std::string& suggested, Window* parent) {
-  if (ChooseSaveHook()) return ChooseSaveHook()(suggested);
-  GtkFileChooserNative* chooser =
-      gtk_file_chooser_native_new(nullptr, ParentOf(parent), GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
-  gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
-  gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), suggested.c_str());
-  return RunChooser(chooser);
+std::optional<std::string> ChooseFileToSave(const std::string& suggested, Window* parent, const Chooser& chooser) {
+  const Chooser shown = Resolved(chooser, true);
+  if (ChooseSaveHook()) return Saved(ChooseSaveHook()(suggested));
+  GtkFileChooserNative* dialog = NewChooser(shown, parent, GTK_FILE_CHOOSER_ACTION_SAVE);
+  gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog), TRUE);
+  gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), suggested.c_str());
+  return Saved(RunChooser(dialog));
 }
 
 std::optional<std::string> ChooseFolder(Window* parent) {
@@ -460,6 +484,11 @@ void SetChooseSaveHook(std::function<std::optional<std::string>(const std::strin
   ChooseSaveHook() = std::move(hook);
 }
 void SetChooseFolderHook(std::function<std::optional<std::string>()> hook) { ChooseFolderHook() = std::move(hook); }
+Chooser LastChooser() { return mLastChooser; }
+void ForgetSaveFolder() {
+  mSaveFolder.clear();
+  mLastChooser = {};
+}
 void SetShownHook(std::function<void(ShownDialog&)> hook) { ShownHook() = std::move(hook); }
 }  // namespace testing
 

@@ -23,8 +23,16 @@ void Alert(const std::string& message, Window* parent = nullptr);
 // its first moment.
 void Tell(const std::string& message, Window* parent = nullptr);
 
+// What a file dialog says and where it opens: its title (the program's name when none), and
+// the folder it starts in. A save dialog starts in the folder the last one of the run saved
+// into, else in folder; an open dialog in folder (the toolkit's choice when none).
+struct Chooser {
+  std::string title;
+  std::string folder;
+};
+
 // The open-file dialog, any kind of file; the chosen path, or nothing when cancelled.
-std::optional<std::string> ChooseFileToOpen(Window* parent = nullptr);
+std::optional<std::string> ChooseFileToOpen(Window* parent = nullptr, const Chooser& chooser = {});
 
 // The open-file dialog for files to hand to a page, with this prompt, taking
 // several files when multiple; shown over parent without waiting for it.
@@ -57,7 +65,8 @@ int Ask(const Question& question, Window* parent = nullptr);
 void AskLater(const Question& question, Window* parent, std::function<void(int answer)> answered);
 
 // The save-file dialog, offering the suggested name; the chosen path, or nothing when cancelled.
-std::optional<std::string> ChooseFileToSave(const std::string& suggested, Window* parent = nullptr);
+std::optional<std::string> ChooseFileToSave(const std::string& suggested, Window* parent = nullptr,
+                                            const Chooser& chooser = {});
 
 // The folder-choice dialog; the chosen folder's path, or nothing when cancelled.
 std::optional<std::string> ChooseFolder(Window* parent = nullptr);
@@ -71,6 +80,10 @@ void SetAskHook(std::function<int(const Question& question)> hook);
 void SetChooseFilesHook(std::function<void(const std::string& prompt, bool multiple, FilesChosen done)> hook);
 void SetChooseSaveHook(std::function<std::optional<std::string>(const std::string& suggested)> hook);
 void SetChooseFolderHook(std::function<std::optional<std::string>()> hook);
+// The title and starting folder of the last file dialog opened (or answered by a hook), as it showed them.
+Chooser LastChooser();
+// Forgets the folder the run's save dialogs last saved into.
+void ForgetSaveFolder();
 
 // A message or question shown for real, while it is on the screen.
 class ShownDialog {

@@ -841,6 +841,8 @@ struct WebViewEvents {
       e.kind = LoadErrorKind::Interrupted;
     else if (g_error_matches(error, G_RESOLVER_ERROR, G_RESOLVER_ERROR_NOT_FOUND))
       e.kind = LoadErrorKind::NameNotFound;
+    else if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED))
+      e.kind = LoadErrorKind::Refused;
     TellLoadFailed(w, std::move(e));
     return quiet;
   }

@@ -199,6 +199,7 @@ enum class LoadErrorKind {
   Cancelled,    // stopped, or replaced by another load
   Interrupted,  // by a policy decision (a cancelled navigation, a download)
   NameNotFound,  // no server is known by the address's name
+  Refused,       // the machine answered, but nothing takes connections on the port
   Other,         // other network, file or content errors
 };
 

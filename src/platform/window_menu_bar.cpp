@@ -11,6 +11,7 @@
 #include "platform/guard.h"
 #include "platform/menu_native.h"
 #include "platform/native.h"
+#include "platform/widget_style.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -374,7 +375,9 @@ GtkWidget* MakeEntry(MenuItem& item) {
   if (!item.IsMenu() && !item.ShortcutLabel.empty()) {
     GtkWidget* keys = gtk_label_new(item.ShortcutLabel.c_str());
     g_object_set_data(G_OBJECT(keys), kKeysKey, GINT_TO_POINTER(1));
-    gtk_style_context_add_class(gtk_widget_get_style_context(keys), "dim-label");
+    // Fainter than the item's name, yet at 4.5:1 or more on the menu in both looks: the toolkit's
+    // dimmed labels (at 55 %) read at about 3.2:1 on its light menus.
+    SetWidgetStyle(keys, "keys", "label{opacity:0.72;}");
     gtk_widget_set_margin_start(keys, 12);
     gtk_box_pack_end(GTK_BOX(box), keys, FALSE, FALSE, 0);
   }

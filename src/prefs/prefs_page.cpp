@@ -7,6 +7,7 @@
 
 #include "core/numbers.h"
 #include "core/page_file.h"
+#include "core/percent.h"
 #include "core/product.h"
 #include "core/script_literal.h"
 #include "core/settings.h"
@@ -131,7 +132,8 @@ std::string StateJS(const std::string& current_url, bool glass, const std::optio
       .Text("syncinfo", FavSync::Info())
       .Text("vaultinfo", Vault::SyncInfo())
       .OtherSwitches()
-      .Text("version", Product::kVersion);
+      .Text("version", Product::kVersion)
+      .Text("pct", Percent::Sign());
   return s.Done();
 }
 

@@ -345,7 +345,7 @@ void SiteInfoWindow::DrawRows(platform::Graphics& g, bool details, double top, d
     T(g, row.label, kRowX, y + 19, 11, false, 110, 110, 118, o);
     platform::Color ink = Ink(29, 29, 31, o);
     if (Text::EqualsNoCase(row.label, certificate))
-      ink = Text::StartsWithNoCase(row.value, valid) ? Ink(26, 140, 60, o) : Ink(200, 40, 35, o);
+      ink = Text::StartsWithNoCase(row.value, valid) ? Ink(22, 128, 52, o) : Ink(200, 40, 35, o);
     else if (Text::EqualsNoCase(row.label, risk))
       ink = Ink(200, 40, 35, o);
     g.SetFont(FontOf(13));

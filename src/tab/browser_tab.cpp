@@ -284,10 +284,12 @@ bool BrowserTab::OpensInNewTab(const platform::NavigationRequest& r) {
 // tries the www. form first) without waiting for the watchdog. Loads we
 // stopped or replaced, and answers taken as downloads, are not failures.
 void BrowserTab::Event_LoadFailed(const platform::LoadError& e) {
-  const bool unknown_name = e.kind == platform::LoadErrorKind::NameNotFound;
-  if ((e.kind != platform::LoadErrorKind::Other && !unknown_name) || e.url.empty() || OwnPage::IsOwn(e.url)) return;
+  using Kind = platform::LoadErrorKind;
+  if (e.kind == Kind::Cancelled || e.kind == Kind::Interrupted || e.url.empty() || OwnPage::IsOwn(e.url)) return;
   if (state_.Sleeping() || !owner_) return;
-  nav_.Failed(e.url, unknown_name ? ErrorPage::Failure::NameNotFound : ErrorPage::Failure::NoAnswer);
+  nav_.Failed(e.url, e.kind == Kind::NameNotFound ? ErrorPage::Failure::NameNotFound
+                     : e.kind == Kind::Refused    ? ErrorPage::Failure::Refused
+                                                  : ErrorPage::Failure::NoAnswer);
 }
 
 BrowserTab::~BrowserTab() {

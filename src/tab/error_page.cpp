@@ -58,6 +58,7 @@ const char* const kTemplate =
 constexpr const char* kAnswer = "@@ANSWER@@";
 const char* const kNoAnswer = "<p>Le site <b>@@SITE@@</b> n'a pas répondu.</p>\n";
 const char* const kNoName = "<p>Ce nom de site est introuvable : <b>@@SITE@@</b></p>\n";
+const char* const kRefused = "<p>Le site <b>@@SITE@@</b> a refusé la connexion.</p>\n";
 
 const char* const kCertificateTemplate =
     "<!doctype html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
@@ -156,7 +157,9 @@ std::string Html(const std::string& url, const std::string& search_url, Failure 
   std::string site = SiteText(url);
   std::string text = WithStyle(kTemplate);
   text.replace(text.find(kAnswer), std::string_view(kAnswer).size(),
-               failure == Failure::NameNotFound ? kNoName : kNoAnswer);
+               failure == Failure::NameNotFound ? kNoName
+               : failure == Failure::Refused    ? kRefused
+                                                : kNoAnswer);
   if (HostOf(url) == HostOf(search_url)) {
     // The search itself failed: searching again on the same site cannot help.
     const std::size_t link = text.find("<a class=\"btn\" href=\"@@SEARCH@@\"");

@@ -10,6 +10,7 @@ namespace ErrorPage {
 enum class Failure {
   NoAnswer,      // no connection, no reply: the site may answer under another form
   NameNotFound,  // no server has the name: another form of it may have one
+  Refused,       // the machine turned the connection down: nothing listens on the port
   Certificate,   // the TLS layer refused the site's certificate
 };
 // Whether a failure is tried again under another form of the address: its

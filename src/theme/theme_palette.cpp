@@ -13,6 +13,16 @@ int BlendByte(int light, int dark, double mix) {
   return static_cast<int>(std::lround(light + (dark - light) * mix));
 }
 
+double Linear(int channel) {
+  const double v = channel / 255.0;
+  return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(int r, int g, int b) { return 0.2126 * Linear(r) + 0.7152 * Linear(g) + 0.0722 * Linear(b); }
+
+// The least a coloured ink's luminance is on the dark cards: 4.5:1 on their panel and lighter rows.
+constexpr double kDarkInkLuminance = 0.3;
+
 }  // namespace
 
 Color Blend(Color light, Color dark, double mix) {
@@ -28,7 +38,7 @@ Color Mix(Color light, Color dark) { return Blend(light, dark, FadeMix()); }
 Color P(Color light, Color dark) { return Mix(light, dark); }
 
 Color Ink() { return Mix(Color::Hex(0x1D1D1F), Color::Hex(0xF2F2F6)); }
-Color Mut() { return Mix(Color::Hex(0x86868B), Color::Hex(0x9C9CA6)); }
+Color Mut() { return Mix(Color::Hex(0x66666B), Color::Hex(0x9C9CA6)); }
 Color Panel() { return Mix(Color::Hex(0xFAFAFC), Color::Hex(0x2A2B31)); }
 Color Edge() { return Mix(Color::Hex(0x000000, 30), Color::Hex(0xFFFFFF, 40)); }
 Color Blue() { return Mix(Color::Hex(0x3478F6), Color::Hex(0x3F86F2)); }
@@ -50,7 +60,14 @@ Color InkPick(bool dark, int red, int green, int blue, double opacity) {
   if (dark) {
     int hi = std::max({r, g, b}), lo = std::min({r, g, b});
     if (hi - lo >= 45) {
-      if (b > 200 && r < 60) r = 76, g = 155, b = 255;
+      if (b > 200 && r < 60) {
+        r = 76, g = 155, b = 255;
+      } else {
+        // A red or green made for a light card is lifted towards white until it reads on a dark one.
+        for (int step = 1; step <= 16 && Luminance(r, g, b) < kDarkInkLuminance; ++step) {
+          r += (255 - r) / 8, g += (255 - g) / 8, b += (255 - b) / 8;
+        }
+      }
     } else if (lo > 200) {
       r = 44, g = 45, b = 52;
     } else if (hi <= 150) {
@@ -68,7 +85,9 @@ Color LabelPick(bool dark, Color color) {
   if (color.value == 0) return Color::Hex(0xF2F2F6);
   if (color.Saturation() > 0.45)
     return Color::HSV(color.Hue(), 0.7 * color.Saturation(), std::min(1.0, color.Value() + 0.4));
-  return Color::HSV(0.0, 0.0, std::max(0.3, 0.95 - 0.85 * color.Value()));
+  // A grey meant to read on a light ground keeps 4.5:1 on a dark one: never darker than 0.63.
+  const double value = 0.95 - 0.85 * color.Value();
+  return Color::HSV(0.0, 0.0, color.Value() < 0.6 ? std::max(0.63, value) : std::max(0.3, value));
 }
 
 void DrawCardBack(platform::Graphics& g, double x, double y, double w, double h, double radius) {

@@ -6,6 +6,7 @@
 
 #include "core/app_icon.h"
 #include "core/loc.h"
+#include "core/percent.h"
 #include "core/product.h"
 #include "core/text.h"
 #include "downloads/download_manager.h"
@@ -291,7 +292,7 @@ void UpdateWindow::DrawDownload(platform::Graphics& g, double dx, double a) {
       g.FillRoundRect(36 + dx + s, 224, 22, 8, 4);
     }
   }
-  TC(g, std::to_string(std::lround(100 * Prog)) + " %", cx, 190, 26, true, 29, 29, 31, a);
+  TC(g, Percent::Of(std::lround(100 * Prog)), cx, 190, 26, true, 29, 29, 31, a);
   const double received = static_cast<double>(Updater::ReceivedBytes());
   const double total = static_cast<double>(Updater::TotalBytes());
   const std::string amount = total > 0 ? FmtBytes(received) + Loc::T(" sur ") + FmtBytes(total) : FmtBytes(received);

@@ -85,7 +85,10 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void OpenNotesPage() override { w_.OpenNotesPage(); }
   void ShowDownloadsFlyout() override { w_.ShowDownloadsFlyout(); }
   void ShowDownloadsWindow() override { DownloadManager::ShowWindow(); }
-  std::optional<std::string> ChooseFile() override { return platform::dialogs::ChooseFileToOpen(&w_); }
+  std::optional<std::string> ChooseFile(const std::string& title) override {
+    // Partial downloads lie in the download folder.
+    return platform::dialogs::ChooseFileToOpen(&w_, {title, DownloadManager::Folder().string()});
+  }
   void OpenLocalFile(const std::string& path, bool report) override {
     if (AppHooks* app = AppHooks::Current()) app->OpenLocalFile(path, report);
   }
@@ -194,13 +197,17 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
     if (BrowserTab* tab = Tab()) PrintSupport::Run(&tab->Printing(), w_.TabTitle(tab));
   }
   std::optional<std::string> ChooseSaveFile(const std::string& suggested) override {
-    return platform::dialogs::ChooseFileToSave(suggested, &w_);
+    return platform::dialogs::ChooseFileToSave(suggested, &w_,
+                                               {Loc::T("Exporter au format PDF"), DownloadManager::Folder().string()});
   }
   void PrintToPDF(const std::string& path, std::function<void(bool ok)> done) override {
     if (BrowserTab* tab = Tab()) tab->Web().PrintToPDF(path, std::move(done));
   }
   void StartCapture(bool whole, const std::string& title) override { w_.StartCapture(whole, title); }
   void Download(const std::string& url) override { DownloadManager::Start(url, "", "", nullptr, w_.IsPrivate); }
+  void DownloadAsked(const std::string& url, const std::string& title) override {
+    DownloadManager::Start(url, "", "", nullptr, w_.IsPrivate, title);
+  }
   void OpenInZelto() override { w_.OpenInZelto(); }
   void OpenInPreview() override { w_.OpenInPreview(); }
   void SavePDF() override { w_.SavePDF(); }

@@ -67,7 +67,7 @@ void MainWindow::ViewSource(BrowserTab* tab) {
   const std::string url = tab->State().PageURL(), title = BarRefresh::ShortTitle(TabTitle(tab), url);
   RunJS(tab, TextPages::kSourceScript, [this, url, title](const std::string& source) {
     if (source.empty() ||
-        !ShowTextPage("Code source — " + title, "view-source:" + url, TextPages::SourceBody(source),
+        !ShowTextPage(TextPages::SourceTitle(title), "view-source:" + url, TextPages::SourceBody(source),
                       "rezuvid_source"))
       platform::dialogs::Alert(Loc::T("Code source indisponible pour cette page"), this);
   });
@@ -77,7 +77,7 @@ void MainWindow::ViewResources(BrowserTab* tab) {
   if (!tab || tab->State().PageURL().empty() || OwnPage::IsNewTab(tab->State().PageURL())) return;
   const std::string url = tab->State().PageURL(), title = BarRefresh::ShortTitle(TabTitle(tab), url);
   RunJS(tab, TextPages::kResourcesScript, [this, url, title](const std::string& answer) {
-    if (answer.empty() || !ShowTextPage("Ressources — " + title, "resources:" + url,
+    if (answer.empty() || !ShowTextPage(TextPages::ResourcesTitle(title), "resources:" + url,
                                         TextPages::ResourcesBody(url, answer), "rezuvid_ressources"))
       platform::dialogs::Alert(Loc::T("Ressources indisponibles pour cette page"), this);
   });

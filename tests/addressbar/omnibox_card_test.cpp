@@ -9,7 +9,10 @@
 #include "platform/graphics.h"
 #include "platform/picture.h"
 #include "support/french_test.h"
+#include "support/painted_texts.h"
 #include "support/profile_stores.h"
+#include "theme/theme.h"
+#include "theme/theme_palette.h"
 
 namespace {
 
@@ -130,6 +133,31 @@ TEST_F(OmniboxCardTest, ArrowsOverHeadersAloneChangeNothing) {
   EXPECT_TRUE(owner.Selections.empty());
   EXPECT_FALSE(model_.UserMoved);
   model_.Owner = nullptr;
+}
+
+// The card's headers and its rows' lines read on the card in both looks.
+TEST_F(OmniboxCardTest, HeadersAndRowsReadInBothLooks) {
+  Omnibox::RequestIcon = [](const std::string&) {};
+  model_.Rows.clear();
+  model_.AddRow(kHeader, "Favoris et historique", "", "", "");
+  model_.AddRow(kFavorite, "Red shoes shop", "https://red.test/shoes", "red.test/shoes", "");
+  model_.AddRow(kVisited, "Red boots", "https://red.test/boots", "red.test/boots", "");
+  model_.AddRow(kHeader, "Suggestions", "", "", "");
+  model_.AddRow(kRemote, "red wine", "", "", "");
+  for (const double mix : {0.0, 1.0}) {
+    Theme::testing::SetMix(mix);
+    const testsupport::MeasuredPicture shown = testsupport::Measured([&] {
+      platform::Picture picture(520, 400);
+      picture.Paint([&](platform::Graphics& g) {
+        g.SetColor(Theme::Panel());
+        g.FillRect(0, 0, 520, 400);
+        model_.Draw(g, 0, 0, 520, 400);
+      });
+      return picture;
+    });
+    testsupport::ExpectTextsRead(shown.texts, mix > 0.5 ? "dark" : "light", 5);
+  }
+  Theme::testing::SetMix(0);
 }
 
 TEST_F(OmniboxCardTest, FitCutsATooLongTextButKeepsItsFirstCharacter) {

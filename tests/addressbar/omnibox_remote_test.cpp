@@ -78,7 +78,7 @@ TEST_F(OmniboxRemoteTest, KeysWithinThePauseShareOneRequestForTheLatestText) {
   EXPECT_EQ(sent_.size(), 1u);
   Answer(0, R"(["weath",["weather today","weather tomorrow"]])");
   EXPECT_EQ(Titles(), (List{"#Suggestions Bing", "weather today", "weather tomorrow",
-                            "#Signets et historique", "Weather"}));
+                            "#Favoris et historique", "Weather"}));
 }
 
 TEST_F(OmniboxRemoteTest, AStaleOrClosedAnswerIsDroppedAndTheCurrentOneTaken) {

@@ -121,14 +121,14 @@ TEST_F(OmniboxTest, LocalRowsRankByTheirScore) {
       {Bing("news"), "news - Bing", kNow},
   });
   model_.Update(&owner_, "news", false);
-  List ranked = {"#Signets et historique", "Le news", "https://i.test/news", "https://j.test/news",
+  List ranked = {"#Favoris et historique", "Le news", "https://i.test/news", "https://j.test/news",
                  "https://k.test/news", "https://m.test/news/", "https://m.test/news/x"};
   static_assert(Omnibox::kLocalRows >= 3);  // the rows checked one by one below
   if (ranked.size() > 1 + Omnibox::kLocalRows) ranked.resize(1 + Omnibox::kLocalRows);  // the card's share
   EXPECT_EQ(Titles(), ranked);
   const auto& rows = model_.Rows;
   EXPECT_EQ(rows[1].kind, Omnibox::kFavorite);
-  EXPECT_EQ(rows[1].sub, "f.test  •  Signet");
+  EXPECT_EQ(rows[1].sub, "f.test  •  Favori");
   EXPECT_EQ(rows[1].fill, "https://f.test/x");
   EXPECT_EQ(rows[1].url, "https://f.test/x");
   EXPECT_EQ(rows[2].kind, Omnibox::kVisited);
@@ -224,7 +224,7 @@ TEST_F(OmniboxTest, AnAddressOfSeveralFavoritesAndIndexRowsIsOneRow) {
               {"https://d.test/", "Zeta d"},
               {"https://e.test/", "Zeta e page"}});
   model_.Update(&owner_, "zeta", false);
-  EXPECT_EQ(Titles(), (List{"#Signets et historique", "Zeta B", "Zeta A", "Zeta E", "Zeta c page", "Zeta d"}));
+  EXPECT_EQ(Titles(), (List{"#Favoris et historique", "Zeta B", "Zeta A", "Zeta E", "Zeta c page", "Zeta d"}));
   for (int row = 1; row <= 3; ++row) EXPECT_EQ(model_.Rows[static_cast<std::size_t>(row)].kind, Omnibox::kFavorite);
   EXPECT_EQ(model_.Rows[4].kind, Omnibox::kVisited);
 }
@@ -234,18 +234,18 @@ TEST_F(OmniboxTest, EachKeyFindsTheFavoritesAsTheyAreAfterTheirChanges) {
   AddFavorite("Alpha", "https://alpha.test/");
   AddFavorite("Beta", "https://beta.test/");
   model_.Update(&owner_, "alpha", false);
-  EXPECT_EQ(Titles(), (std::vector<std::string>{"#Signets et historique", "Alpha"}));
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"#Favoris et historique", "Alpha"}));
   testsupport::Favs().SetTitle(0, "Gamma");  // renamed
   model_.Update(&owner_, "gamma", false);
-  EXPECT_EQ(Titles(), (std::vector<std::string>{"#Signets et historique", "Gamma"}));
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"#Favoris et historique", "Gamma"}));
   model_.Update(&owner_, "alpha", false);  // the address still names it
-  EXPECT_EQ(Titles(), (std::vector<std::string>{"#Signets et historique", "Gamma"}));
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"#Favoris et historique", "Gamma"}));
   testsupport::Favs().RemoveRow(0);
   AddFavorite("Delta", "https://delta.test/");
   model_.Update(&owner_, "alpha", false);
   EXPECT_TRUE(Titles().empty());
   model_.Update(&owner_, "delta", false);
-  EXPECT_EQ(Titles(), (std::vector<std::string>{"#Signets et historique", "Delta"}));
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"#Favoris et historique", "Delta"}));
 }
 
 // The store lowers and folds a favorite as it comes or changes: no key does it
@@ -265,7 +265,7 @@ TEST_F(OmniboxTest, AKeyLowersNoFavoriteEvenTheFirstAfterAChange) {
   testsupport::Favs().SetTitle(150, "Renamed");
   EXPECT_LT(Text::testing::CaseChanges() - before, 5u);  // that row only
   EXPECT_LT(lowered_by_key("renamed"), 20u);
-  EXPECT_EQ(Titles(), (std::vector<std::string>{"#Signets et historique", "Renamed"}));
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"#Favoris et historique", "Renamed"}));
 }
 
 TEST_F(OmniboxTest, TheTopSiteIsPreselectedOnlyWithAHostCompletion) {
@@ -298,8 +298,8 @@ TEST_F(OmniboxTest, TwoWindowsTypingAtOnceEachKeepTheirOwnRowsAndSelection) {
   testsupport::StandInOwner other;
   model_.Update(&owner_, "wea", false);
   other.model.Update(&other, "new", false);
-  EXPECT_EQ(Titles(), (List{"#Signets et historique", "Weather"}));
-  EXPECT_EQ(Titles(other.model), (List{"#Signets et historique", "News"}));
+  EXPECT_EQ(Titles(), (List{"#Favoris et historique", "Weather"}));
+  EXPECT_EQ(Titles(other.model), (List{"#Favoris et historique", "News"}));
   EXPECT_EQ(model_.Owner, &owner_);
   EXPECT_EQ(model_.Typed, "wea");
 
@@ -314,7 +314,7 @@ TEST_F(OmniboxTest, TwoWindowsTypingAtOnceEachKeepTheirOwnRowsAndSelection) {
   // One window's card closing leaves the other's as it was.
   other.HideSuggest();
   EXPECT_EQ(other.model.RowCount(), 0);
-  EXPECT_EQ(Titles(), (List{"#Signets et historique", "Weather"}));
+  EXPECT_EQ(Titles(), (List{"#Favoris et historique", "Weather"}));
   EXPECT_EQ(model_.FillAt(model_.Sel), "https://weather.test/");
 }
 

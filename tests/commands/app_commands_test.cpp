@@ -81,7 +81,7 @@ TEST_F(AppCommandsTest, OpenFileHandsTheChoiceOnWithReporting) {
   AppCommands::Run("openfile", host_);
   host_.chosen_file = "/tmp/page.webloc";
   AppCommands::Run("openfile", host_);
-  EXPECT_EQ(host_.calls, (Calls{"ChooseFile", "ChooseFile", "OpenLocalFile(/tmp/page.webloc|1)"}));
+  EXPECT_EQ(host_.calls, (Calls{"ChooseFile(Ouvrir un fichier)", "ChooseFile(Ouvrir un fichier)", "OpenLocalFile(/tmp/page.webloc|1)"}));
 }
 
 TEST_F(AppCommandsTest, ResumeFileTakesOnlyPartialDownloads) {
@@ -106,7 +106,7 @@ TEST_F(AppCommandsTest, ResumeFileTakesOnlyPartialDownloads) {
   host_.calls.clear();
   host_.chosen_file.reset();
   AppCommands::Run("resumefile", host_);
-  EXPECT_EQ(host_.calls, (Calls{"ChooseFile"}));
+  EXPECT_EQ(host_.calls, (Calls{"ChooseFile(Reprendre un téléchargement)"}));
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(PageToolsTest, WebPageCommandsDoNothingOnOwnPages) {
       {"qr", {"ShowQR(https://shop.test/page|Shop)"}},
       {"copylink", {"CopyText(https://shop.test/page)", "ShowStatus(Lien copié)"}},
       {"external", {"OpenInDefaultBrowser(https://shop.test/page)"}},
-      {"savepage", {"Download(https://shop.test/page)"}},
+      {"savepage", {"DownloadAsked(https://shop.test/page|Enregistrer la page)"}},
       {"capture", {"StartCapture(1|Shop)"}},
   };
   for (const auto& [tag, expected] : cases) {

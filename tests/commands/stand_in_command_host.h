@@ -90,8 +90,8 @@ class StandInCommandHost : public AppCommands::Host, public DevCommands::Host, p
   void OpenNotesPage() override { Did("OpenNotesPage"); }
   void ShowDownloadsFlyout() override { Did("ShowDownloadsFlyout"); }
   void ShowDownloadsWindow() override { Did("ShowDownloadsWindow"); }
-  std::optional<std::string> ChooseFile() override {
-    Did("ChooseFile");
+  std::optional<std::string> ChooseFile(const std::string& title) override {
+    Did("ChooseFile(" + title + ")");
     return chosen_file;
   }
   void OpenLocalFile(const std::string& p, bool report) override {
@@ -189,6 +189,7 @@ class StandInCommandHost : public AppCommands::Host, public DevCommands::Host, p
     Did(std::string("StartCapture(") + (whole ? "1" : "0") + "|" + t + ")");
   }
   void Download(const std::string& u) override { Did("Download(" + u + ")"); }
+  void DownloadAsked(const std::string& u, const std::string& t) override { Did("DownloadAsked(" + u + "|" + t + ")"); }
   void OpenInZelto() override { Did("OpenInZelto"); }
   void OpenInPreview() override { Did("OpenInPreview"); }
   void SavePDF() override { Did("SavePDF"); }

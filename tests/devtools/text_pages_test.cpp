@@ -6,12 +6,16 @@
 
 #include <string>
 
+#include "support/french_test.h"
+
 namespace {
 
 const char kHead[] = "<h1>Ressources de la page : https://x.org/?a=1&amp;b</h1><table><tr><th>Type</th>"
                      "<th>Taille</th><th>Adresse</th></tr>";
 
-TEST(TextPagesTest, ResourceRowsKeepThreeFieldsAsText) {
+class TextPagesTest : public testsupport::FrenchTest {};
+
+TEST_F(TextPagesTest, ResourceRowsKeepThreeFieldsAsText) {
   const std::string answer =
       "https://x.org/moved\r\n"
       "script\t2 Ko\thttps://x.org/<script>a&b.js\r\n"
@@ -31,7 +35,7 @@ TEST(TextPagesTest, ResourceRowsKeepThreeFieldsAsText) {
             std::string(kHead) + "<tr><td>document</td><td></td><td class='u'>https://x.org/</td></tr></table>");
 }
 
-TEST(TextPagesTest, SourceAndTitleAreTextAndFilesAreNumbered) {
+TEST_F(TextPagesTest, SourceAndTitleAreTextAndFilesAreNumbered) {
   EXPECT_EQ(TextPages::SourceBody("<script>alert('&')</script>"),
             "<pre>&lt;script&gt;alert(&#39;&amp;&#39;)&lt;/script&gt;</pre>");
   const std::string page = TextPages::Page("Code source — <b>\"T\"</b>", "<pre>x</pre>");

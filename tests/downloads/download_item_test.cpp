@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -514,6 +515,31 @@ TEST_F(DownloadItemTest, ALongNameDownloadsAgainUnderTheNextFreeNumber) {
   const std::string base = name.substr(0, name.size() - 4);
   EXPECT_EQ(Read(Folder() / name), "data");
   EXPECT_EQ(Read(Folder() / (base + " (1).bin")), "data");
+}
+
+// "Save page as" asks where whatever the setting says; a save dialog is titled and opens in the
+// download folder, then where the run last saved.
+TEST_F(DownloadItemTest, ASaveThatAsksIsTitledAndOpensInTheDownloadOrLastFolder) {
+  platform::dialogs::testing::ForgetSaveFolder();
+  server_.Route("/page", Response{.content_type = "text/html", .body = "<p>page</p>"});
+  const fs::path elsewhere = home_.Home() / "Documents";
+  fs::create_directories(elsewhere);
+  std::vector<std::string> asked;
+  platform::dialogs::testing::SetChooseSaveHook([&](const std::string& suggested) {
+    asked.push_back(suggested);
+    return std::make_optional((elsewhere / suggested).string());
+  });
+  for (int round = 1; round <= 2; ++round) {
+    DownloadManager::Start(server_.URL("/page"), "page.html", "", nullptr, false, "Enregistrer la page");
+    ASSERT_EQ(asked.size(), static_cast<std::size_t>(round));
+    const platform::dialogs::Chooser shown = platform::dialogs::testing::LastChooser();
+    EXPECT_EQ(shown.title, "Enregistrer la page");
+    EXPECT_EQ(shown.folder, (round == 1 ? Folder() : elsewhere).string()) << round;
+    ASSERT_TRUE(WaitFinished(Last()));
+  }
+  EXPECT_EQ(Read(elsewhere / "page.html"), "<p>page</p>");
+  platform::dialogs::testing::SetChooseSaveHook(nullptr);
+  platform::dialogs::testing::ForgetSaveFolder();
 }
 
 TEST_F(DownloadItemTest, BytesFromAPageAreSavedAtOnce) {

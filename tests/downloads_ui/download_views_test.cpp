@@ -19,9 +19,12 @@
 #include "platform/files.h"
 #include "platform/launcher_entry.h"
 #include "platform/loop.h"
+#include "platform/picture.h"
 #include "support/french_test.h"
+#include "support/painted_texts.h"
 #include "support/virtual_clock.h"
 #include "support/waits.h"
+#include "theme/theme.h"
 
 namespace {
 
@@ -133,6 +136,36 @@ TEST_F(DownloadViewsTest, ThePopoverShowsTheFourNewestAndGrowsWithThem) {
   EXPECT_EQ(DownloadsPanel::RowAt(128), 1);
   EXPECT_EQ(DownloadsPanel::RowAt(355), 3);
   EXPECT_EQ(DownloadsPanel::RowAt(356), -1);
+}
+
+// Each line of the popover reads on its card in both looks, on a row under the pointer too.
+TEST_F(DownloadViewsTest, EveryLineOfThePopoverReadsInBothLooks) {
+  Add(Item("rapport.pdf", State::Completed, 958, 958));
+  Add(Item("film.mp4", State::Running, 400000, 1000000));
+  Add(Item("archive.zip", State::Stopped, 1000, 100000));
+  Add(Item("image.iso", State::Failed, 10, 100));
+  StandInPanelHost host;
+  DownloadsPanel panel(host);
+  panel.RefreshPanel();
+  for (const double mix : {0.0, 1.0})
+    for (const int hover : {-1, 0, 1, 3}) {
+      Theme::testing::SetMix(mix);
+      panel.HoverRow = hover;
+      const testsupport::MeasuredPicture shown = testsupport::Measured([&] {
+        platform::Picture picture(DownloadsPanel::kWidth, host.height);
+        picture.Paint([&](platform::Graphics& g) {
+          // The card's own ground, as the popover's window paints it.
+          g.SetColor(mix > 0.5 ? platform::Color::RGB(44, 44, 50) : platform::Color::RGB(246, 246, 248));
+          g.FillRect(0, 0, DownloadsPanel::kWidth, host.height);
+          panel.Paint(g);
+        });
+        return picture;
+      });
+      testsupport::ExpectTextsRead(shown.texts, std::string(mix > 0.5 ? "dark" : "light") + ", row " +
+                                                    std::to_string(hover) + " under the pointer",
+                                   8);
+    }
+  Theme::testing::SetMix(0);
 }
 
 TEST_F(DownloadViewsTest, DocumentIconsAreLabelledByExtension) {

@@ -173,7 +173,7 @@ TEST_F(BookmarkPageTest, TheTreeShowsTheRootFoldersAndFavoritesAndTheSearchFinds
            "https://stray.test/", ""},
           {"", "", "Work", "", "Work", "Gone", ""});
   ShowPage();
-  EXPECT_EQ(Js("document.title"), "Signets");
+  EXPECT_EQ(Js("document.title"), "Favoris");
   // A favorite of no folder is counted but not in the tree; an empty title shows the address and "?".
   EXPECT_EQ(Rows(),
             "Favoris=5 éléments|>Work=2 éléments|>>Inside=https://in.test/|"

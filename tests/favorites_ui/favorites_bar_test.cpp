@@ -12,9 +12,12 @@
 #include "core/settings.h"
 #include "core/list_files.h"
 #include "favorites/favorites_store.h"
+#include "platform/picture.h"
 #include "support/french_test.h"
+#include "support/painted_texts.h"
 #include "support/profile_stores.h"
 #include "support/stand_in_basics.h"
+#include "theme/theme.h"
 
 namespace {
 
@@ -74,6 +77,25 @@ class FavoritesBarTest : public testsupport::FrenchTest {
   StandInWindow window_;
   FavoritesBar bar_{window_, window_, window_, testsupport::Favs(), SevenPerChar};
 };
+
+// With no favorites the bar says how to add one, readably on the window's bar in both looks.
+TEST_F(FavoritesBarTest, TheHintOfAnEmptyBarReadsInBothLooks) {
+  testsupport::Favs().Clear();
+  for (const double mix : {0.0, 1.0}) {
+    Theme::testing::SetMix(mix);
+    const testsupport::MeasuredPicture shown = testsupport::Measured([&] {
+      platform::Picture picture(1000, static_cast<int>(FavoritesBar::kHeight));
+      picture.Paint([&](platform::Graphics& g) {
+        g.SetColor(mix > 0.5 ? platform::Color::Hex(0x2B2C31) : platform::Color::Hex(0xF3F3F5));
+        g.FillRect(0, 0, 1000, FavoritesBar::kHeight);
+        bar_.Paint(g);
+      });
+      return picture;
+    });
+    testsupport::ExpectTextsRead(shown.texts, mix > 0.5 ? "dark" : "light", 1);
+  }
+  Theme::testing::SetMix(0);
+}
 
 TEST_F(FavoritesBarTest, TitlesAreTrimmedFallBackToTheAddressAndStopAt28Characters) {
   struct Case {

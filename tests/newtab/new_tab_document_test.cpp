@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/menu_items.h"
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/page_file.h"
@@ -208,10 +209,21 @@ TEST_F(NewTabDocumentTest, CardsFollowTheirListAndShowThePageData) {
     EXPECT_EQ(tip.find("⇧"), std::string::npos) << tip;
     EXPECT_EQ(tip.find("⌥"), std::string::npos) << tip;
   }
-  EXPECT_EQ(
-      Js("TIPI=5;showTip(true);[].map.call(tip.querySelectorAll('kbd'),function(k){return k.textContent})"
-         ".join('+')"),
-      "Shift+Ctrl+T");
+  // They name them as the menus do, in the page's language: Shift's own name, Ctrl before Alt.
+  auto tip_keys = [&](int tip) {
+    return Js("TIPI=" + std::to_string(tip) +
+              ";showTip(true);[].map.call(tip.querySelectorAll('kbd'),function(k){return k.textContent}).join('+')");
+  };
+  for (const char* lang : {"fr", "en", "de", "es"}) {
+    Settings::Current().AppLanguage = lang;
+    Loc::testing::Reset();
+    Show("");
+    for (const auto& [tip, shortcut] : {std::pair{3, "Cmd-Opt-B"}, std::pair{5, "Cmd-Shift-T"}, std::pair{0, "Cmd-T"}})
+      EXPECT_EQ(tip_keys(tip), MenuItems::KeyLabel(shortcut)) << lang << " " << shortcut;
+  }
+  EXPECT_EQ(tip_keys(5), "May\u00fas+Ctrl+T");
+  Settings::Current().AppLanguage = "fr";
+  Loc::testing::Reset();
 
   Show("cards=tip,!recent,news,tip");
   EXPECT_EQ(Js(titles), "Astuce|Téléchargements");

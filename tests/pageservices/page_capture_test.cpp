@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -27,6 +29,8 @@
 #include "tab/browser_tab.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(PageCaptureTest, SuggestedNamesAndChosenFiles) {
   EXPECT_EQ(PageCapture::CleanName("  "), "");
@@ -221,6 +225,33 @@ TEST_F(PageCaptureViewTest, FixedAndStuckElementsShowOnceInAWholePage) {
   EXPECT_NEAR(green[0].second, 60 * scale, 2);
   EXPECT_EQ(Script("getComputedStyle(document.getElementById('bar')).display"), "block");
   EXPECT_EQ(Script("document.getElementById('stuck').style.position"), "sticky");
+}
+
+// A picture that cannot be written says where it was to go and why, not that the page was not ready.
+TEST_F(PageCaptureViewTest, APictureThatCannotBeWrittenNamesItsFolderAndWhy) {
+  Settings::Current().AppLanguage = "en";
+  Loc::testing::Reset();
+  const fs::path gone = home_.Root() / "gone";
+  const fs::path locked = home_.Root() / "locked";
+  fs::create_directories(locked);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  struct Case {
+    fs::path folder;
+    std::string said;
+  };
+  std::vector<Case> cases = {{gone, "The capture could not be saved: the folder “" + gone.string() + "” does not exist."}};
+  // The superuser writes in any folder of a writable disk.
+  if (geteuid() != 0)
+    cases.push_back({locked, "The capture could not be saved: you may not write in the folder “" + locked.string() + "”."});
+  for (const Case& c : cases) {
+    alert_.clear();
+    const std::string chosen = fs::relative(c.folder / "shot.png", home_.Root()).string();
+    EXPECT_FALSE(Capture(false, chosen, chosen));
+    EXPECT_EQ(alert_, c.said);
+  }
+  // The dialog that asked was the capture's own.
+  EXPECT_EQ(platform::dialogs::testing::LastChooser().title, "Save capture");
+  fs::permissions(locked, fs::perms::owner_all);
 }
 
 TEST_F(PageCaptureViewTest, AMalformedAnswerEndsWithTheFailureText) {

@@ -94,7 +94,7 @@ TEST_F(PdfBarTest, ButtonsFollowTheirLabelsAndTheHitTestFindsThem) {
                   {static_cast<int>(bar_.PdfX[1]), 1}, {static_cast<int>(bar_.PdfX[3]) + 1, 3}, {1399, -1}};
     for (const auto& p : probes) EXPECT_EQ(bar_.PdfIndexAt(p.x), p.index) << p.x;
     // The zoom group is centred: 30, the percentage, 16, 30.
-    const double group = 30 + LabelWidth("100 %") + 16 + 30;
+    const double group = 30 + LabelWidth(english ? "100%" : "100 %") + 16 + 30;
     EXPECT_NEAR(bar_.PdfX[4], (1400 - group) / 2, 0.01);
     EXPECT_NEAR(bar_.PdfX[5], bar_.PdfX[4] + group - 30, 0.01);
     EXPECT_EQ(bar_.PdfIndexAt(static_cast<int>(bar_.PdfX[4]) + 1), 4);

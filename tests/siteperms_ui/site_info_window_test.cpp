@@ -17,6 +17,7 @@
 #include "privacy/privacy_log.h"
 #include "support/colours.h"
 #include "support/display.h"
+#include "support/painted_texts.h"
 #include "support/test_ca.h"
 #include "support/virtual_clock.h"
 #include "theme/theme.h"
@@ -217,7 +218,11 @@ TEST_F(SiteInfoWindowTest, TheThreeStatesPaintedInBothLooks) {
       Frames(60);
     }
     for (double mix : {0.0, 1.0}) {
-      const platform::Picture p = Painted(card, mix, std::string("site_card_") + c.name + (mix ? "_dark" : ""));
+      const std::string name = std::string("site_card_") + c.name + (mix ? "_dark" : "");
+      const testsupport::MeasuredPicture measured = testsupport::Measured([&] { return Painted(card, mix, name); });
+      // Every text reads on the card, the risk and the certificate's verdict in their colours too.
+      testsupport::ExpectTextsRead(measured.texts, name, 4);
+      const platform::Picture& p = measured.picture;
       EXPECT_TRUE(testsupport::Near(p.PixelAt(31, 62), c.inner, 8, false)) << c.name << " " << mix;
       // "OK" in its blue, left of its caption.
       EXPECT_TRUE(testsupport::Near(p.PixelAt(SiteInfoWindow::kWidth - 116, static_cast<int>(card->FootY) + 6),

@@ -280,6 +280,37 @@ TEST_F(BrowserTabTest, ReloadingAFailedTabRetriesTheFailedAddress) {
   for (const auto& url : Settings::History().URLs()) EXPECT_EQ(url.find("rezuvid_"), std::string::npos) << url;
 }
 
+// A port that nothing listens on turns the connection down at once; a site that never answers
+// is given up on: the engine tells the two apart, and so does the page.
+TEST_F(BrowserTabTest, ARefusedPortAndASiteThatNeverAnsweredShowDifferentPages) {
+  std::string closed;
+  {
+    LoopbackServer gone;
+    closed = gone.URL("/shop");
+  }
+  // The error page's text once it speaks of the site (host and port) of url.
+  auto shown_error = [&](BrowserTab* tab, const std::string& url) {
+    const std::string site = url.substr(7, url.find('/', 7) - 7);
+    std::string text;
+    EXPECT_TRUE(WaitUntil([&] {
+      if (tab->State().PageURL().find("rezuvid_erreur.html") == std::string::npos || tab->State().IsLoading())
+        return false;
+      text = Run(tab, "document.body.innerText");
+      return text.find(site) != std::string::npos;
+    })) << text;
+    return text;
+  };
+  BrowserTab* tab = OpenOn(closed);
+  const std::string refused = shown_error(tab, closed);
+  EXPECT_NE(refused.find(Loc::T("a refusé la connexion.")), std::string::npos) << refused;
+  EXPECT_EQ(refused.find(Loc::T("n'a pas répondu.")), std::string::npos) << refused;
+
+  tab->Navigation().Failed(server_.URL("/silent"));  // what the load's watchdog gives up with
+  const std::string silent = shown_error(tab, server_.URL("/silent"));
+  EXPECT_NE(silent.find(Loc::T("n'a pas répondu.")), std::string::npos) << silent;
+  EXPECT_EQ(silent.find(Loc::T("a refusé la connexion.")), std::string::npos) << silent;
+}
+
 // An external link is followed only from the focused window: other tests' windows would take the focus.
 class BrowserTabFocusTest : public BrowserTabTest {
  protected:

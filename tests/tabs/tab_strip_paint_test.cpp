@@ -18,6 +18,7 @@
 #include "support/colours.h"
 #include "support/french_test.h"
 #include "theme/theme.h"
+#include "theme/theme_palette.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ TEST_F(TabStripPaintTest, TabsInTheLightLook) {
   // Titles: ink on the others, the muted colour on the sleeping tab (after
   // its moon), and a long title stops before the cross with an ellipsis.
   EXPECT_GT(CountNear(p, x(2) + 36, 14, 60, 14, Color::Hex(0x1D1D1F)), 20);
-  EXPECT_GT(CountNear(p, x(5) + 36, 14, 80, 14, Color::Hex(0x86868B), 20), 20);
+  EXPECT_GT(CountNear(p, x(5) + 36, 14, 80, 14, Theme::Mut(), 20), 20);
   EXPECT_EQ(CountNear(p, x(5) + 36, 14, 80, 14, Color::Hex(0x1D1D1F), 20), 0);
   EXPECT_GT(CountNear(p, x(7) + 36, 14, 70, 14, Color::Hex(0x1D1D1F)), 20);
   EXPECT_LE(MaxOpacity(p, x(7) + 110, 14, 6, 14), 12);

@@ -78,7 +78,7 @@ TEST_F(AdaptedWindowsTest, EveryLabelReadsAgainstItsWindowInBothLooks) {
       const auto labels = platform::testing::LabelsOf(*window);
       EXPECT_FALSE(labels.empty()) << c.name;
       for (const auto& label : labels)
-        EXPECT_GE(Contrast(label.colour, label.background), 3.0)
+        EXPECT_GE(Contrast(label.colour, label.background), 4.5)
             << c.name << (dark ? ", dark: " : ", light: ") << label.text << " #" << std::hex
             << (label.colour.value & 0xFFFFFF) << " on #" << (label.background.value & 0xFFFFFF);
       if (const char* folder = std::getenv("DORV_WINDOW_SHOT")) {  // for a look by eye

@@ -25,7 +25,7 @@ TEST(ThemePaletteTest, NamedColoursAreTheirLightAndDarkValuesBitForBitAtTheEnds)
     Color light, dark;
   } cases[] = {
       {"Ink", Theme::Ink, Color::Hex(0x1D1D1F), Color::Hex(0xF2F2F6)},
-      {"Mut", Theme::Mut, Color::Hex(0x86868B), Color::Hex(0x9C9CA6)},
+      {"Mut", Theme::Mut, Color::Hex(0x66666B), Color::Hex(0x9C9CA6)},
       {"Panel", Theme::Panel, Color::Hex(0xFAFAFC), Color::Hex(0x2A2B31)},
       {"Edge", Theme::Edge, Color(0xE1000000), Color(0xD7FFFFFF)},
       {"Blue", Theme::Blue, Color::Hex(0x3478F6), Color::Hex(0x3F86F2)},
@@ -73,12 +73,15 @@ TEST(ThemePaletteTest, InkPickDerivesTheDarkDrawingColour) {
       {29, 29, 31, Color::Hex(0xECECEA)},
       {240, 240, 245, Color::Hex(0x2C2D34)},  // light grey
       {10, 100, 216, Color::Hex(0x4C9BFF)},   // strong blue
-      {200, 60, 60, Color::Hex(0xC83C3C)},    // other coloured inks stay
+      {200, 60, 60, Color::Hex(0xD97B7B)},    // other coloured inks lift until they read on a dark card
+      {200, 40, 35, Color::Hex(0xDD7F7D)},    // the risk text
+      {26, 140, 60, Color::Hex(0x65B17B)},    // the valid certificate
+      {255, 105, 97, Color::Hex(0xFF6961)},   // light enough already
       {160, 160, 160, Color::Hex(0xA0A0A0)},  // middle grey stays
       {100, 100, 144, Color::Hex(0xB4B4B4)},  // spread 44: still a grey, no darker than 180
       {130, 130, 140, Color::Hex(0xB4B4B4)},
       {140, 140, 150, Color::Hex(0xB4B4B4)},  // the pale detail lines too
-      {100, 100, 145, Color::Hex(0x646491)},  // spread 45: coloured
+      {100, 100, 145, Color::Hex(0x9696B4)},  // spread 45: coloured
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
@@ -107,7 +110,8 @@ TEST(ThemePaletteTest, LabelPickGivesReadableDarkLabels) {
       {"opaque black", Color::Hex(0x000000), Color::Hex(0xF2F2F6)},
       {"black not quite opaque", Color::RGB(0, 0, 0, 1), Color::Hex(0xF2F2F2)},  // grey of value 0.95
       {"white: never darker than 0.3", Color::Hex(0xFFFFFF), Color::Hex(0x4D4D4D)},
-      {"middle grey", Color::Hex(0x808080), Color::Hex(0x858585)},  // 0.95 - 0.85 x 0.502
+      {"middle grey: never darker than 0.63", Color::Hex(0x808080), Color::Hex(0xA1A1A1)},
+      {"light grey", Color::Hex(0xB0B0B0), Color::Hex(0x5D5D5D)},  // 0.95 - 0.85 x 0.69
       {"saturated blue", Color::Hex(0x0A64D8), Color::Hex(0x559FFF)},
       {"saturated red", Color::Hex(0xC83C3C), Color::Hex(0xFF8282)},
       {"translucent blue turns opaque", Color::Hex(0x0A64D8, 100), Color::Hex(0x559FFF)},

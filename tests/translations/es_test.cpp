@@ -254,14 +254,14 @@ TEST(SpanishTableTest, RecurringTermsAreRenderedAlike) {
 }
 
 TEST(SpanishTableTest, SettingsMenusAndTheTrashKeepTheirOwnNames) {
-  const std::set<int> preferencias = {1073, 1085, 1087};
+  // The window is "Ajustes" wherever a text names it.
   for (const Row& row : Spanish()) {
     SCOPED_TRACE("row " + std::to_string(row.number) + ": " + row.value);
     const std::string& v = row.value;
-    EXPECT_EQ(v.find("Preferencias") != std::string::npos, preferencias.count(row.number) == 1);
+    EXPECT_EQ(v.find("Preferencias"), std::string::npos);
     EXPECT_EQ(v.find("Presentación"), std::string::npos);
     for (const char* settings : {"Préférences", "Réglages", "Paramètres"})
-      if (row.key.find(settings) != std::string::npos && !preferencias.count(row.number)) {
+      if (row.key.find(settings) != std::string::npos) {
         EXPECT_NE(v.find("Ajustes"), std::string::npos) << settings;
       }
     if (row.key.find("Présentation") != std::string::npos) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cards/tour.h"
+#include "commands/command_registry.h"
 #include "core/loc.h"
 #include "core/setting_values.h"
 #include "platform/resources.h"
@@ -34,10 +35,16 @@ const std::regex& OtherSystem() {
 // this desktop's differ; an ordinary word ("Weergave" is also a view) only where it names the menu.
 const std::regex& OtherSystemIn(const std::string& code) {
   static const std::regex none("$^");
+  // French names the View menu and the bookmarks as GNOME and every other French text here do.
+  static const std::regex fr(R"(\bPrésentation\b|\bSignets?\b)");
+  // The window of the settings is Preferences, and has no "No title bar" option.
+  static const std::regex en(R"(Settings > Cloud|No title bar)");
   static const std::regex de(R"(\bAblage\b|\bDarstellung\b|\bStopp\b)");
   static const std::regex nl(R"(\bArchief\b|[Mm]enu (Weergave|Wijzig|Help)\b|\b(Weergave|Wijzig|Help) >|\bMinimaliseer\b)");
-  static const std::regex es(R"(Visualizaci[óo]n)");
+  static const std::regex es(R"(Visualizaci[óo]n|Preferencias)");
   static const std::regex it(R"(\bArchivio\b|[Mm]enu Vista\b|\bVista >|\bFerma\b)");
+  if (code == "fr") return fr;
+  if (code == "en") return en;
   if (code == "de") return de;
   if (code == "nl") return nl;
   if (code == "es") return es;
@@ -98,17 +105,21 @@ TEST_F(PlatformWordingTest, NoShownTextNamesTheOtherSystem) {
 }
 
 TEST_F(PlatformWordingTest, TheMenusAreNamedAsThisDesktopNamesThem) {
-  const std::vector<std::string> menus = {"Fichier", "Édition", "Présentation", "Fenêtre", "Aide", "Quitter"};
+  // The menus, their Quit item and the Window menu's item that fills the screen with the window.
+  const std::string maximise(CommandRegistry::Find("winzoom")->caption);
+  const std::vector<std::string> menus = {"Fichier", "Édition", "Présentation", "Fenêtre", "Aide", "Quitter", maximise};
   struct Case {
     std::string code;
     std::vector<std::string> names;
   };
-  for (const Case& c : std::vector<Case>{{"en", {"File", "Edit", "View", "Window", "Help", "Quit"}},
-                                         {"de", {"Datei", "Bearbeiten", "Ansicht", "Fenster", "Hilfe", "Beenden"}},
-                                         {"nl", {"Bestand", "Bewerken", "Beeld", "Venster", "Hulp", "Afsluiten"}},
-                                         {"es", {"Archivo", "Editar", "Ver", "Ventana", "Ayuda", "Salir"}},
-                                         {"it", {"File", "Modifica", "Visualizza", "Finestra", "Aiuto", "Esci"}},
-                                         {"pl", {"Plik", "Edytuj", "Widok", "Okno", "Pomoc", "Zakończ"}}}) {
+  for (const Case& c : std::vector<Case>{
+           {"fr", {"Fichier", "Édition", "Affichage", "Fenêtre", "Aide", "Quitter", "Maximiser"}},
+           {"en", {"File", "Edit", "View", "Window", "Help", "Quit", "Maximise"}},
+           {"de", {"Datei", "Bearbeiten", "Ansicht", "Fenster", "Hilfe", "Beenden", "Maximieren"}},
+           {"nl", {"Bestand", "Bewerken", "Beeld", "Venster", "Hulp", "Afsluiten", "Maximaliseren"}},
+           {"es", {"Archivo", "Editar", "Ver", "Ventana", "Ayuda", "Salir", "Maximizar"}},
+           {"it", {"File", "Modifica", "Visualizza", "Finestra", "Aiuto", "Esci", "Massimizza"}},
+           {"pl", {"Plik", "Edytuj", "Widok", "Okno", "Pomoc", "Zakończ", "Maksymalizuj"}}}) {
     Use(c.code);
     for (std::size_t i = 0; i < menus.size(); ++i) EXPECT_EQ(Loc::T(menus[i]), c.names[i]) << c.code;
   }

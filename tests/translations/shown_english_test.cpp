@@ -14,6 +14,9 @@
 #include "addressbar/omnibox.h"
 #include "core/loc.h"
 #include "core/settings.h"
+#include "devtools/text_pages.h"
+#include "downloads/download_item.h"
+#include "downloads/download_manager.h"
 #include "favorites/favorites_store.h"
 #include "passwords/import_wizard.h"
 #include "platform/dialogs.h"
@@ -74,7 +77,7 @@ std::string FrenchIn(const std::string& text, const std::vector<std::string>& pi
   for (const std::string& piece : pieces)
     for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
       if (WordAt(text, at, piece.size())) return piece;
-  static const std::regex typography(R"([^ ] [:;?!](?: |$)|« | »)");
+  static const std::regex typography(R"([^ ] [:;?!](?: |$)|« | »|[0-9] %)");
   std::smatch found;
   if (std::regex_search(text, found, typography)) return found.str();
   return "";
@@ -130,6 +133,19 @@ TEST_F(ShownEnglishTest, TheCheckFindsFrenchKeysAndFrenchPunctuation) {
   EXPECT_EQ(FrenchIn("example.org  •  Signet", pieces_), "Signet");
   EXPECT_EQ(FrenchIn("Lecture impossible : no such file", pieces_), "Lecture impossible :");
   EXPECT_EQ(FrenchIn("Ready : 3 logins", pieces_), "y : ");
+  EXPECT_EQ(FrenchIn("Actual size (100 %)", pieces_), "0 %");
+  EXPECT_EQ(FrenchIn("Actual size (100%)", pieces_), "");
+}
+
+TEST_F(ShownEnglishTest, EveryTextAndShareIsWrittenTheEnglishWay) {
+  for (const translations::Row& row : translations::Rows("en")) {
+    const std::string shown = Loc::T(row.key);
+    EXPECT_EQ(FrenchIn(shown, {}), "") << "row " << row.number << ": \"" << shown.substr(0, 160) << "\"";
+  }
+  DownloadItem item;
+  item.Received = 958;
+  item.Total = 958 * 2;
+  EXPECT_EQ(FrenchIn(DownloadManager::ProgressText(item), pieces_), "") << DownloadManager::ProgressText(item);
 }
 
 TEST_F(ShownEnglishTest, TheSuggestionCardInEnglish) {
@@ -199,6 +215,20 @@ TEST_F(ShownEnglishTest, TheOwnPagesInEnglish) {
   EXPECT_GT(pages, 5);
 }
 
+TEST_F(ShownEnglishTest, TheSourceAndResourcesTabsInEnglish) {
+  const std::string answer = "https://shop.test/\nscript\t2 Ko\thttps://shop.test/a.js\n";
+  for (const std::string& page :
+       {TextPages::Page(TextPages::SourceTitle("Shop"), TextPages::SourceBody("<p>x</p>")),
+        TextPages::Page(TextPages::ResourcesTitle("Shop"), TextPages::ResourcesBody("https://shop.test/", answer))}) {
+    const std::vector<std::string> texts = PageTexts(page);
+    ASSERT_GT(texts.size(), 2u);
+    for (const std::string& text : texts) {
+      EXPECT_EQ(FrenchIn(text, pieces_), "") << "\"" << text << "\"";
+      EXPECT_EQ(text.find(" Ko"), std::string::npos) << "\"" << text << "\"";
+    }
+  }
+}
+
 // What is left of a shown text once every key is taken out: words no table holds.
 // Numbers, punctuation, symbols and the names of products stay as they are in every language.
 std::string Untranslated(const std::string& shown) {
@@ -250,6 +280,10 @@ TEST_F(ShownEnglishTest, EveryTextOfTheOwnPagesIsAKeyOfTheTables) {
       if (text.find('\x01') == std::string::npos && !ReadsAsWords(text)) continue;
       EXPECT_EQ(Untranslated(text), "") << name << ": \"" << text.substr(0, 160) << "\"";
     }
+    // A field's hint is shown as it stands, a single word or a made-up name too: it is always a key.
+    static const std::regex hint(R"re(\bplaceholder="([^"<>']+)")re");
+    for (auto it = std::sregex_iterator(shown.begin(), shown.end(), hint); it != std::sregex_iterator(); ++it)
+      EXPECT_NE((*it)[1].str().find('\x01'), std::string::npos) << name << ": hint \"" << (*it)[1].str() << "\"";
   }
   EXPECT_GT(pages, 5);
 }

@@ -152,7 +152,7 @@ TEST_F(MainWindowFavoritesTest, TheBookmarksPageOpensOnceAndFollowsEveryChange) 
   BrowserTab* page = window->Tabs().At(1);
   EXPECT_EQ(window->CurrentTab(), page);
   ASSERT_TRUE(WaitUntil([&] { return Shows(page, "rezuvid_signets"); }));
-  EXPECT_EQ(page->State().PageTitle(), "Signets");
+  EXPECT_EQ(page->State().PageTitle(), "Favoris");
   EXPECT_EQ(PageRows(page), "Favoris|Work|Inside");
 
   // Asked again from another tab: the same tab comes forward, written anew.

@@ -258,7 +258,7 @@ const std::vector<std::string> kDevMenu = {
 };
 
 const std::vector<std::string> kWindowFixed = {
-    "Réduire|winmin|Cmd-M", "Zoom|winzoom|", "-", "Onglet précédent|prevtab|Cmd-Shift-[",
+    "Réduire|winmin|Cmd-M", "Maximiser|winzoom|", "-", "Onglet précédent|prevtab|Cmd-Shift-[",
     "Onglet suivant|nexttab|Cmd-Shift-]", "-",
 };
 
@@ -397,7 +397,7 @@ TEST_F(MainWindowMenusTest, AWebAppWindowHasItsFiveMenusEnabledForGood) {
   WaitLoaded(window, server_.URL("/a"));
   auto bar = window->Menus().Bar();
   ASSERT_TRUE(bar);
-  EXPECT_EQ(Titles(*bar), (std::vector<std::string>{"Fichier", "Édition", "Présentation", "Historique", "Fenêtre"}));
+  EXPECT_EQ(Titles(*bar), (std::vector<std::string>{"Fichier", "Édition", "Affichage", "Historique", "Fenêtre"}));
   EXPECT_EQ(Lines(*bar->At(0)),
             (std::vector<std::string>{"Fermer la fenêtre|closewindow|Cmd-W", "-",
                                       "Enregistrer la page sous…|savepage|Cmd-S", "Exporter au format PDF…|pdf|",
@@ -419,7 +419,7 @@ TEST_F(MainWindowMenusTest, AWebAppWindowHasItsFiveMenusEnabledForGood) {
                                       "-", "Plein écran|fullscreen|Ctrl-Cmd-F"}));
   EXPECT_EQ(Lines(*bar->At(3)), (std::vector<std::string>{"Page précédente|back|Opt-Left", "Page suivante|forward|Opt-Right",
                                                           "Accueil|apphome|Cmd-Shift-H"}));
-  EXPECT_EQ(Lines(*bar->At(4)), (std::vector<std::string>{"Réduire|winmin|Cmd-M", "Zoom|winzoom|"}));
+  EXPECT_EQ(Lines(*bar->At(4)), (std::vector<std::string>{"Réduire|winmin|Cmd-M", "Maximiser|winzoom|"}));
   EXPECT_EQ(window->Menus().Held().ReadMenuItem, bar->At(2)->At(8));
   EXPECT_EQ(window->Menus().Held().FavBarMenu, nullptr);
   EXPECT_EQ(window->Menus().Held().HistBarMenu, nullptr);

@@ -67,7 +67,7 @@ class MainWindowReadyPagesTest : public testsupport::NotesWindowFixture {
            Settings::History().EditTitles().insert(Settings::History().EditTitles().begin(), "Visite tue");
            Settings::History().EditTimes().insert(Settings::History().EditTimes().begin(), 1e9);
          }},
-        {"managefavs", WindowPages::Ahead::Bookmarks, "rezuvid_signets", "Signets",
+        {"managefavs", WindowPages::Ahead::Bookmarks, "rezuvid_signets", "Favoris",
          [](MainWindowReadyPagesTest& t) {
            testsupport::Favs().Add("Signet neuf", "https://neuf.test/", "");
            t.window_->RefreshFavorites();

@@ -68,7 +68,7 @@ TEST_F(MainWindowTourTest, StepsRingTheirControlsAndTheCardFollows) {
   w->Guide().Show(12);
   EXPECT_FALSE(w->Guide().HasTarget());
   EXPECT_DOUBLE_EQ(w->Guide().RingAlphaTo(), 0);
-  EXPECT_NE(Body(card).find("affichez-la depuis le menu Présentation."), std::string::npos);
+  EXPECT_NE(Body(card).find("affichez-la depuis le menu Affichage."), std::string::npos);
   w->Guide().Show(29);
   EXPECT_NE(Body(card).find("activez-le dans les Préférences."), std::string::npos);
   w->Guide().Show(99);  // clamped to the last step

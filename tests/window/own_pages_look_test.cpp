@@ -1,4 +1,4 @@
-// The start page, the private start page, the QR page and the password form as
+// The start page, the private start page, the QR page, the password form and manager as
 // WebKit shows them: in either look every text reads on its ground (pictures of
 // both looks when DORV_SHOTS names a folder).
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "devtools/qr_page.h"
 #include "newtab/new_tab_page.h"
 #include "passwords/password_form_page.h"
+#include "passwords/password_page.h"
 #include "platform/appearance.h"
 #include "platform/files.h"
 #include "platform/picture.h"
@@ -75,6 +76,8 @@ TEST_F(OwnPagesLookTest, EveryTextReadsInEitherLook) {
        "document.getElementById('copy').click();1", 4u},
       {"passwordform", [] { return PasswordPage::WriteFormPage(PasswordPage::kFormFileName); },
        "document.getElementById('err').textContent='Le site est requis.';1", 8u},
+      // The password manager with nothing chosen: its lists, its add button, the empty detail and the vault line.
+      {"passwords", [] { return PasswordPage::WriteWindowPage(); }, "1", 8u},
   };
   platform::Color last_corner = platform::Color::RGB(128, 128, 128);
   for (const bool dark : {false, true})
