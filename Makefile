@@ -31,7 +31,8 @@ run: build
 test: build
 	@BUILD_DIR=$(BUILD_DIR) scripts/run-tests
 
-bench: deps
+bench:
+	@scripts/install-deps bench
 	@cmake -S . -B $(BUILD_DIR)-bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DDORV_BENCH=ON >/dev/null
 	@cmake --build $(BUILD_DIR)-bench --target dorv_bench dorv-web dorv_bare_web_window dorv_screen_watch dorv_bench_pam dorv_stall_probe
 	$(BUILD_DIR)-bench/bench/dorv_bench

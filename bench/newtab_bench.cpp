@@ -227,8 +227,12 @@ double Percentile95(std::vector<double> values) {
 // that tab, against a blank about:blank tab opened the same way in the same run.
 // A blank page paints nothing contentful: its time is when the window sees it
 // loaded, which comes no later than its first frame. Each round opens one of
-// each, then closes both. Needs a display (Xvfb); skipped without.
+// each, then closes both. With Arg(1), the first tab visits a page of its own
+// just before each Ctrl+T (once it has loaded), as a user opens a tab after
+// reading one: the visit changes what the start page shows, so the one made
+// ahead has to follow it. Needs a display (Xvfb); skipped without.
 void BM_CtrlTToFirstPaint(benchmark::State& state) {
+  const bool after_visit = state.range(0) != 0;
   Prepare();
   std::string error;
   if (!platform::InitToolkitForTests(&error)) {
@@ -240,12 +244,27 @@ void BM_CtrlTToFirstPaint(benchmark::State& state) {
   platform::RunLoopUntil([&] { return window->IsVisible() && window->ContentSize().width > 1; }, 60000);
   std::vector<double> start_page, blank, command, page_loaded;
   int taken_ready = 0;  // start pages that were made ahead and painted before being shown
+  int visits = 0;
+  const std::filesystem::path visit_folder = Settings::DataFolder() / "visits";
+  std::filesystem::create_directories(visit_folder);
   auto open = [&](const std::string& url, bool paint) -> double {
     // As on an idle machine: what the last tab took (the start page made ahead, then the spare
     // web process that one took) is made and started again.
     for (int settle = 0; settle < 2; ++settle) {
       platform::RunLoopUntil([] { return platform::WebView::SpareProcessReady(); }, 60000);
       platform::RunLoopUntil([] { return false; }, 2000);
+    }
+    if (after_visit && paint) {
+      // A page never seen before, so that the visit is new to the history and the start page.
+      const std::filesystem::path page = visit_folder / ("visit-" + std::to_string(++visits) + ".html");
+      platform::files::WriteFileAtomic(page, "<!doctype html><title>Visit " + std::to_string(visits) +
+                                                 "</title><h1>A page read before a new tab</h1>");
+      BrowserTab* first = window->CurrentTab();
+      const std::string address = "file://" + page.string();
+      window->NavigateTo(address);
+      if (!platform::RunLoopUntil(
+              [&] { return first->State().PageURL() == address && !first->State().IsLoading(); }, 60000))
+        return -1;
     }
     const int before = window->Tabs().Count();
     const double start_ms = platform::WallSeconds() * 1000;
@@ -282,10 +301,11 @@ void BM_CtrlTToFirstPaint(benchmark::State& state) {
   state.counters["start_page_loaded_p95_ms"] = Percentile95(page_loaded);
   state.counters["ratio_p95"] = blank_p95 > 0 ? page_p95 / blank_p95 : 0;
   state.counters["made_ahead"] = taken_ready;
+  state.SetLabel(after_visit ? "after a visit" : "at rest");
   window->Close();
   platform::RunLoopUntil([] { return false; }, 200);
   platform::WebView::KeepSpareProcess(false);
 }
-BENCHMARK(BM_CtrlTToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_CtrlTToFirstPaint)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

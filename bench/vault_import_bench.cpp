@@ -21,6 +21,7 @@
 #include "passwords/import_wizard.h"
 #include "passwords/password_page.h"
 #include "platform/loop.h"
+#include "platform/toolkit.h"
 #include "vault/vault.h"
 
 namespace fs = std::filesystem;
@@ -68,6 +69,9 @@ void BM_ImportIntoVault(benchmark::State& state) {
   const bool off_loop = state.range(0) != 0;
   const fs::path& file = Export();
   const double file_mb = static_cast<double>(fs::file_size(file)) / (1 << 20);
+  // The manager's list is a window's part: without a display only the import is measured.
+  std::string no_display;
+  const bool display = platform::InitToolkitForTests(&no_display);
   double peak_mb = 0, ui_ms = 0, list_ms = 0;
   long long added = 0;
   for (auto _ : state) {
@@ -91,18 +95,20 @@ void BM_ImportIntoVault(benchmark::State& state) {
     peak_mb = std::max(peak_mb, static_cast<double>(bench::StatusKB("VmHWM") - before) / 1024);
     if (!counts || counts->size() < 4 || (*counts)[3] != 1) state.SkipWithError("the import did not save");
     else added = (*counts)[0];
+    if (!display) continue;
     state.PauseTiming();
     const double list_start = ThreadMs();
     benchmark::DoNotOptimize(PasswordPage::DataJS());
     list_ms = ThreadMs() - list_start;
     state.ResumeTiming();
   }
-  state.SetLabel(off_loop ? "merge and seal off the loop" : "all on the loop");
+  state.SetLabel(std::string(off_loop ? "merge and seal off the loop" : "all on the loop") +
+                 (display ? "" : "; no display for the list: " + no_display));
   state.counters["file_MB"] = file_mb;
   state.counters["vault_MB"] =
       static_cast<double>(fs::file_size(Settings::DataFolder() / "coffre.dorvvault")) / (1 << 20);
   state.counters["ui_ms"] = ui_ms;
-  state.counters["list_ms"] = list_ms;
+  if (display) state.counters["list_ms"] = list_ms;
   state.counters["peak_MB"] = peak_mb;
   state.counters["peak_per_file"] = peak_mb / file_mb;
   state.counters["added"] = static_cast<double>(added);

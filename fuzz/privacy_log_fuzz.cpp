@@ -7,13 +7,6 @@
 #include "platform/loop.h"
 #include "privacy/privacy_log.h"
 
-namespace {
-
-// Beyond 2^53 a number no longer reads back exactly as a double.
-bool Exact(std::int64_t n) { return n > -(std::int64_t{1} << 53) && n < (std::int64_t{1} << 53); }
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzhome::Root();
   // A fixed day, so that the seeds' rows stay within the kept days.
@@ -32,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (again.size() != read.size()) std::abort();
   for (std::size_t i = 0; i < read.size(); ++i) {
     if (again[i].site != read[i].site) std::abort();
-    if (Exact(read[i].day) && again[i].day != read[i].day) std::abort();
-    if (Exact(read[i].count) && again[i].count != read[i].count) std::abort();
+    if (again[i].day != read[i].day || again[i].count != read[i].count) std::abort();
   }
   PrivacyLog::Record("https://www.shop.test/");
   PrivacyLog::Flush();

@@ -1,7 +1,7 @@
 // A cloud file and a base file of the notes sync from another machine, merged
 // with a fixed local store: every merged line comes from one side, no id
-// twice, the merged text reads back as itself, and merging the agreed result
-// again changes nothing.
+// twice, the merged text and file read back as themselves, and merging the
+// agreed result again changes nothing.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
@@ -33,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool from_cloud = cloud.Has(key) && cloud.lines.at(key) == line;
     if (!from_local && !from_cloud) std::abort();
   }
+  // The store's text holds the lines, the file's their stamps too: each reads back as what was written.
   const std::string text = NotesSync::ToText(merged);
-  const NotesSync::KeyedLines again = NotesSync::ToMap(text);
+  if (!(NotesSync::ToMap(text) == merged)) std::abort();
+  const NotesSync::KeyedLines again = NotesSync::ToMap(NotesSync::FileText(merged));
   if (again.order != merged.order || !NotesSync::SameLines(again, merged)) std::abort();
   if (NotesSync::ToText(NotesSync::Merge(merged, merged, &merged)) != text) std::abort();
   return 0;

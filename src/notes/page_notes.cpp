@@ -85,7 +85,8 @@ std::optional<ExchangeFields> ExchangeItem(const std::string& line) {
   for (char c : id)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return std::nullopt;
   if (f[1] != "y" && f[1] != "g" && f[1] != "p" && f[1] != "b") return std::nullopt;
-  if (f[2].empty()) return std::nullopt;
+  // The file keeps text only: an address that is no UTF-8 (or holds a NUL) would read back otherwise.
+  if (f[2].empty() || Text::ValidUTF8(f[2]) != f[2]) return std::nullopt;
   const std::optional<std::string> text = platform::crypto::Base64Decode(f[3]);
   const std::optional<std::string> note = platform::crypto::Base64Decode(f[4]);
   if (!text || !note) return std::nullopt;

@@ -23,16 +23,21 @@ constexpr std::int64_t kKeepDays = 60;
 constexpr std::int64_t kWeekDays = 6;
 
 
+// A count beyond this is held at it: still exact as a double, and far beyond any real one.
+constexpr std::int64_t kMaxCount = (std::int64_t{1} << 53) - 1;
+// A day number beyond this (either way) is no day of this log.
+constexpr std::int64_t kMaxDay = 1'000'000'000;
+
 std::int64_t Add(std::int64_t a, std::int64_t b) {
   std::int64_t sum;
-  if (!__builtin_add_overflow(a, b, &sum)) return sum;
-  return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+  if (__builtin_add_overflow(a, b, &sum)) sum = b > 0 ? kMaxCount : -kMaxCount;
+  return std::clamp(sum, -kMaxCount, kMaxCount);
 }
 
 std::int64_t Less(std::int64_t a, std::int64_t b) {
   std::int64_t difference;
-  if (!__builtin_sub_overflow(a, b, &difference)) return difference;
-  return b < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+  if (__builtin_sub_overflow(a, b, &difference)) difference = b < 0 ? kMaxCount : -kMaxCount;
+  return std::clamp(difference, -kMaxCount, kMaxCount);
 }
 
 bool InWeek(const Row& row, std::int64_t today) { return row.day >= today - kWeekDays; }
@@ -46,16 +51,28 @@ std::string RowsText(const std::vector<Row>& rows) {
   return text;
 }
 
-// The rows of the file's text that are not too old to keep.
+// The rows of the file's text that are not too old to keep, in the one form
+// the writer writes back: a site label folded, without TAB or CR; a day
+// within bounds; a count of at least 1, held at kMaxCount; one row per day
+// and site (the counts of rows that differ only in letter case added). A
+// line that is not such a row is skipped.
 std::vector<Row> RowsOf(const std::string& text) {
   std::vector<Row> rows;
+  std::unordered_map<std::string, std::size_t> at;
   const std::int64_t today = DayNumber();
-  for (const std::string& line : Text::Split(text, '\n')) {
+  for (const std::string& line : Text::Lines(text)) {
     const std::vector<std::string> fields = Text::Split(line, '\t');
-    if (fields.size() < 3) continue;
+    if (fields.size() < 3 || fields[1].empty() || fields[1].find('\r') != std::string::npos) continue;
     const std::int64_t day = Numbers::WholePart64(Numbers::Val(fields[0]));
-    if (day < today - kKeepDays || fields[1].empty()) continue;
-    rows.push_back({day, fields[1], Numbers::WholePart64(Numbers::Val(fields[2]))});
+    if (day < today - kKeepDays || day > kMaxDay) continue;
+    const std::int64_t count = std::min(Numbers::WholePart64(Numbers::Val(fields[2])), kMaxCount);
+    if (count < 1) continue;
+    Row row{day, Text::FoldCase(fields[1]), count};
+    const auto [known, fresh] = at.emplace(KeyOf(row), rows.size());
+    if (fresh)
+      rows.push_back(std::move(row));
+    else
+      rows[known->second].count = Add(rows[known->second].count, count);
   }
   return rows;
 }
@@ -80,7 +97,7 @@ std::string HostLabel(std::string_view url) {
 
 void Record(const std::string& url) {
   Store& s = Current();
-  const std::string label = HostLabel(url);
+  const std::string label = Text::FoldCase(HostLabel(url));
   if (label.empty()) return;
   if (!Text::StartsWithNoCase(url, "http://") && !Text::StartsWithNoCase(url, "https://")) return;
   // A label that would break its line is no site.

@@ -41,6 +41,8 @@ platform::TimerId mLate = 0;
 bool mLateAll = false;
 std::vector<platform::WebDataRecord> mLateSites;
 int mRemovals = 0;
+// The late passes done since the last removal.
+int mLatePasses = 0;
 std::filesystem::path mOwedFolder;
 
 namespace files = platform::files;
@@ -110,26 +112,60 @@ std::optional<std::vector<std::string>> OwedSites(const files::ReadResult& read)
   return sites;
 }
 
+void RemoveLateCache();
+
+// The debt is paid: no removal since the pass that found nothing owed.
+void Settled() {
+  mLateAll = false;
+  mLateSites.clear();
+  mLatePasses = 0;
+  files::Delete(OwedFile());
+}
+
+// After a pass, the listing tells whether a late write brought a removed site
+// back (a slow machine writes a load's data long after it): it is removed
+// again, every kind, and another pass comes, each twice as late as the one
+// before, until a listing after a pass lacks every removed site.
+void CheckAfterPass(int removals, std::optional<std::vector<platform::WebDataRecord>> records) {
+  if (removals != mRemovals || !records) {  // a newer removal owes its own pass
+    FetchDone(std::move(records));
+    return;
+  }
+  std::vector<platform::WebDataRecord> back;
+  for (const platform::WebDataRecord& record : *records)
+    if (std::any_of(mLateSites.begin(), mLateSites.end(),
+                    [&](const platform::WebDataRecord& site) { return site.name == record.name; }))
+      back.push_back(record);
+  if (back.empty() || mLatePasses >= kLatePasses) {
+    Settled();
+    FetchDone(std::move(records));
+    return;
+  }
+  mLate = platform::CallLater(kLateCacheMs << mLatePasses, RemoveLateCache);
+  if (!TheStore().Remove(back, platform::kEveryWebDataKind, RemoveDone)) FetchDone(std::move(records));
+}
+
 void RemoveLateCache() {
   mLate = 0;
+  ++mLatePasses;
   const int removals = mRemovals;
-  auto done = [removals] {
-    if (removals == mRemovals) {
-      mLateAll = false;
-      mLateSites.clear();
-      files::Delete(OwedFile());
-    }
-    RemoveDone();
-  };
-  if (mLateAll)
-    TheStore().Clear(kDiskCache, done);
-  else
-    TheStore().Remove(mLateSites, kDiskCache, done);
+  if (mLateAll) {
+    TheStore().Clear(kDiskCache, [removals] {
+      if (removals == mRemovals) Settled();
+      RemoveDone();
+    });
+    return;
+  }
+  TheStore().Remove(mLateSites, kDiskCache, [removals] {
+    if (removals != mRemovals || !TheStore().Fetch([removals](auto records) { CheckAfterPass(removals, std::move(records)); }))
+      RemoveDone();
+  });
 }
 
 // Counted from the last removal, so that one late pass covers them all.
 void RemoveCacheLater() {
   ++mRemovals;
+  mLatePasses = 0;
   WriteOwed();
   platform::CancelTimer(mLate);
   mLate = platform::CallLater(kLateCacheMs, RemoveLateCache);
@@ -266,6 +302,7 @@ void Reset() {
   mLateAll = false;
   mLateSites.clear();
   mRemovals = 0;
+  mLatePasses = 0;
   mOwedFolder.clear();
 }
 bool LatePending() { return mLate != 0; }

@@ -6,9 +6,12 @@
 // The engine writes the disk cache of a load a moment after the load ends,
 // and a removal does not stop writes already due: what a site loaded just
 // before would come back. So the disk cache of what was removed is removed
-// once more kLateCacheMs after the last removal, and listed again. Until
-// that pass has been done, what it owes is kept in a file of the data folder:
-// a quit or a kill meanwhile leaves it to the next start, which does it first.
+// once more kLateCacheMs after the last removal, and listed again; a removed
+// site that the listing still shows (a slow machine's write came later) is
+// removed again, and another pass follows, each twice as late as the last,
+// up to kLatePasses, until a listing after a pass lacks it. Until then, what
+// the passes owe is kept in a file of the data folder: a quit or a kill
+// meanwhile leaves it to the next start, which does it first.
 
 #include <filesystem>
 #include <functional>
@@ -21,6 +24,8 @@
 namespace SiteData {
 
 inline constexpr int kLateCacheMs = 3000;
+// 3 s, then 6, 12 and so on: the eighth pass comes more than 12 minutes after the removal.
+inline constexpr int kLatePasses = 8;
 
 // The listing and the removals, as the lasting web data gives them; tests
 // put a stand-in in its place.

@@ -8,6 +8,7 @@
 
 #include "core/text.h"
 #include "platform/crypto.h"
+#include "platform/text_utf8.h"
 #include "sync/cloud_files.h"
 
 namespace NotesSync {
@@ -52,9 +53,12 @@ KeyedLines ToMap(std::string_view text) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string line(text.substr(start, end - start));
-    if (line.find('\r') != std::string::npos) std::erase(line, '\r');
-    const std::int64_t stamp = TakeStamp(line);
-    map.Add(std::move(line), stamp);
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // a CR LF line end
+    // Text only, with no CR inside (NUL counts as invalid): what the store and the file check take.
+    if (line.find('\r') == std::string::npos && platform::text::InvalidUTF8Bytes(line) == 0) {
+      const std::int64_t stamp = TakeStamp(line);
+      map.Add(std::move(line), stamp);
+    }
     start = end + 1;
   }
   return map;
@@ -72,8 +76,12 @@ std::string ToText(const KeyedLines& map) {
 std::string FileText(const KeyedLines& map) {
   std::string text;
   for (const std::string& key : map.order) {
-    text += map.lines.at(key);
-    if (map.StampOf(key) != 0) text += '\t' + std::to_string(map.StampOf(key));
+    const std::string& line = map.lines.at(key);
+    text += line;
+    // Only an item's five fields take a stamp after them: on any other line a sixth field of digits
+    // would read back as part of the line, or a line's own last field as a stamp.
+    if (map.StampOf(key) != 0 && std::count(line.begin(), line.end(), '\t') == 4)
+      text += '\t' + std::to_string(map.StampOf(key));
     text += '\n';
   }
   return text;

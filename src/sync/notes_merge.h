@@ -33,11 +33,14 @@ struct KeyedLines {
   bool operator==(const KeyedLines& other) const { return lines == other.lines && order == other.order; }
 };
 
-// CRs dropped, split on LF; an item line's stamp, a sixth field of digits, taken off.
+// Split on LF, a CR before it dropped; a line that holds another CR, a NUL or
+// bytes that are no UTF-8 is left out (no file check or store takes it); an
+// item line's stamp, a sixth field of digits, taken off.
 KeyedLines ToMap(std::string_view text);
 // The lines in key order, joined by LF, none after the last: the store's form.
 std::string ToText(const KeyedLines& map);
-// The lines as a sync file holds them: every line with its stamp when known, ended by LF.
+// The lines as a sync file holds them: every line ended by LF, an item line (five
+// fields) with its stamp when known.
 std::string FileText(const KeyedLines& map);
 // local's lines stamped: a line keeps the stamp the store gave it; one of no
 // stamp keeps the base's while it is as the base holds it, and was edited

@@ -235,15 +235,22 @@ TEST_F(PageNotesTest, AnImportKeepsOnlyWholeItemsAndReplacesTheFile) {
       Line("11", "z", "https://a.test/", "onze", ""),        // no such colour
       Line("12", "b", "", "douze", ""),                      // no page
       "13\tb\thttps://a.test/\t%%%\t",                      // not Base64
+      Line("14", "y", "https://site.test\xD1\x8F\x9E\x9F" "e/", "quatorze", ""),  // an address that is no UTF-8
+      Line("15", "y", std::string("https://a.test/\0", 16), "quinze", ""),        // a NUL in the address
+      Line("16", "g", "https://\xC3\xA9t\xC3\xA9.test/", "seize", ""),           // UTF-8 beyond ASCII
       Line("7", "p", "https://c.test/", "sept bis", ""),     // the same id twice
   };
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   testsupport::Notes().Import(text);
-  EXPECT_EQ(testsupport::Notes().Ids(), (std::vector<std::string>{"7", "8", "7"}));
-  EXPECT_EQ(testsupport::Notes().Texts(), (std::vector<std::string>{"sept", "huit", "sept bis"}));
+  EXPECT_EQ(testsupport::Notes().Ids(), (std::vector<std::string>{"7", "8", "16", "7"}));
+  EXPECT_EQ(testsupport::Notes().Texts(), (std::vector<std::string>{"sept", "huit", "seize", "sept bis"}));
   EXPECT_EQ(testsupport::Notes().Keys()[0], "https://a.test/A");
   EXPECT_EQ(FileText(), testsupport::Notes().Export() + "\n");
+  // What it kept it exports, and takes again unchanged.
+  const std::string kept = testsupport::Notes().Export();
+  testsupport::Notes().Import(kept);
+  EXPECT_EQ(testsupport::Notes().Export(), kept);
 
   // Read before it, the file's old items are not read back on top.
   EXPECT_EQ(testsupport::Notes().CountFor("https://old.test/"), 0);

@@ -106,13 +106,48 @@ TEST_F(PrivacyLogTest, ALoadKeepsSixtyDaysBackAndSkipsBrokenLines) {
   EXPECT_TRUE(rows.empty());  // nothing read before the first use
   PrivacyLog::Load();
   for (const auto& r : PrivacyLog::Rows()) rows.push_back(std::to_string(r.day) + " " + r.site + " " + std::to_string(r.count));
-  EXPECT_EQ(rows, (std::vector<std::string>{"19940 kept.test 1", "20000 word-count.test 0", "20000 extra.test 7"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"19940 kept.test 1", "20000 extra.test 7"}));
 
   // Read once per run: a file that another process wrote meanwhile is not read again, but the
   // next save adds this run's block to what it holds then.
   testsupport::WriteText(File(), Line(kToday, "other.test", 9));
   PrivacyLog::Record("https://extra.test/");
   EXPECT_EQ(FileText(), Line(kToday, "other.test", 9) + Line(kToday, "extra.test", 1));
+}
+
+// One form for every row read, which the next save writes back and the next run reads unchanged.
+TEST_F(PrivacyLogTest, RowsReadInOneFormThatASaveWritesBackUnchanged) {
+  const struct {
+    const char* file;
+    std::vector<std::string> rows;  // "day site count"; empty: the line is skipped
+  } cases[] = {
+      {"20000\tshop.test\t2\r\n20000\tSHOP.TEST\t3\n", {"20000 shop.test 5"}},  // one row per site and day
+      {"20000\t\xC3\x89T\xC3\x89.test\t1\n", {"20000 \xC3\xA9t\xC3\xA9.test 1"}},
+      {"20000\tbig.test\t9223372036854775807\n20000\tBIG.test\t9\n", {"20000 big.test 9007199254740991"}},
+      {"20000\thuge.test\t1e400\n", {"20000 huge.test 9007199254740991"}},
+      {"1e400\tfar.test\t1\n", {}},
+      {"-0\tneg.test\t1\n", {}},
+      {"20000\tnone.test\t0\n20000\tless.test\t-1\n20000\tnone.test\t-0\n", {}},
+      {"20000\tcr\r.test\t1\n", {}},
+      {"20000\tlone-cr.test\t4\r20001\tnext.test\t1\n", {"20000 lone-cr.test 4"}},
+  };
+  auto rows = [] {
+    std::vector<std::string> out;
+    for (const auto& r : PrivacyLog::Rows()) out.push_back(std::to_string(r.day) + " " + r.site + " " + std::to_string(r.count));
+    return out;
+  };
+  for (const auto& c : cases) {
+    NewRun(c.file);
+    PrivacyLog::Load();
+    EXPECT_EQ(rows(), c.rows) << c.file;
+    PrivacyLog::Save();
+    const std::string written = FileText();
+    NewRun(written);
+    PrivacyLog::Load();
+    EXPECT_EQ(rows(), c.rows) << c.file;
+    PrivacyLog::Save();
+    EXPECT_EQ(FileText(), written) << c.file;
+  }
 }
 
 TEST_F(PrivacyLogTest, TheBrowsersQuitKeepsTheRowsAWebAppWroteMeanwhile) {

@@ -42,10 +42,26 @@ class StandInStore : public SiteData::Store {
   }
   bool Remove(const Records& gone, unsigned kinds, std::function<void()> done) override {
     calls.push_back("remove" + Kinds(kinds));
-    for (const WebDataRecord& r : gone) removed.push_back(r.name);
+    for (const WebDataRecord& r : gone) {
+      removed.push_back(r.name);
+      if (!forgets || !records) continue;
+      for (WebDataRecord& listed : *records)
+        if (listed.name == r.name) listed.types &= ~kinds;
+      std::erase_if(*records, [](const WebDataRecord& listed) { return listed.types == 0; });
+    }
+    // The engine's write of a load that ended before the removal, landing only now.
+    if (forgets && late_writes > 0 && kinds == Flags({WebDataType::DiskCache})) {
+      --late_writes;
+      if (records) records->push_back(late_write);
+    }
     done();
     return true;
   }
+  // While set, what goes is no longer listed, and late_writes of late_write land, one in each
+  // removal of the disk cache alone, after it.
+  bool forgets = false;
+  int late_writes = 0;
+  WebDataRecord late_write;
   bool Clear(unsigned kinds, std::function<void()> done) override {
     calls.push_back("clear" + Kinds(kinds));
     if (holds)
@@ -214,7 +230,8 @@ TEST_F(SiteDataTest, WhatWasRemovedLosesItsDiskCacheOnceMoreWhenTheLateWritesHav
   clock_.Advance(SiteData::kLateCacheMs / 2);
   SiteData::RemoveSite(1, "b.test");
   EXPECT_EQ(store_.calls, (std::vector<std::string>{"remove", "fetch", "remove", "fetch"}));
-  // One late pass, counted from the last removal, for both sites.
+  // One late pass, counted from the last removal, for both sites, which the engine lists no more.
+  store_.records = Records{};
   store_.calls.clear();
   store_.removed.clear();
   clock_.Advance(SiteData::kLateCacheMs - 1);
@@ -242,6 +259,41 @@ TEST_F(SiteDataTest, WhatWasRemovedLosesItsDiskCacheOnceMoreWhenTheLateWritesHav
 
 // The debt of the late pass as the next start finds it in the data folder.
 platform::files::fs::path OwedFile() { return Settings::DataFolder() / "cache-a-retirer.txt"; }
+
+// On a slow machine the engine writes the data of a load that ended just
+// before the removal later than the late pass, once or again and again: each
+// write is removed again at the next pass, until a listing lacks the site; a
+// site written back at every pass stops being chased after the last one.
+TEST_F(SiteDataTest, ASiteRemovedRightAfterALoadStaysRemovedWhenTheEnginesWritesComeLate) {
+  const struct {
+    int writes;  // each lands during a pass, after its removal
+    int passes;
+    bool listed_at_last;
+  } cases[] = {{0, 1, false}, {1, 2, false}, {3, 4, false}, {100, SiteData::kLatePasses, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.writes);
+    Listed({{"a.test", Flags({WebDataType::Cookies, WebDataType::DiskCache}), nullptr},
+            {"b.test", Flags({WebDataType::Cookies}), nullptr}});
+    store_.forgets = true;
+    store_.late_write = {"a.test", Flags({WebDataType::DiskCache, WebDataType::LocalStorage}), nullptr};
+    store_.late_writes = c.writes;
+    SiteData::RemoveSite(0, "a.test");
+    store_.calls.clear();
+    answers_.clear();
+    for (int ms = SiteData::kLateCacheMs; SiteData::testing::LatePending(); ms *= 2) clock_.Advance(ms);
+    EXPECT_EQ(std::count(store_.calls.begin(), store_.calls.end(), "remove disk cache"), c.passes);
+    ASSERT_FALSE(answers_.empty());
+    EXPECT_EQ(answers_.back().find("a.test") != std::string::npos, c.listed_at_last) << answers_.back();
+    EXPECT_NE(answers_.back().find("b.test"), std::string::npos);
+    EXPECT_FALSE(platform::files::Exists(OwedFile()));
+    SiteData::testing::Reset();
+    SiteData::testing::UseStore(&store_);
+    SiteData::SetListener([this](const std::string& list, const std::string& error) {
+      answers_.push_back(error.empty() ? list : "error: " + error);
+    });
+  }
+}
+
 
 // The program ends (a quit, or a kill: the debt is on disk from the removal
 // on) before the late pass; the next start does that pass before any page.
@@ -273,8 +325,9 @@ TEST_F(SiteDataTest, WhatTheLatePassStillOwedWhenTheProgramEndedIsDoneAtTheNextS
        {}},
       // Done in time: nothing is left to the next start.
       {"the late pass done",
-       [this] {
+       [this, &three] {
          SiteData::RemoveSite(1, "b.test");
+         store_.records = Records{three[0], three[2]};  // the engine lists it no more
          clock_.Advance(SiteData::kLateCacheMs);
        },
        {},

@@ -51,6 +51,37 @@ TEST(NotesMergeTest, LinesWithoutAKeyAndRepeatedIdsAreLeftOut) {
   EXPECT_EQ(ToMap("").Size(), 0u);
 }
 
+// A line no file check or store would take is left out as it is read, so that what the
+// merge keeps the store's text and the sync file both carry and read back unchanged.
+TEST(NotesMergeTest, OnlyLinesOfTextAreReadAndBothFormsReadBackAsWritten) {
+  const struct {
+    std::string text;
+    const char* kept;  // ToText of what was read
+  } cases[] = {
+      {"a\tx\r\nb\ty\r", "a\tx\nb\ty"},                            // CR LF line ends
+      {"a\tx\ry\nb\t1", "b\t1"},                                     // a CR inside a line
+      {"a\t\xFF\xFE\nb\t1", "b\t1"},                                // no UTF-8
+      {std::string("a\t\0\nb\t1", 7), "b\t1"},                      // a NUL
+      {"a\t\xC3\xA9t\xC3\xA9", "a\t\xC3\xA9t\xC3\xA9"},
+      {"7\ty\thttps://a.test/\tWA==\t\t14\n8\tg\tu\t\t\tnot a stamp", "7\ty\thttps://a.test/\tWA==\t\n8\tg\tu\t\t\tnot a stamp"},
+  };
+  for (const auto& c : cases) {
+    const KeyedLines map = ToMap(c.text);
+    EXPECT_EQ(ToText(map), c.kept) << c.text;
+    EXPECT_TRUE(ToMap(ToText(map)) == map) << c.text;
+    const KeyedLines file = ToMap(NotesSync::FileText(map));
+    EXPECT_TRUE(file == map && NotesSync::SameLines(file, map)) << c.text;
+  }
+  // A stamp goes after an item's five fields only: after any other line it would read back as part of it.
+  KeyedLines odd;
+  odd.Add("k\ta\tb\tc\td\tx", 7);
+  odd.Add("j\t1", 5);
+  odd.Add("i\ty\tu\t\t", 9);
+  const KeyedLines file = ToMap(NotesSync::FileText(odd));
+  EXPECT_TRUE(file == odd) << NotesSync::FileText(odd);
+  EXPECT_EQ(file.StampOf("i"), 9);
+}
+
 // The same items in another order are no change; another case of a Base64 field is.
 TEST(NotesMergeTest, SameLinesIgnoresOrderButNotCase) {
   EXPECT_TRUE(NotesSync::SameLines(ToMap("a\t1\nb\t2"), ToMap("b\t2\na\t1")));

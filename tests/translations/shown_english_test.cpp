@@ -3,12 +3,15 @@
 // text, neither one the tables would translate nor one they lack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "addressbar/omnibox.h"
@@ -176,26 +179,96 @@ TEST_F(ShownEnglishTest, ThePasswordImportWizardInEnglish) {
   ExpectEnglish("failure", [&](platform::Graphics& g) { failing.DrawPage(g, CardKit::kFailurePage, 0, 1); });
 }
 
+// Page texts are scanned by hand: a backtracking regex over a whole page (or one long
+// script) runs out of stack under the sanitizers.
+
+// text with every piece from open to the next close (both included) taken out; a piece
+// without its close stays.
+std::string WithoutBlocks(const std::string& text, const std::string& open, const std::string& close) {
+  std::string out;
+  std::size_t at = 0;
+  for (std::size_t found; (found = text.find(open, at)) != std::string::npos;) {
+    const std::size_t end = text.find(close, found + open.size());
+    if (end == std::string::npos) break;
+    out.append(text, at, found - at);
+    at = end + close.size();
+  }
+  return out.append(text, at);
+}
+
+// Each tag ("<" to the next ">") of text replaced by by; a "<" with no ">" after it stays.
+std::string TagsReplaced(const std::string& text, const std::string& by) {
+  std::string out;
+  std::size_t at = 0;
+  for (std::size_t open; (open = text.find('<', at)) != std::string::npos;) {
+    const std::size_t close = text.find('>', open);
+    if (close == std::string::npos) break;
+    out.append(text, at, open - at).append(by);
+    at = close + 1;
+  }
+  return out.append(text, at);
+}
+
+// The bodies of the scripts of html: from "<script" and its ">" to the next "</script>".
+std::vector<std::string> Scripts(const std::string& html) {
+  std::vector<std::string> scripts;
+  for (std::size_t at = 0; (at = html.find("<script", at)) != std::string::npos; ++at) {
+    const std::size_t open = html.find('>', at);
+    const std::size_t close = open == std::string::npos ? open : html.find("</script>", open);
+    if (close == std::string::npos) break;
+    scripts.push_back(html.substr(open + 1, close - open - 1));
+    at = close;
+  }
+  return scripts;
+}
+
+// The string literals of code, quoted with ' or ", that end on their line.
+std::vector<std::string> Literals(const std::string& code) {
+  std::vector<std::string> literals;
+  for (std::size_t at = 0; at < code.size(); ++at) {
+    const char quote = code[at];
+    if (quote != '\'' && quote != '"') continue;
+    std::size_t end = at + 1;
+    while (end < code.size() && code[end] != quote && code[end] != '\n')
+      end += code[end] == '\\' && end + 1 < code.size() && code[end + 1] != '\n' ? 2 : 1;
+    if (end < code.size() && code[end] == quote) {
+      literals.push_back(code.substr(at + 1, end - at - 1));
+      at = end;
+    }
+  }
+  return literals;
+}
+
 // The texts of a page as it is shown: between its tags, and inside its scripts' strings.
 std::vector<std::string> PageTexts(const std::string& html) {
   std::vector<std::string> texts;
-  std::string body = std::regex_replace(html, std::regex(R"(<style[\s\S]*?</style>)"), "");
-  static const std::regex script(R"(<script[^>]*>([\s\S]*?)</script>)");
-  static const std::regex literal(R"re('((?:[^'\\\n]|\\.)*)'|"((?:[^"\\\n]|\\.)*)")re");
-  static const std::regex tag(R"(<[^>]*>)");
-  for (auto it = std::sregex_iterator(body.begin(), body.end(), script); it != std::sregex_iterator(); ++it) {
-    const std::string code = (*it)[1].str();
-    for (auto s = std::sregex_iterator(code.begin(), code.end(), literal); s != std::sregex_iterator(); ++s)
-      for (const std::string& part : {(*s)[1].str(), (*s)[2].str()})
-        if (!part.empty()) texts.push_back(std::regex_replace(part, tag, " "));
-  }
-  body = std::regex_replace(body, script, "");
-  body = std::regex_replace(body, tag, "\n");
+  std::string body = WithoutBlocks(html, "<style", "</style>");
+  for (const std::string& code : Scripts(body))
+    for (const std::string& literal : Literals(code))
+      if (!literal.empty()) texts.push_back(TagsReplaced(literal, " "));
+  body = TagsReplaced(WithoutBlocks(body, "<script", "</script>"), "\n");
   std::size_t start = 0;
   for (std::size_t end; (end = body.find('\n', start)) != std::string::npos; start = end + 1)
     texts.push_back(body.substr(start, end - start));
   texts.push_back(body.substr(start));
   return texts;
+}
+
+// The scripts' comments are no texts of the page: a line that begins with "//" loses all but its line end.
+std::string WithoutLineComments(const std::string& page) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= page.size()) {
+    std::size_t end = page.find('\n', start);
+    if (end == std::string::npos) end = page.size();
+    const std::size_t first = page.find_first_not_of(" \t", start);
+    const bool comment = start > 0 && first != std::string::npos && first + 1 < end && page[first] == '/' &&
+                         page[first + 1] == '/';
+    if (!comment) out.append(page, start, end - start);
+    if (end < page.size()) out += '\n';
+    start = end + 1;
+  }
+  return out;
 }
 
 TEST_F(ShownEnglishTest, TheOwnPagesInEnglish) {
@@ -204,9 +277,7 @@ TEST_F(ShownEnglishTest, TheOwnPagesInEnglish) {
     if (entry.path().extension() != ".html") continue;
     ++pages;
     const std::string name = entry.path().filename().string();
-    // The scripts' comments are no texts of the page.
-    static const std::regex comment(R"(\n[ \t]*//[^\n]*)");
-    const std::string page = std::regex_replace(platform::Resource("pages/" + name), comment, "\n");
+    const std::string page = WithoutLineComments(platform::Resource("pages/" + name));
     for (const std::string& text : PageTexts(Loc::Page(page))) {
       const std::string french = FrenchIn(text, pieces_);
       EXPECT_EQ(french, "") << name << ": \"" << text.substr(0, 160) << "\"";
@@ -232,23 +303,91 @@ TEST_F(ShownEnglishTest, TheSourceAndResourcesTabsInEnglish) {
 // What is left of a shown text once every key is taken out: words no table holds.
 // Numbers, punctuation, symbols and the names of products stay as they are in every language.
 std::string Untranslated(const std::string& shown) {
-  static const std::regex marks("\x01");
-  static const std::regex kept(R"((Dorv Web|Dorv|iCloud|macOS|Finder|Touch ID|Safari|Chrome|Edge|Firefox|Bing|Google|)"
-                               R"(DuckDuckGo|Ecosia|HTTPS|HTML|CSV|PDF|QR|URL|https?|www|[^A-Za-z\x80-\xff]+))");
-  // A piece of markup that a script puts together around its texts.
-  static const std::regex markup(R"(<[^>]*(>|$)|^[^<]*>)");
-  std::string rest = std::regex_replace(std::regex_replace(shown, markup, " "), marks, " ");
-  rest = std::regex_replace(rest, kept, " ");
+  // A piece of markup that a script puts together around its texts: a tag, one cut at the text's
+  // end, or the end of one that began before the text.
+  std::string text;
+  std::size_t at = 0;
+  if (const std::size_t first = shown.find_first_of("<>"); first != std::string::npos && shown[first] == '>') {
+    text = " ";
+    at = first + 1;
+  }
+  while (at < shown.size()) {
+    if (shown[at] != '<') {
+      text += shown[at] == '\x01' ? ' ' : shown[at];
+      ++at;
+      continue;
+    }
+    const std::size_t close = shown.find('>', at);
+    text += ' ';
+    at = close == std::string::npos ? shown.size() : close + 1;
+  }
+  static const char* const kKept[] = {"Dorv Web", "Dorv",    "iCloud", "macOS",      "Finder", "Touch ID",
+                                      "Safari",   "Chrome",  "Edge",   "Firefox",    "Bing",   "Google",
+                                      "DuckDuckGo", "Ecosia", "HTTPS", "HTML",       "CSV",    "PDF",
+                                      "QR",       "URL",     "https",  "http",       "www"};
+  auto letter = [](unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80; };
+  std::string rest;
+  for (std::size_t i = 0; i < text.size();) {
+    if (!letter(static_cast<unsigned char>(text[i]))) {
+      while (i < text.size() && !letter(static_cast<unsigned char>(text[i]))) ++i;
+      rest += ' ';
+      continue;
+    }
+    const char* const* name = std::find_if(std::begin(kKept), std::end(kKept), [&](const char* kept) {
+      return std::string_view(text).substr(i).starts_with(kept);
+    });
+    if (name != std::end(kKept)) {
+      rest += ' ';
+      i += std::string_view(*name).size();
+    } else {
+      rest += text[i++];
+    }
+  }
   // Only letters count: the symbols ("—", "•", "×", "✕") are the same in every language.
-  static const std::regex letter(R"([A-Za-z]|\xC3[\x80-\x96\x98-\xB6\xB8-\xBF]|[\xC4\xC5][\x80-\xBF])");
-  return std::regex_search(rest, letter) ? Trimmed(std::regex_replace(rest, std::regex(" +"), " ")) : "";
+  bool any = false;
+  for (std::size_t i = 0; i < rest.size() && !any; ++i) {
+    const auto c = static_cast<unsigned char>(rest[i]);
+    const auto next = i + 1 < rest.size() ? static_cast<unsigned char>(rest[i + 1]) : 0;
+    any = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+          (c == 0xC3 && next >= 0x80 && next <= 0xBF && next != 0x97 && next != 0xB7) ||
+          ((c == 0xC4 || c == 0xC5) && next >= 0x80 && next <= 0xBF);
+  }
+  if (!any) return "";
+  std::string single;
+  for (char c : rest)
+    if (c != ' ' || single.empty() || single.back() != ' ') single += c;
+  return Trimmed(single);
 }
 
 // A script's string shows as text when it reads as words: an accented letter, or a capital word
 // and another; names of code ("pane on in", "data-k") never do.
 bool ReadsAsWords(const std::string& text) {
-  static const std::regex words(R"([\xC3-\xC5]|^[A-Z][a-z]+ [A-Za-z])");
-  return std::regex_search(text, words) && text.find('(') == std::string::npos;
+  if (text.find('(') != std::string::npos) return false;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0xC3 && static_cast<unsigned char>(c) <= 0xC5) return true;
+  auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+  if (text.empty() || text[0] < 'A' || text[0] > 'Z') return false;
+  std::size_t i = 1;
+  while (i < text.size() && lower(text[i])) ++i;
+  return i > 1 && i + 1 < text.size() && text[i] == ' ' && std::isalpha(static_cast<unsigned char>(text[i + 1]));
+}
+
+// The values of the attributes whose texts a control or a hover shows.
+std::vector<std::string> ShownAttributes(const std::string& html) {
+  std::vector<std::string> values;
+  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (std::size_t at = 0; at < html.size(); ++at) {
+    if (at > 0 && word(html[at - 1])) continue;
+    for (const std::string_view name : {"title", "placeholder", "aria-label", "alt"}) {
+      if (std::string_view(html).substr(at).starts_with(std::string(name) + "=\"")) {
+        const std::size_t begin = at + name.size() + 2;
+        const std::size_t end = html.find_first_of("\"<>", begin);
+        if (end != std::string::npos && end > begin && html[end] == '"') values.push_back(html.substr(begin, end - begin));
+        break;
+      }
+    }
+  }
+  return values;
 }
 
 TEST_F(ShownEnglishTest, EveryTextOfTheOwnPagesIsAKeyOfTheTables) {
@@ -268,14 +407,11 @@ TEST_F(ShownEnglishTest, EveryTextOfTheOwnPagesIsAKeyOfTheTables) {
     // no texts of the page.
     std::string page = platform::Resource("pages/" + name);
     if (entry.path().extension() == ".js") page = "<script>\n" + page + "\n</script>";
-    static const std::regex comment(R"(\n[ \t]*//[^\n]*)");
-    page = std::regex_replace(page, comment, "\n");
+    page = WithoutLineComments(page);
     const std::string shown = Loc::Page(page);
     std::vector<std::string> texts = PageTexts(shown);
     // The texts a control or a hover shows.
-    static const std::regex attribute(R"re(\b(?:title|placeholder|aria-label|alt)="([^"<>]+)")re");
-    for (auto it = std::sregex_iterator(shown.begin(), shown.end(), attribute); it != std::sregex_iterator(); ++it)
-      texts.push_back((*it)[1].str());
+    for (std::string& value : ShownAttributes(shown)) texts.push_back(std::move(value));
     for (const std::string& text : texts) {
       if (text.find('\x01') == std::string::npos && !ReadsAsWords(text)) continue;
       EXPECT_EQ(Untranslated(text), "") << name << ": \"" << text.substr(0, 160) << "\"";
