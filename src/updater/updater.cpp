@@ -310,6 +310,7 @@ void Reset() {
 }
 
 bool ManualCheck() { return S().ManualCheck; }
+void SetManualCheck(bool manual) { S().ManualCheck = manual; }
 
 void SetProgress(std::int64_t received, std::int64_t total, const std::vector<int>& steps) {
   S().Received = received;

@@ -99,6 +99,8 @@ void Reset();
 // "" when it started, else why not.
 void SetRelaunchHook(std::function<std::string(const std::filesystem::path& program)> hook);
 bool ManualCheck();
+// As after the user's own check: the window opens as asked for.
+void SetManualCheck(bool manual);
 // The download's counts and the checklist as a window would find them.
 void SetProgress(std::int64_t received, std::int64_t total, const std::vector<int>& steps);
 void SetPage(const std::string& url);

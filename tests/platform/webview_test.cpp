@@ -191,7 +191,7 @@ TEST_F(WebViewTest, FailedLoadsSayWhereAndWhy) {
   ASSERT_TRUE(WaitUntil([&] { return !errors.empty(); }));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].url, nowhere);
-  EXPECT_EQ(errors[0].kind, platform::LoadErrorKind::Other);
+  EXPECT_EQ(errors[0].kind, platform::LoadErrorKind::Refused);
   EXPECT_FALSE(errors[0].message.empty());
 
   // A load the owner cancels in its navigation handler reaches no server.

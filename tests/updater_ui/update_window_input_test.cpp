@@ -133,6 +133,8 @@ TEST_F(UpdateWindowTest, ReturnRunsTheMainActionAndEscapeClosingTheDownloadCance
   silent.never_answer = true;
   server.Route("/pkg.zip", silent);
   Updater::testing::SetPackage(server.URL("/pkg.zip"), 1000);
+  // The card the user asked for from the menu: its keys are the user's at once.
+  Updater::testing::SetManualCheck(true);
 
   UpdateWindow* w = OpenAt(Updater::kUpToDate);
   ASSERT_TRUE(Key("Return"));  // OK closes
