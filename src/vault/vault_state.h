@@ -28,6 +28,14 @@ struct FileMark {
   std::string head;
   bool operator==(const FileMark&) const = default;
 };
+// Outside State: an optional of a nested type with member defaults cannot be
+// made while its enclosing type is still being defined (clang).
+struct KnownSiteRows {
+  std::string host;
+  std::uint64_t version = 0;
+  std::vector<std::size_t> rows;
+  int exact = 0;
+};
 struct State {
   std::vector<Entry> entries;
   // The vault file as this process last read or wrote it, while the entries
@@ -71,12 +79,7 @@ struct State {
   // Moves whenever the rows change: the scores of a site stay good until then.
   std::uint64_t known_version = 0;
   // The rows of the last site asked for, best first, with how many are of its exact host.
-  struct SiteRows {
-    std::string host;
-    std::uint64_t version = 0;
-    std::vector<std::size_t> rows;
-    int exact = 0;
-  };
+  using SiteRows = KnownSiteRows;
   std::optional<SiteRows> known_site;
   std::optional<Secret> index_key;
   bool index_key_failed = false;
