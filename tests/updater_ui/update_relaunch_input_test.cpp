@@ -14,6 +14,7 @@
 
 #include "core/loc.h"
 #include "core/text.h"
+#include "platform/loop.h"
 #include "platform/picture.h"
 #include "platform/pointer_input.h"
 #include "platform/process.h"
@@ -159,7 +160,18 @@ class UpdateRelaunchInputTest : public testsupport::DisplayTest, public ::testin
     const int x = frame->x + frame->width - kButtonFromRight, y = frame->y + frame->height - kButtonFromBottom;
     // The install's and the restart's buttons lie at the same place.
     ASSERT_TRUE(testinput::MovePointerTo(x, y));
-    ASSERT_TRUE(testinput::Xdo({"click", "1"}));
+    // The card as it stands under the pointer, then a click until the card
+    // changes: the offer comes unasked and drops a click of its first moment
+    // on screen, as it would a user's.
+    ASSERT_TRUE(WaitUntil([&] { return PrimaryButtonShown(*frame, &last); }));
+    const auto changed = [&] {
+      const std::optional<platform::Rect> now = FrameOf(card);
+      return !now || platform::SnapshotScreen(*now).EncodePNG() != last.EncodePNG();
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+      testinput::Xdo({"click", "1"});
+      return platform::RunLoopUntil(changed, 1500);
+    }));
   }
   void Keep(const platform::Picture& picture, const std::string& look) {
     testsupport::WriteText(fs::path(DORV_BINARY_DIR) / ("update-relaunch-" + look + "-" + Name(GetParam()) + ".png"),
