@@ -45,6 +45,13 @@ std::optional<std::string> ReadDataFile(const std::string& fileName);
 // its form) in a file read: they count with the damaged ones, the file is
 // copied aside once and the user told.
 void NoteBadRows(const std::string& fileName, std::size_t rows);
+// ReadDataFile in three steps, for a large file whose reading from the disk
+// runs on a worker: BeginDataFileRead on the loop (a save still on its way
+// ends first, and the text of one that failed and waits is taken), then
+// ReadDataFileOnWorker anywhere (reads the disk unless a text was taken;
+// touches nothing of the loop's), then NoteDataFileRead on the loop (sets the
+// file aside and tells of its damage, as ReadDataFile does); text is then what
+// ReadDataFile gives.
 struct DataFileRead {
   std::string fileName;
   std::string path;
