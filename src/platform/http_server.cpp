@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <set>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +45,18 @@ struct Trickle {
   TimerId timer = 0;
 };
 
+struct TunnelEnds;
+using OpenTunnels = std::set<TunnelEnds*>;
+
+// Both ends of a tunnel, until the bytes stop.
+struct TunnelEnds {
+  GIOStream* client = nullptr;
+  GSocketConnection* server = nullptr;
+  std::string host;
+  int port = 0;
+  std::shared_ptr<OpenTunnels> open;  // shared with the server, which may be gone first
+};
+
 struct HttpServer::State {
   SoupServer* server = nullptr;
   int port = 0;
@@ -55,6 +68,7 @@ struct HttpServer::State {
   std::vector<std::shared_ptr<Trickle>> trickles;
   std::string certificate_pem;
   std::map<std::string, int> tunnels;  // CONNECT host, lower case, to a port of this machine
+  std::shared_ptr<OpenTunnels> open_tunnels = std::make_shared<OpenTunnels>();
 };
 
 namespace {
@@ -208,12 +222,6 @@ void Hold(HttpServer::State* state, SoupServerMessage* msg, ServerResponse respo
   state->held[h->key] = std::move(held);
 }
 
-// Both ends of a tunnel, until the bytes stop.
-struct TunnelEnds {
-  GIOStream* client = nullptr;
-  GSocketConnection* server = nullptr;
-};
-
 // Answers a CONNECT for a host the test tunnels: false for any other request.
 bool AnswerTunnel(HttpServer::State* state, SoupServerMessage* msg, const ServerRequest& request) {
   if (request.method != "CONNECT") return false;
@@ -223,6 +231,9 @@ bool AnswerTunnel(HttpServer::State* state, SoupServerMessage* msg, const Server
   if (tunnel == state->tunnels.end()) return false;
   GSocketClient* client = g_socket_client_new();
   auto* ends = new TunnelEnds;
+  ends->host = tunnel->first;
+  ends->port = tunnel->second;
+  ends->open = state->open_tunnels;
   // A server of this machine listening already: the connection is made at once.
   ends->server = g_socket_client_connect_to_host(client, "127.0.0.1", static_cast<guint16>(tunnel->second),
                                                  nullptr, nullptr);
@@ -241,6 +252,7 @@ bool AnswerTunnel(HttpServer::State* state, SoupServerMessage* msg, const Server
                        delete ends;
                        return;
                      }
+                     ends->open->insert(ends);
                      g_io_stream_splice_async(
                          ends->client, G_IO_STREAM(ends->server),
                          static_cast<GIOStreamSpliceFlags>(G_IO_STREAM_SPLICE_CLOSE_STREAM1 |
@@ -248,6 +260,7 @@ bool AnswerTunnel(HttpServer::State* state, SoupServerMessage* msg, const Server
                          G_PRIORITY_DEFAULT, nullptr,
                          +[](GObject*, GAsyncResult* result, gpointer data) {
                            std::unique_ptr<TunnelEnds> ends(static_cast<TunnelEnds*>(data));
+                           ends->open->erase(ends.get());
                            g_io_stream_splice_finish(result, nullptr);
                            g_object_unref(ends->client);
                            g_object_unref(ends->server);
@@ -420,7 +433,17 @@ void HttpServer::Route(const std::string& path, Handler handler) {
   state_->routes[path] = std::move(handler);
 }
 
-void HttpServer::Tunnel(const std::string& host, int port) { state_->tunnels[Lower(host)] = port; }
+void HttpServer::Tunnel(const std::string& host, int port) {
+  const std::string name = Lower(host);
+  state_->tunnels[name] = port;
+  // A host moved to another server keeps none of the connections it had: a
+  // client's pooled one would otherwise still meet the old server.
+  for (TunnelEnds* ends : OpenTunnels(*state_->open_tunnels))
+    if (ends->host == name && ends->port != port) {
+      g_io_stream_close(ends->client, nullptr, nullptr);
+      g_io_stream_close(G_IO_STREAM(ends->server), nullptr, nullptr);
+    }
+}
 
 std::string HttpServer::CertificatePEM() const { return state_->certificate_pem; }
 
