@@ -95,7 +95,11 @@ std::unordered_map<std::string, std::size_t> IndexMap(const Entries& entries) {
   return map;
 }
 
-bool AddMissingEntries(Entries& cloud, const Entries& copy) {
+bool AddMissingEntries(Entries& cloud, const Entries& copy, const Entries* before) {
+  if (before) {
+    cloud = Merge(copy, cloud, before);
+    return true;
+  }
   std::unordered_map<std::string, std::size_t> have = IndexMap(cloud);
   for (std::size_t i = 0; i < copy.Size(); ++i)
     if (have.emplace(KeyOf(TimeAt(copy, i), copy.urls[i]), cloud.Size()).second)

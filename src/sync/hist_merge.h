@@ -51,8 +51,11 @@ std::unordered_map<std::string, std::size_t> IndexMap(const Entries& entries);
 
 // Adds the entries of a conflict copy whose keys cloud lacks: what one machine
 // wrote is never lost to another's write, what the copy lacks deletes nothing.
-// True: every entry of the copy is in cloud now.
-bool AddMissingEntries(Entries& cloud, const Entries& copy);
+// With before, the cloud file as this machine read it before it last wrote
+// it, which is what both writers started from: a three-way merge of cloud
+// and the copy against it, so that an entry one writer deleted stays deleted.
+// True: the copy is settled in cloud now.
+bool AddMissingEntries(Entries& cloud, const Entries& copy, const Entries* before = nullptr);
 
 // The three-way merge: a key is kept when both sides have it, or when one side
 // has it and the base does not; a key of the base that one side lost was

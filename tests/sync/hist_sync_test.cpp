@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/history_unread.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 #include "sync/cloud_files.h"
+#include "sync/hist_merge.h"
 #include "sync/sync_machines.h"
 
 namespace {
@@ -128,28 +130,62 @@ TEST_F(HistSyncTest, AdditionsDeletionsAndClearsTravelBothWays) {
   EXPECT_EQ(ReadText(CloudFile()), ReadText(BaseFile()));
 }
 
-TEST_F(HistSyncTest, ConflictCopyLosesNothing) {
-  Visit("https://x.test/", 5000);
-  HistSync::Cycle().Run();
-  Use(b_);
-  HistSync::Cycle().Run();
-  const std::string start = ReadText(CloudFile());
-  Visit("https://q.test/", 300);
-  HistSync::Cycle().Run();
-  const std::string b_wrote = ReadText(CloudFile());
-  WriteText(CloudFile(), start);
-  Use(a_);
-  Visit("https://p.test/", 200);
-  HistSync::Cycle().Run();
-  fs::rename(CloudFile(), Cloud() / "historique.sync-conflict-20261218-101010-XYZ.txt");
-  WriteText(CloudFile(), b_wrote);
+// Both machines wrote the cloud file at once, from the same start: B deleted
+// an entry or visited a page, A visited another. Whichever file the sync
+// tool set aside, and whichever machine runs first, both visits are kept and
+// the deleted entry stays deleted.
+TEST_F(HistSyncTest, AConflictCopyLosesNoVisitAndBringsNoDeletedEntryBack) {
+  const fs::path copy = Cloud() / "historique.sync-conflict-20261218-101010-XYZ.txt";
+  for (const bool b_deletes : {true, false}) {
+    for (const bool a_set_aside : {true, false}) {
+      for (const bool a_first : {true, false}) {
+        SCOPED_TRACE(std::string(b_deletes ? "B deleted y" : "B visited q") +
+                     (a_set_aside ? ", A's file set aside" : ", B's file set aside") +
+                     (a_first ? ", A runs first" : ", B runs first"));
+        fs::remove_all(Cloud());
+        for (testsupport::SyncMachine* m : {&b_, &a_}) {
+          Use(*m);
+          Settings::History().Clear();
+          fs::remove(BaseFile());
+        }
+        Visit("https://x.test/", 5000);
+        Visit("https://y.test/", 4000);
+        HistSync::Cycle().Run();
+        Use(b_);
+        HistSync::Cycle().Run();
 
-  EXPECT_EQ(HistSync::Cycle().Run(), "Historique synchronisé par le dossier cloud.");
-  EXPECT_EQ(Urls(), (List{"https://p.test/", "https://q.test/", "https://x.test/"}));
-  EXPECT_FALSE(fs::exists(Cloud() / "historique.sync-conflict-20261218-101010-XYZ.txt"));
-  Use(b_);
-  HistSync::Cycle().Run();
-  EXPECT_EQ(Urls(), (List{"https://p.test/", "https://q.test/", "https://x.test/"}));
+        const std::string start = ReadText(CloudFile());
+        if (b_deletes) {
+          Settings::History().EditURLs().erase(Settings::History().URLs().begin());
+          Settings::History().EditTitles().erase(Settings::History().Titles().begin());
+          Settings::History().EditTimes().erase(Settings::History().Times().begin());
+        } else {
+          Visit("https://q.test/", 300);
+        }
+        HistSync::Cycle().Run();
+        const std::string b_wrote = ReadText(CloudFile());
+        WriteText(CloudFile(), start);
+        Use(a_);
+        Visit("https://p.test/", 200);
+        HistSync::Cycle().Run();
+        const std::string a_wrote = ReadText(CloudFile());
+        WriteText(CloudFile(), a_set_aside ? b_wrote : a_wrote);
+        WriteText(copy, a_set_aside ? a_wrote : b_wrote);
+
+        const List kept = b_deletes ? List{"https://p.test/", "https://x.test/"}
+                                    : List{"https://p.test/", "https://q.test/", "https://y.test/", "https://x.test/"};
+        bool first = true;
+        for (testsupport::SyncMachine* m : a_first ? std::vector{&a_, &b_, &a_} : std::vector{&b_, &a_, &b_}) {
+          Use(*m);
+          const std::string status = HistSync::Cycle().Run();
+          if (std::exchange(first, false)) EXPECT_EQ(status, "Historique synchronisé par le dossier cloud.");
+          EXPECT_EQ(Urls(), kept) << (m == &a_ ? "on A" : "on B");
+        }
+        EXPECT_FALSE(fs::exists(copy));
+        EXPECT_EQ(HistSync::ParseText(ReadText(CloudFile()), 0).urls, kept);
+      }
+    }
+  }
 }
 
 TEST_F(HistSyncTest, EntriesWhoseDatesWereLostAreNeverDeletedAndGetTheirDatesBack) {
