@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/graphics_native.h"
 #include "platform/guard.h"
@@ -28,6 +29,11 @@ std::function<std::optional<std::string>()>& ChooseFileHook() {
 
 std::function<int(const Question&)>& AskHook() {
   static std::function<int(const Question&)> hook;
+  return hook;
+}
+using LaterHook = std::function<void(const Question&, std::function<void(int)>)>;
+LaterHook& AskLaterHook() {
+  static LaterHook hook;
   return hook;
 }
 
@@ -444,6 +450,14 @@ int Ask(const Question& question, Window* parent) {
 
 void AskLater(const Question& question, Window* parent, std::function<void(int answer)> answered) {
   const int last = LastButton(question);
+  if (AskLaterHook()) {
+    auto once = [last, answered = std::move(answered), done = std::make_shared<bool>(false)](int answer) {
+      if (std::exchange(*done, true) || !answered) return;
+      answered(answer >= 0 && answer <= last ? answer : last);
+    };
+    AskLaterHook()(question, std::move(once));
+    return;
+  }
   if (AskHook()) {
     const int answer = AskHook()(question);
     if (answered) answered(answer);
@@ -477,6 +491,9 @@ namespace testing {
 void SetAlertHook(std::function<void(const std::string&)> hook) { AlertHook() = std::move(hook); }
 void SetChooseFileHook(std::function<std::optional<std::string>()> hook) { ChooseFileHook() = std::move(hook); }
 void SetAskHook(std::function<int(const Question&)> hook) { AskHook() = std::move(hook); }
+void SetAskLaterHook(std::function<void(const Question&, std::function<void(int)>)> hook) {
+  AskLaterHook() = std::move(hook);
+}
 void SetChooseFilesHook(std::function<void(const std::string&, bool, FilesChosen)> hook) {
   ChooseFilesHook() = std::move(hook);
 }

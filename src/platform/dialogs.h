@@ -76,6 +76,11 @@ namespace testing {
 void SetAlertHook(std::function<void(const std::string& message)> hook);
 void SetChooseFileHook(std::function<std::optional<std::string>()> hook);
 void SetAskHook(std::function<int(const Question& question)> hook);
+// Gets each question asked without holding the windows, in place of
+// SetAskHook's: it stands for the question on the screen, calls its on_shown
+// as a shown one would, and answers now or later through answered (the first
+// answer counts).
+void SetAskLaterHook(std::function<void(const Question& question, std::function<void(int answer)> answered)> hook);
 // Gets each request for files to open; it answers now or later through done.
 void SetChooseFilesHook(std::function<void(const std::string& prompt, bool multiple, FilesChosen done)> hook);
 void SetChooseSaveHook(std::function<std::optional<std::string>(const std::string& suggested)> hook);

@@ -168,7 +168,9 @@ struct ListRun {
     // The users' deletions since this machine's last agreement with the cloud file.
     const std::uint64_t theirs = base && cloud.seal.removed > base_seal.removed ? cloud.seal.removed - base_seal.removed : 0;
     const std::size_t unexplained = counted.there > theirs ? counted.there - static_cast<std::size_t>(theirs) : 0;
-    removed = cloud.seal.removed + counted.here;
+    // Those the user applied at their word are the user's too: the other
+    // machines, holding them back as well, apply them at their next run.
+    removed = cloud.seal.removed + counted.here + (deletions == CloudDeletions::Apply ? unexplained : 0);
     const bool keep = deletions == CloudDeletions::Keep && counted.there > 0;
     const bool holds = deletions == CloudDeletions::HoldMany || deletions == CloudDeletions::Rewrite;
     const bool hold = holds && base && HoldsBack(unexplained, base->Size());

@@ -130,20 +130,22 @@ void Cycle::Launch(CloudDeletions mode, int tries) {
 void Cycle::End(std::string status, std::optional<std::size_t> held, std::string damaged) {
   busy_ = false;
   last_status_ = std::move(status);
-  // A question still shown about a hold or a damaged file that this run ended goes.
-  if (held && *held != held_told_ && close_held_) std::exchange(close_held_, {})();
-  if ((held || !damaged.empty()) && damaged != damaged_told_ && close_damaged_) std::exchange(close_damaged_, {})();
-  // Told once per hold, out of the run's end: the question waits for the user.
-  if (held && *held != 0 && *held != held_told_ && *values_.held_question)
-    platform::CallLater(0, [this, count = *held] { AskHeld(count); });
+  const bool hold_changed = held && *held != held_told_;
+  const bool damage_changed = (held || !damaged.empty()) && damaged != damaged_told_;
   if (held) held_told_ = *held;
   // Told once while the file stays damaged; a run that gets to its merge ends that.
-  if (!damaged.empty() && damaged != damaged_told_)
-    platform::CallLater(0, [this, damaged] { AskDamaged(damaged); });
   if (!damaged.empty())
     damaged_told_ = damaged;
   else if (held)
     damaged_told_.clear();
+  // A question still shown about a hold or a damaged file that this run ended
+  // goes, and its closing answers nothing: what it asked of is no longer told.
+  if (hold_changed && close_held_) std::exchange(close_held_, {})();
+  if (damage_changed && close_damaged_) std::exchange(close_damaged_, {})();
+  // Told once per hold, out of the run's end: the question waits for the user.
+  if (hold_changed && *held != 0 && *values_.held_question)
+    platform::CallLater(0, [this, count = *held] { AskHeld(count); });
+  if (damage_changed && !damaged.empty()) platform::CallLater(0, [this, damaged] { AskDamaged(damaged); });
   if (RunEnded()) RunEnded()();
 }
 

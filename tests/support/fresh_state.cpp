@@ -144,6 +144,7 @@ void ResetModules() {
   // A hook left set would call into a finished test's fixture.
   platform::dialogs::testing::SetAlertHook(nullptr);
   platform::dialogs::testing::SetAskHook(nullptr);
+  platform::dialogs::testing::SetAskLaterHook(nullptr);
   platform::dialogs::testing::SetChooseFileHook(nullptr);
   platform::dialogs::testing::SetChooseSaveHook(nullptr);
   platform::dialogs::testing::SetChooseFolderHook(nullptr);

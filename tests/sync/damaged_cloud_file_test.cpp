@@ -55,6 +55,7 @@ struct Kind {
   void (*add_one)();       // a row of the user's own
   const char* held;        // the held question, French and English
   const char* held_en;
+  Sync::Staged (*begin)(Sync::CloudDeletions) = nullptr;  // one run in its stages
 };
 
 const Kind kKinds[] = {
@@ -69,7 +70,8 @@ const Kind kKinds[] = {
        testsupport::Favs().Save();
      },
      [] { testsupport::Favs().Add("New", "https://new.test/", ""); },
-     "Le dossier cloud ne contient plus 10 de vos favoris.", "The cloud folder no longer holds 10 of your bookmarks."},
+     "Le dossier cloud ne contient plus 10 de vos favoris.", "The cloud folder no longer holds 10 of your bookmarks.",
+     FavSync::Begin},
     {"history", "historique.txt",
      [] {
        for (int i = 0; i < kRows; ++i) {
@@ -89,7 +91,7 @@ const Kind kKinds[] = {
        Settings::History().SaveFile();
      },
      "Le dossier cloud ne contient plus 10 entrées de votre historique.",
-     "The cloud folder no longer holds 10 entries of your history."},
+     "The cloud folder no longer holds 10 entries of your history.", HistSync::Begin},
     {"highlights", "surlignages.txt",
      [] {
        for (int i = 0; i < kRows; ++i) testsupport::Notes().Add("https://page.test/", "text " + std::to_string(i), "y", "");
@@ -97,7 +99,8 @@ const Kind kKinds[] = {
      },
      NotesSync::Cycle, [] { return testsupport::Notes().Ids().size(); }, "i\ty\tx:1\t\t\n",
      [] { testsupport::Notes().ClearAll(); }, [] { testsupport::Notes().Add("https://new.test/", "new", "g", ""); },
-     "Le dossier cloud ne contient plus 10 de vos surlignages.", "The cloud folder no longer holds 10 of your highlights."},
+     "Le dossier cloud ne contient plus 10 de vos surlignages.", "The cloud folder no longer holds 10 of your highlights.",
+     NotesSync::Begin},
     {"settings", "reglages.txt",
      [] {
        Settings::Current().HomeURL = "https://home.test/";
@@ -437,6 +440,75 @@ TEST_F(DamagedCloudFileTest, ACloudSidesMassDeletionIsHeldAndToldWhileAdditionsF
       }
     }
   }
+}
+
+// A question of this machine stays on the screen while the other machine's
+// user answers the same question there, which changes the cloud file so that
+// it no longer stands: this machine's next run closes it, unanswered, and
+// follows the other machine's answer.
+TEST_F(DamagedCloudFileTest, AQuestionTheOtherMachineAnsweredGoesAtTheNextRun) {
+  const struct {
+    const char* name;
+    bool cut;                    // the cloud file cut within a line, else most rows gone from it
+    Sync::CloudDeletions there;  // the other machine's answer
+    std::size_t left;            // rows here after it
+  } cases[] = {
+      {"held, kept there", false, Sync::CloudDeletions::Keep, kRows},
+      {"held, deleted there", false, Sync::CloudDeletions::Apply, 2},
+      {"damaged, replaced there", true, Sync::CloudDeletions::Rewrite, kRows},
+  };
+  for (const Kind& kind : kKinds) {
+    if (!kind.begin) continue;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + c.name);
+      Agree(kind);
+      Machine(b_);
+      kind.cycle().Run(false);
+      ASSERT_EQ(kind.count(), std::size_t{kRows});
+      Machine(a_);
+      const fs::path file = Cloud() / kind.cloud_file;
+      const std::string good = ReadText(file);
+      std::size_t two = 0;
+      for (int line = 0; line < 2; ++line) two = good.find('\n', two) + 1;
+      WriteText(file, c.cut ? good.substr(0, two + 3) : good.substr(0, two) + "#end\t2\t0\n");
+
+      int questions = 0, closed = 0, runs = 0;
+      platform::dialogs::testing::SetAskLaterHook(
+          [&](const platform::dialogs::Question& q, std::function<void(int)> answered) {
+            ++questions;
+            ASSERT_TRUE(q.on_shown);
+            q.on_shown([&closed, answered] {
+              ++closed;
+              answered(1);
+            });
+          });
+      Sync::SetRunEnded([&runs] { ++runs; });
+      kind.cycle().RunInBackground(false);
+      WaitForRun(kind);
+      clock_.Advance(1);
+      ASSERT_EQ(questions, 1);
+
+      Machine(b_);
+      Sync::RunHere(kind.begin(c.there));
+      Machine(a_);
+      runs = 0;
+      kind.cycle().RunInBackground(false);
+      WaitForRun(kind);
+      clock_.Advance(1);
+      WaitForRun(kind);
+      EXPECT_EQ(closed, 1);
+      EXPECT_EQ(runs, 1) << "a run followed the closing as if it were an answer";
+      EXPECT_EQ(kind.count(), c.left);
+      kind.cycle().RunInBackground(false);
+      WaitForRun(kind);
+      clock_.Advance(1);
+      EXPECT_EQ(questions, 1);
+      EXPECT_NE(kind.cycle().LastStatus().find("à jour"), std::string::npos) << kind.cycle().LastStatus();
+      platform::dialogs::testing::SetAskLaterHook(nullptr);
+      Sync::SetRunEnded(nullptr);
+    }
+  }
+  EXPECT_TRUE(asked_.empty());
 }
 
 // A write of the cloud file killed before its rename leaves its copy beside
