@@ -177,6 +177,9 @@ bool Delete(const fs::path& path);
 bool MoveToTrash(const fs::path& path, std::string* error = nullptr);
 // Modification time in seconds since 1970.
 std::optional<double> ModifiedTime(const fs::path& path);
+// Status change time in seconds since 1970: when the file was last written,
+// renamed or had its times set here, by this machine's clock; no program can set it.
+std::optional<double> StatusChangeTime(const fs::path& path);
 std::optional<std::uintmax_t> FileSize(const fs::path& path);
 
 // The "file://" address of an absolute path, every character that needs it

@@ -201,9 +201,20 @@ std::vector<ConflictCopy> ReadConflictCopies(const fs::path& folder, const std::
       if (damaged) damaged->emplace_back(folder / entry.name, std::move(why));
       continue;
     }
-    copies.push_back({folder / entry.name, std::string(Unsealed(read.data))});
+    copies.push_back({folder / entry.name, std::string(Unsealed(read.data)), ArrivalOf(folder / entry.name)});
   }
   return copies;
+}
+
+Arrival ArrivalOf(const fs::path& path) {
+  const std::optional<double> changed = files::StatusChangeTime(path), modified = files::ModifiedTime(path);
+  if (!changed || !modified) return {};
+  // By the disk's clock, whose times the files carry.
+  const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  Arrival arrival;
+  arrival.age = std::max(0.0, now - *changed);
+  if (*modified - *changed > kClockSlackSeconds) arrival.ahead = static_cast<std::int64_t>(*modified - *changed);
+  return arrival;
 }
 
 void TrashConflictCopies(const std::vector<ConflictCopy>& copies) {
@@ -247,6 +258,7 @@ CloudRead ReadCloudFile(const std::optional<fs::path>& folder, const std::string
     const std::optional<double> before = files::ModifiedTime(cloud.file);
     cloud.read = ReadSyncFile(cloud.file);
     cloud.mark = MarkOf(cloud.file, &cloud.read.data);
+    cloud.arrival = ArrivalOf(cloud.file);
     // Replaced while read: a later write's check sees that it is not the file read.
     if (before != (cloud.mark.exists ? std::optional<double>(cloud.mark.modified) : std::nullopt))
       cloud.mark.digest = "?";

@@ -75,9 +75,21 @@ bool WriteSyncFile(const std::filesystem::path& path, std::string_view text);
 // rest of its name, same extension ("favoris.sync-conflict-….txt",
 // "favoris (conflicted copy …).txt").
 bool IsConflictCopy(const std::string& candidate, const std::string& name);
+// When a file of the cloud folder came to this machine, and how far the
+// clock of the machine that wrote it ran ahead of this one's: sync tools
+// carry a file's modification time from its writer, while its status change
+// time is this machine's own, of its arrival.
+struct Arrival {
+  double age = 0;          // seconds since it came, by this machine's clock
+  std::int64_t ahead = 0;  // seconds; 0 unless more than kClockSlackSeconds
+};
+inline constexpr double kClockSlackSeconds = 60;
+Arrival ArrivalOf(const std::filesystem::path& path);
+
 struct ConflictCopy {
   std::filesystem::path path;
   std::string text;
+  Arrival arrival;
 };
 // The conflict copies of name in folder that could be read and hold what this
 // program writes (fault says what else), by name, their end lines taken off;
@@ -122,6 +134,7 @@ struct CloudRead {
   std::string stop;
   Seal seal;  // the cloud file's end line; read.data holds what comes before it
   FileMark mark;        // of the file as read
+  Arrival arrival;      // likewise
   std::string refused;  // the bytes of a damaged file, for a copy set aside
   // No cloud file and no copy standing for it: this machine's list goes first.
   bool FirstPush() const { return !read.ok() && copies.empty(); }

@@ -136,8 +136,9 @@ Rows Stamped(const Rows& local, const Rows* base, std::int64_t edited) {
   return stamped;
 }
 
-void CapStamps(Rows& rows, std::int64_t now) {
-  for (std::int64_t& stamp : rows.stamps) stamp = std::min(stamp, now);
+void CapStamps(Rows& rows, std::int64_t limit, std::int64_t ahead) {
+  for (std::int64_t& stamp : rows.stamps)
+    if (stamp > limit) stamp = std::max<std::int64_t>(std::min(stamp - ahead, limit), 0);
 }
 
 bool AddMissingRows(Rows& remote, const Rows& copy, const Rows* before) {

@@ -42,7 +42,8 @@ bool Work(RunState& run) {
                                           Sync::Deletions* deletions) {
     return Merge(Stamped(here, base, edited), there, base, deletions);
   };
-  return run.MergeFiles(run.Capped(ParseText, CapStamps), AddMissingRows, merge);
+  run.cap = CapStamps;
+  return run.MergeFiles(ParseText, AddMissingRows, merge);
 }
 
 // On the interface thread: the merged rows replace the store's, unless the

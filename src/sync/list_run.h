@@ -56,6 +56,12 @@ struct ListRun {
   bool changed_local = false, changed_remote = false;
   // Off the interface thread: what the kind changes in the base before the merge, if anything.
   std::function<void(List&)> adjust_base;
+  // Off the interface thread, for a kind whose rows carry edit times: each
+  // stamp of a list later than limit taken back by ahead, and to limit at
+  // most. Another machine's clock may run ahead: no stamp read counts as
+  // later than this run's now, nor one of a cloud file as later than when
+  // that file came here, nor as made by a clock ahead of this one's.
+  std::function<void(List&, std::int64_t limit, std::int64_t ahead)> cap;
 
   // On the interface thread: the cloud folder and the base file in the data folder.
   void Open(CloudDeletions mode, const char* base_name) {
@@ -153,15 +159,24 @@ struct ListRun {
       outcome = Outcome::FirstPush;
       return true;
     }
-    const List as_read = parse(cloud.read.data);
+    const auto read = [&](std::string_view text, const Arrival* arrival = nullptr) {
+      List list = parse(text);
+      if (cap && arrival)
+        cap(list, edited - static_cast<std::int64_t>(std::floor(arrival->age)), arrival->ahead);
+      else if (cap)
+        cap(list, edited, 0);
+      return list;
+    };
+    const List as_read = read(cloud.read.data, &cloud.arrival);
     List remote = as_read;
     std::optional<List> prior;
     if constexpr (std::is_invocable_v<AddMissing, List&, const List&, const List*>)
-      if (prior_text && !cloud.copies.empty()) prior = parse(*prior_text);
+      if (prior_text && !cloud.copies.empty()) prior = read(*prior_text);
     for (const ConflictCopy& copy : cloud.copies)
-      if (AddTo(add_missing, remote, parse(copy.text), prior ? &*prior : nullptr)) settled_copies.push_back(copy);
+      if (AddTo(add_missing, remote, read(copy.text, &copy.arrival), prior ? &*prior : nullptr))
+        settled_copies.push_back(copy);
     std::optional<List> base;
-    if (cloud.read.ok() && base_text) base = parse(*base_text);
+    if (cloud.read.ok() && base_text) base = read(*base_text);
     if (base && adjust_base) adjust_base(*base);
     Deletions counted;
     merged = merge(local, remote, base ? &*base : nullptr, &counted);
@@ -191,17 +206,6 @@ struct ListRun {
                      !SameRemote()(to_cloud ? *to_cloud : merged, as_read);
     outcome = hold ? Outcome::HeldBack : Outcome::Merged;
     return true;
-  }
-
-  // parse, with every stamp later than this run's now taken as now by cap:
-  // another machine's clock may run ahead.
-  template <class Parse, class Cap>
-  auto Capped(Parse parse, Cap cap) const {
-    return [parse, cap, now = edited](std::string_view text) {
-      List list = parse(text);
-      cap(list, now);
-      return list;
-    };
   }
 
   template <class AddMissing>

@@ -108,8 +108,9 @@ KeyedLines Stamped(const KeyedLines& local, const KeyedLines* base, std::int64_t
   return stamped;
 }
 
-void CapStamps(KeyedLines& map, std::int64_t now) {
-  for (auto& [key, stamp] : map.stamps) stamp = std::min(stamp, now);
+void CapStamps(KeyedLines& map, std::int64_t limit, std::int64_t ahead) {
+  for (auto& [key, stamp] : map.stamps)
+    if (stamp > limit) stamp = std::max<std::int64_t>(std::min(stamp - ahead, limit), 0);
 }
 
 namespace {

@@ -58,8 +58,9 @@ struct SameLinesOf {
   bool operator()(const KeyedLines& a, const KeyedLines& b) const { return SameLines(a, b); }
 };
 
-// Each stamp later than now taken as now: another machine's clock was ahead.
-void CapStamps(KeyedLines& map, std::int64_t now);
+// Each stamp later than limit taken back by ahead, and to limit at most:
+// another machine's clock was ahead (by ahead, when known).
+void CapStamps(KeyedLines& map, std::int64_t limit, std::int64_t ahead);
 
 // Adds the lines of a conflict copy whose keys the cloud lacks, in the copy's
 // order, and takes the copy's line where its stamp is newer: what one machine

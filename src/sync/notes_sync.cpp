@@ -41,7 +41,8 @@ bool Work(RunState& run) {
                                           Sync::Deletions* deletions) {
     return Merge(Stamped(here, base, edited), there, base, deletions);
   };
-  return run.MergeFiles(run.Capped(ToMap, CapStamps), AddMissingLines, merge);
+  run.cap = CapStamps;
+  return run.MergeFiles(ToMap, AddMissingLines, merge);
 }
 
 // The merged items replace the store's and show in the open windows, unless

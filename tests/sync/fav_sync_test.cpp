@@ -317,6 +317,75 @@ TEST_F(FavSyncTest, AConflictCopyBringsNoDeletedRowBack) {
   }
 }
 
+// 10,000 favorites agreed; while the sync tool holds the machines apart, A
+// retitles 5,000 of them and B 6,000, 1,000 on both, each machine's run some
+// seconds after its edits; the sync tool then keeps one machine's file and
+// sets the other's aside. Every edit is kept on both machines, the 1,000 with
+// the later title: B's, or A's when B edited first with its clock an hour
+// ahead (B's files carrying its clock, as sync tools keep a file's time).
+TEST_F(FavSyncTest, EveryEditOfTenThousandFavoritesMadeApartIsKept) {
+  testsupport::VirtualClock clock;
+  const double start = clock.Wall();
+  constexpr int kCount = 10000, kFromB = 4000, kToA = 5000;
+  const fs::path copy = Cloud() / "favoris.sync-conflict-20261218-101010-ABCDEFG.txt";
+  const auto edit = [&](double at, int from, int to, const std::string& mark) {
+    clock.SetWall(at);
+    for (int i = from; i < to; ++i) testsupport::Favs().SetTitle(i, mark + std::to_string(i));
+    ASSERT_TRUE(testsupport::Favs().Save());
+    Settings::FlushDataFileWrites();
+    clock.SetWall(at + 8);
+    FavSync::Cycle().Run();
+  };
+  for (const bool ahead : {false, true}) {
+    for (const bool a_set_aside : {true, false}) {
+      for (const bool a_first : {true, false}) {
+        if (ahead && !a_first) continue;  // B's own files carry no lead on B
+        SCOPED_TRACE(std::string(ahead ? "B an hour ahead, " : "") +
+                     (a_set_aside ? "A's file set aside" : "B's file set aside") +
+                     (a_first ? ", A runs first" : ", B runs first"));
+        clock.SetWall(start);
+        Fresh();
+        List titles, urls, want, want_titles;
+        for (int i = 0; i < kCount; ++i) {
+          titles.push_back("T" + std::to_string(i));
+          urls.push_back("https://r" + std::to_string(i) + ".test/");
+          const char* now = i < kFromB || (i < kToA && ahead) ? "A" : "B";
+          want_titles.push_back(now + std::to_string(i));
+          want.push_back(want_titles.back() + "|" + urls.back() + "|");
+        }
+        testsupport::Favs().SetRows(titles, urls, List(kCount));
+        Agree();
+        const std::string agreed = ReadText(CloudFile());
+
+        edit(start + (ahead ? 3600 + 30 : 60), kFromB, kCount, "B");
+        const std::string b_wrote = ReadText(CloudFile());
+        WriteText(CloudFile(), agreed);
+        Use(a_);
+        edit(start + (ahead ? 60 : 30), 0, kToA, "A");
+        const std::string a_wrote = ReadText(CloudFile());
+        WriteText(CloudFile(), a_set_aside ? b_wrote : a_wrote);
+        WriteText(copy, a_set_aside ? a_wrote : b_wrote);
+        if (ahead)
+          fs::last_write_time(a_set_aside ? CloudFile() : copy, fs::file_time_type::clock::now() + std::chrono::hours(1));
+
+        int run = 0;
+        for (testsupport::SyncMachine* m : a_first ? std::vector{&a_, &b_, &a_} : std::vector{&b_, &a_, &b_}) {
+          Use(*m);
+          clock.SetWall(start + 100 + 10 * run++ + (ahead && m == &b_ ? 3600 : 0));
+          FavSync::Cycle().Run();
+          const List rows = Rows();
+          ASSERT_EQ(rows.size(), want.size());
+          std::size_t wrong = 0;
+          for (std::size_t i = 0; i < rows.size(); ++i) wrong += rows[i] != want[i];
+          EXPECT_EQ(wrong, 0u) << (m == &a_ ? "on A" : "on B");
+        }
+        EXPECT_FALSE(fs::exists(copy));
+        EXPECT_TRUE(FavSync::ParseText(Sync::Unsealed(ReadText(CloudFile()))).titles == want_titles);
+      }
+    }
+  }
+}
+
 // B renames a folder while A moves a favorite into it: one folder, of the new
 // name, holding the moved favorite, on both machines; also when both wrote
 // the cloud file at once and A's was set aside.
