@@ -201,7 +201,8 @@ std::vector<ConflictCopy> ReadConflictCopies(const fs::path& folder, const std::
       if (damaged) damaged->emplace_back(folder / entry.name, std::move(why));
       continue;
     }
-    copies.push_back({folder / entry.name, std::string(Unsealed(read.data)), ArrivalOf(folder / entry.name)});
+    copies.push_back({folder / entry.name, std::string(Unsealed(read.data)), ArrivalOf(folder / entry.name),
+                      SealOf(read.data).removed});
   }
   return copies;
 }

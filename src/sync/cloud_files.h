@@ -90,6 +90,7 @@ struct ConflictCopy {
   std::filesystem::path path;
   std::string text;
   Arrival arrival;
+  std::uint64_t removed = 0;  // the users' deletions its end line counts
 };
 // The conflict copies of name in folder that could be read and hold what this
 // program writes (fault says what else), by name, their end lines taken off;

@@ -2,6 +2,7 @@
 // One run of a sync of rows (favorites, history) as its stages share it: what
 // it found in the cloud folder, the merge, and what it has left to write.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -180,12 +181,16 @@ struct ListRun {
     if (base && adjust_base) adjust_base(*base);
     Deletions counted;
     merged = merge(local, remote, base ? &*base : nullptr, &counted);
+    // The users' deletions the cloud file counts, or a conflict copy standing
+    // with it: a user's deletion in a file set aside is still theirs.
+    std::uint64_t shared_removed = cloud.seal.removed;
+    for (const ConflictCopy& copy : cloud.copies) shared_removed = std::max(shared_removed, copy.removed);
     // The users' deletions since this machine's last agreement with the cloud file.
-    const std::uint64_t theirs = base && cloud.seal.removed > base_seal.removed ? cloud.seal.removed - base_seal.removed : 0;
+    const std::uint64_t theirs = base && shared_removed > base_seal.removed ? shared_removed - base_seal.removed : 0;
     const std::size_t unexplained = counted.there > theirs ? counted.there - static_cast<std::size_t>(theirs) : 0;
     // Those the user applied at their word are the user's too: the other
     // machines, holding them back as well, apply them at their next run.
-    removed = cloud.seal.removed + counted.here + (deletions == CloudDeletions::Apply ? unexplained : 0);
+    removed = shared_removed + counted.here + (deletions == CloudDeletions::Apply ? unexplained : 0);
     const bool keep = deletions == CloudDeletions::Keep && counted.there > 0;
     const bool holds = deletions == CloudDeletions::HoldMany || deletions == CloudDeletions::Rewrite;
     const bool hold = holds && base && HoldsBack(unexplained, base->Size());

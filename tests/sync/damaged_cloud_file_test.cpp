@@ -349,27 +349,46 @@ TEST_F(DamagedCloudFileTest, FilesOfTheOlderShapeAreReadOnceAndRewritten) {
 }
 
 // The user's own "delete all" on one machine reaches the cloud file and the
-// other machine, with no hold on either.
+// other machine, with no hold on either; also when the other machine wrote
+// the cloud file at once, adding a row, and the sync tool set the deleting
+// machine's file aside.
 TEST_F(DamagedCloudFileTest, TheUsersOwnDeletionsTravelWithNoHold) {
-  for (const Kind& kind : kKinds) {
-    if (!kind.delete_all) continue;
-    SCOPED_TRACE(kind.name);
-    Agree(kind);
-    Machine(b_);
-    kind.cycle().Run(false);
-    ASSERT_EQ(kind.count(), std::size_t{kRows});
+  for (const bool at_once : {false, true}) {
+    for (const Kind& kind : kKinds) {
+      if (!kind.delete_all) continue;
+      SCOPED_TRACE(std::string(kind.name) + (at_once ? ", both wrote at once" : ""));
+      Agree(kind);
+      Machine(b_);
+      kind.cycle().Run(false);
+      ASSERT_EQ(kind.count(), std::size_t{kRows});
+      const fs::path file = Cloud() / kind.cloud_file;
+      const std::string start = ReadText(file);
 
-    kind.delete_all();
-    kind.cycle().RunInBackground(false);
-    WaitForRun(kind);
-    EXPECT_EQ(kind.cycle().LastStatus().find("retenue"), std::string::npos) << kind.cycle().LastStatus();
-    EXPECT_EQ(ReadText(Cloud() / kind.cloud_file).rfind("#end\t0\t", 0), 0u) << "the cloud file keeps rows";
-    Machine(a_);
-    kind.cycle().RunInBackground(false);
-    WaitForRun(kind);
-    EXPECT_EQ(kind.cycle().LastStatus().find("retenue"), std::string::npos) << kind.cycle().LastStatus();
-    EXPECT_EQ(kind.count(), 0u);
-    EXPECT_NE(kind.cycle().Run(false).find("à jour"), std::string::npos);
+      kind.delete_all();
+      kind.cycle().RunInBackground(false);
+      WaitForRun(kind);
+      EXPECT_EQ(kind.cycle().LastStatus().find("retenue"), std::string::npos) << kind.cycle().LastStatus();
+      EXPECT_EQ(ReadText(file).rfind("#end\t0\t", 0), 0u) << "the cloud file keeps rows";
+      Machine(a_);
+      if (at_once) {
+        // A wrote over the start; the sync tool kept A's file.
+        const std::string b_wrote = ReadText(file);
+        WriteText(file, start);
+        kind.add_one();
+        kind.cycle().Run(false);
+        WriteText(Cloud() / (fs::path(kind.cloud_file).stem().string() + ".sync-conflict-20261218-101010-ABC" +
+                             fs::path(kind.cloud_file).extension().string()),
+                  b_wrote);
+      }
+      for (testsupport::SyncMachine* m : {&a_, &b_}) {
+        Machine(*m);
+        kind.cycle().RunInBackground(false);
+        WaitForRun(kind);
+        EXPECT_EQ(kind.cycle().LastStatus().find("retenue"), std::string::npos) << kind.cycle().LastStatus();
+        EXPECT_EQ(kind.count(), at_once ? 1u : 0u);
+        EXPECT_NE(kind.cycle().Run(false).find("à jour"), std::string::npos);
+      }
+    }
   }
   clock_.Advance(1);
   EXPECT_TRUE(asked_.empty());
