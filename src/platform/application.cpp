@@ -38,6 +38,7 @@ struct Application::Impl {
   GRef<GtkApplication> app;
   SignalSet signals;
   bool running = false;  // primary instance, between startup and shutdown
+  bool started = false;  // this run's application object became the first instance
   bool quit_when_last_window_closes = true;
   int holds_before_run = 0;
   bool preload_driver = false;  // once registered as the first instance
@@ -61,6 +62,7 @@ struct ApplicationEvents {
     timeline::Note("start: toolkit up");
     auto* a = static_cast<Application*>(data);
     a->impl_->running = true;
+    a->impl_->started = true;
     // The toolkit's start gives the class the program name with a capital:
     // put the name given back, before any window exists.
     if (!ProgramName().empty()) gdk_set_program_class(ProgramName().c_str());
@@ -125,8 +127,32 @@ Application::~Application() {
   if (CurrentApp() == this) CurrentApp() = nullptr;
 }
 
+namespace {
+// A launch hands its arguments over to the first instance. When that one ends
+// without answering (killed, or dying, as the launch spoke to it), the
+// arguments were never taken: the launch tries again, so that it starts on its
+// own or reaches whichever instance holds the id by then. Bounded: a first
+// instance that lives on but never answers is not asked without end.
+constexpr int kHandOverTries = 3;
+}  // namespace
+
 int Application::Run(int argc, char** argv) {
   UseX11Backend();
+  const int holds = impl_->holds_before_run;
+  int code = 0;
+  for (int attempt = 0; attempt < kHandOverTries; ++attempt) {
+    impl_->holds_before_run = holds;
+    code = RunOnce(argc, argv);
+    // Run as the first instance, or handed over and answered.
+    if (impl_->started || code == 0) break;
+    impl_->signals.DisconnectAll();
+    impl_->app.Reset();
+  }
+  return code;
+}
+
+int Application::RunOnce(int argc, char** argv) {
+  impl_->started = false;
   auto flags = GApplicationFlags(G_APPLICATION_HANDLES_COMMAND_LINE | G_APPLICATION_HANDLES_OPEN);
   impl_->bus = SessionBus();
   if (!impl_->bus) flags = GApplicationFlags(flags | G_APPLICATION_NON_UNIQUE);

@@ -32,7 +32,9 @@ class Application {
   // A launch that hands its arguments over starts none.
   void PreloadDriverOnceRegistered();
   // Runs the event loop until the application quits; returns the exit code.
-  // In a second instance this hands argv over to the first and returns at once.
+  // In a second instance this hands argv over to the first and returns at once;
+  // should the first end without taking them, this launch starts on its own
+  // (or hands them to the instance that took its place).
   // Without a session bus the application runs on its own (not unique).
   int Run(int argc, char** argv);
   // Asks every open window to close as the application quits (see
@@ -80,6 +82,8 @@ class Application {
   virtual void Event_Quitting() {}
 
  private:
+  // One application object's run: Run's, as the first instance or handing over.
+  int RunOnce(int argc, char** argv);
   void ExportMenuBar();
   void RunExportedItem(std::size_t number);
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,6 +98,90 @@ TEST_F(ApplicationTest, AskedToPreloadTheDriverAFirstInstanceStartsItOnceRegiste
   EXPECT_TRUE(started_by_opening);
   EXPECT_TRUE(platform::driver_preload::WaitForEnd(testsupport::kWaitMs));
   EXPECT_NE(platform::driver_preload::Result().thread, std::thread::id());
+}
+
+// An instance that holds the id and ends without an answer as a launch speaks
+// to it: one killed as the next launch came. It answers the launch's look at
+// its actions first when told to, and so ends at the hand-over itself.
+class EndingFirstInstance {
+ public:
+  explicit EndingFirstInstance(bool lists_its_actions) : lists_its_actions_(lists_its_actions) {
+    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!address) return;
+    bus_ = g_dbus_connection_new_for_address_sync(
+        address,
+        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    g_free(address);
+    if (!bus_) return;
+    g_dbus_connection_set_exit_on_close(bus_, FALSE);
+    g_dbus_connection_add_filter(bus_, &EndingFirstInstance::Incoming, this, nullptr);
+    constexpr guint32 kDoNotQueue = 4, kPrimaryOwner = 1;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+        g_variant_new("(su)", OwnId().c_str(), kDoNotQueue), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1,
+        nullptr, nullptr);
+    if (!reply) return;
+    guint32 answer = 0;
+    g_variant_get(reply, "(u)", &answer);
+    g_variant_unref(reply);
+    owns_ = answer == kPrimaryOwner;
+  }
+  ~EndingFirstInstance() {
+    if (bus_) g_object_unref(bus_);
+  }
+  bool Owns() const { return owns_; }
+  // The call it ended at, "" before any.
+  std::string EndedAt() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return ended_at_;
+  }
+
+ private:
+  // On the bus's own thread.
+  static GDBusMessage* Incoming(GDBusConnection* bus, GDBusMessage* message, gboolean incoming, gpointer data) {
+    auto* self = static_cast<EndingFirstInstance*>(data);
+    if (!incoming || g_dbus_message_get_message_type(message) != G_DBUS_MESSAGE_TYPE_METHOD_CALL) return message;
+    std::lock_guard<std::mutex> hold(self->lock_);
+    if (!self->ended_at_.empty()) return message;
+    const std::string member = g_dbus_message_get_member(message) ? g_dbus_message_get_member(message) : "";
+    if (self->lists_its_actions_ && member == "DescribeAll") {
+      GDBusMessage* reply = g_dbus_message_new_method_reply(message);
+      g_dbus_message_set_body(reply, g_variant_new_parsed("(@a{s(bgav)} {},)"));
+      g_dbus_connection_send_message(bus, reply, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
+      g_object_unref(reply);
+    } else {
+      self->ended_at_ = member;
+      g_dbus_connection_close(bus, nullptr, nullptr, nullptr);
+    }
+    g_object_unref(message);
+    return nullptr;
+  }
+  const bool lists_its_actions_;
+  GDBusConnection* bus_ = nullptr;
+  bool owns_ = false;
+  mutable std::mutex lock_;
+  std::string ended_at_;
+};
+
+// The launch's file is never lost with the instance it was handed to, whenever
+// that one ends: the launch opens it itself.
+TEST_F(ApplicationTest, ALaunchWhoseFirstInstanceEndsUnansweredOpensItsArgumentsItself) {
+  const struct {
+    bool lists_its_actions;
+    const char* ended_at;
+  } cases[] = {{false, "DescribeAll"}, {true, "CommandLine"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ended_at);
+    EndingFirstInstance first(c.lists_its_actions);
+    ASSERT_TRUE(first.Owns());
+    TestApp app;
+    EXPECT_EQ(RunWith(app, {"dorv-web", "/tmp/film.mkv.rezuvid"}), 0);
+    EXPECT_EQ(first.EndedAt(), c.ended_at);
+    EXPECT_EQ(app.log, (std::vector<std::string>{"opening", "open", "quitting"}));
+    EXPECT_EQ(app.items, std::vector<std::string>{"/tmp/film.mkv.rezuvid"});
+  }
 }
 
 // What a desktop's menu client reads of a model: the items that run an action, through every
