@@ -1,8 +1,10 @@
 #include "app/service_hooks.h"
 
 #include <functional>
+#include <memory>
 
 #include "autofill/autofill.h"
+#include "core/list_files.h"
 #include "core/main_windows.h"
 #include "core/settings.h"
 #include "core/store_hooks.h"
@@ -38,12 +40,22 @@ std::function<Store&()> InUse(Store& (Profile::*store)()) {
   return [store]() -> Store& { return (Profile::Current().*store)(); };
 }
 
-// A message of a store for the user, over the window in front (on its own with none).
-void TellInFrontWindow(const std::string& message) {
-  MainWindow* front = nullptr;
+MainWindow* FrontWindow() {
   for (MainWindowHooks* window : MainWindows::FrontToBack())
-    if (!front && !window->IsClosing()) front = dynamic_cast<MainWindow*>(window);
-  platform::dialogs::Tell(message, front);
+    if (!window->IsClosing())
+      if (auto* front = dynamic_cast<MainWindow*>(window)) return front;
+  return nullptr;
+}
+
+// A message of a store for the user, over the window in front (on its own with none).
+void TellInFrontWindow(const std::string& message) { platform::dialogs::Tell(message, FrontWindow()); }
+
+// The one message naming the damaged data files: while it is on the screen,
+// its text grows with the files read since, rather than a second one coming.
+void TellFilesDamaged(const std::string& message) {
+  static std::shared_ptr<platform::dialogs::OpenMessage> shown;
+  if (shown && shown->Showing()) return shown->SetText(message);
+  shown = platform::dialogs::TellOpen(message, FrontWindow(), [] { Settings::DamagedFilesMessageClosed(); });
 }
 
 }  // namespace
@@ -80,7 +92,7 @@ void ConnectServiceHooks() {
       .saveFailed = TellInFrontWindow,
       // Read before the first window opens: said over it, once it is there.
       .filesDamaged =
-          [](const std::string& message) { MainWindows::WhenOneIsOpen([message] { TellInFrontWindow(message); }); },
+          [](const std::string& message) { MainWindows::WhenOneIsOpen([message] { TellFilesDamaged(message); }); },
   });
   Settings::UseValues(InUse(&Profile::SettingValues));
   Settings::UseSites(InUse(&Profile::SiteLists));

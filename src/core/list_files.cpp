@@ -39,6 +39,7 @@ struct Damage {
 };
 std::map<std::string, Damage> mDamaged;   // by file name, for this run
 std::vector<std::string> mToTell;         // damaged since the last message, in order
+std::vector<std::string> mInMessage;      // named by the message on the screen, in order, until it is closed
 platform::TimerId mTellDamagedTimer = 0;
 
 // A line our writers could have made: no NUL, valid UTF-8.
@@ -118,16 +119,38 @@ std::string DamageText(const std::string& fileName, const Damage& damage) {
                 fileName, std::to_string(damage.rows), damage.aside);
 }
 
-// One message for the files damaged since the last one, after the current event (the reading of a store).
+// One file's line in a message naming several.
+std::string DamageLine(const std::string& fileName, const Damage& damage) {
+  if (damage.whole)
+    return damage.aside.empty()
+               ? Loc::F("« {1} » : illisible, ses valeurs par défaut sont utilisées.", fileName)
+               : Loc::F("« {1} » : illisible, ses valeurs par défaut sont utilisées ; l'original est gardé sous "
+                        "« {2} ».",
+                        fileName, damage.aside);
+  return Loc::F("« {1} » : lignes illisibles laissées de côté : {2} ; l'original est gardé sous « {3} ».", fileName,
+                std::to_string(damage.rows), damage.aside);
+}
+
+std::string DamagedFilesText(const std::vector<std::string>& fileNames) {
+  if (fileNames.size() == 1) return DamageText(fileNames.front(), mDamaged[fileNames.front()]);
+  std::string text = Loc::T("Plusieurs fichiers de données sont endommagés ; leurs lignes lisibles sont gardées :");
+  for (const std::string& fileName : fileNames) text += "\n" + DamageLine(fileName, mDamaged[fileName]);
+  return text;
+}
+
+// After the current event (the reading of a store): the message for the files
+// damaged since the last one. While that one is still on the screen, the
+// files found since join it: the hook shows the whole text in its place, so
+// that a start with several damaged files tells of them in one message.
 void TellDamaged() {
   mTellDamagedTimer = 0;
-  std::string message;
-  for (const std::string& fileName : std::exchange(mToTell, {})) {
-    Damage& damage = mDamaged[fileName];
-    damage.told = true;
-    message += (message.empty() ? "" : "\n") + DamageText(fileName, damage);
+  const std::vector<std::string> found = std::exchange(mToTell, {});
+  for (const std::string& fileName : found) {
+    mDamaged[fileName].told = true;
+    if (std::find(mInMessage.begin(), mInMessage.end(), fileName) == mInMessage.end())
+      mInMessage.push_back(fileName);
   }
-  if (!message.empty()) TellFilesDamaged(message);
+  if (!found.empty()) TellFilesDamaged(DamagedFilesText(mInMessage));
 }
 
 void ToTell(const std::string& fileName) {
@@ -459,6 +482,8 @@ void NoteDataFileRead(const DataFileRead& read) {
   if (read.bad_rows > 0) NoteBadRows(read.fileName, read.bad_rows);
 }
 
+void DamagedFilesMessageClosed() { mInMessage.clear(); }
+
 void NoteBadRows(const std::string& fileName, std::size_t rows) {
   if (rows == 0) return;
   Damage& damage = mDamaged[fileName];
@@ -576,6 +601,7 @@ void ForgetDamagedFiles() {
   mTellDamagedTimer = 0;
   mDamaged.clear();
   mToTell.clear();
+  mInMessage.clear();
   mUnreadable.clear();
 }
 }  // namespace testing

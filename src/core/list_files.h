@@ -41,6 +41,9 @@ std::size_t ParseList(std::string_view text, std::vector<std::string>& keys, std
 // are name + ".illisible", then ".illisible.2" and on: a later one never
 // replaces an earlier one, and the newest few are kept.
 std::optional<std::string> ReadDataFile(const std::string& fileName);
+// The message naming damaged files (the store hooks' filesDamaged) has gone:
+// files damaged later make a message of their own, no longer the same one.
+void DamagedFilesMessageClosed();
 // A store that found rows it could not take (a field missing, a value out of
 // its form) in a file read: they count with the damaged ones, the file is
 // copied aside once and the user told.

@@ -26,7 +26,9 @@ struct StoreHooks {
   // user that names what is not saved. Told once per file until it is written.
   std::function<void(const std::string& message)> saveFailed;
   // Files of the data folder were damaged or not files at all: the message
-  // naming them, the rows left out and where the originals are kept.
+  // naming them, the rows left out and where the originals are kept. Until
+  // DamagedFilesMessageClosed (list_files.h), each call holds the whole text of
+  // the one message, the files found since added: it replaces the text shown.
   std::function<void(const std::string& message)> filesDamaged;
 };
 

@@ -326,13 +326,13 @@ void OnAnswered(GtkDialog*, gint response, gpointer data) {
 // Shows the dialog over parent without holding the other windows and
 // destroys it once answered; answered gets the response. An unasked dialog
 // shows once the typing pauses.
-void ShowDialog(GtkWidget* dialog, std::vector<int> responses, Window* parent, bool unasked,
-                const std::function<void(std::function<void()>)>& on_shown, int cancel,
-                std::function<void(int)> answered) {
+Showing* ShowDialog(GtkWidget* dialog, std::vector<int> responses, Window* parent, bool unasked,
+                    const std::function<void(std::function<void()>)>& on_shown, int cancel,
+                    std::function<void(int)> answered) {
   Showing* showing = Prepare(dialog, std::move(responses), parent, unasked, on_shown, cancel).release();
   showing->answered = std::move(answered);
   g_signal_connect(dialog, "response", G_CALLBACK(OnAnswered), showing);
-  if (showing->closed_early) return;
+  if (showing->closed_early) return showing;
   auto show = [showing, open = showing->open] {
     if (*open && !showing->answer) gtk_window_present(GTK_WINDOW(showing->dialog));
   };
@@ -340,6 +340,7 @@ void ShowDialog(GtkWidget* dialog, std::vector<int> responses, Window* parent, b
     unasked::AfterTypingPause(show);
   else
     show();
+  return showing;
 }
 
 }  // namespace
@@ -361,6 +362,57 @@ void ShowMessage(const std::string& message, Window* parent, bool unasked) {
 void Alert(const std::string& message, Window* parent) { ShowMessage(message, parent, false); }
 
 void Tell(const std::string& message, Window* parent) { ShowMessage(message, parent, true); }
+
+namespace {
+
+using ShowingDialog = Showing;
+
+class ShownMessage : public OpenMessage {
+ public:
+  explicit ShownMessage(ShowingDialog* showing) : showing_(showing), open_(showing->open) {}
+  bool Showing() const override { return *open_ && !showing_->answer; }
+  void SetText(const std::string& text) override {
+    if (!Showing()) return;
+    g_object_set(showing_->dialog, "text", text.c_str(), nullptr);
+    // A press aimed at the text before never answers this one: its first moment starts again.
+    Quiet& quiet = showing_->quiet;
+    CancelTimer(quiet.timer);
+    quiet.timer = 0;
+    quiet.on = true;
+    if (gtk_widget_get_mapped(showing_->dialog)) quiet.timer = CallLater(unasked::kQuietMs, [&quiet] {
+      quiet.timer = 0;
+      quiet.on = false;
+    });
+  }
+
+ private:
+  ShowingDialog* showing_;
+  std::shared_ptr<bool> open_;  // false once the dialog is destroyed
+};
+
+// What a hook was told: never on the screen, so the next text is told anew.
+class HookedMessage : public OpenMessage {
+ public:
+  bool Showing() const override { return false; }
+  void SetText(const std::string&) override {}
+};
+
+}  // namespace
+
+std::shared_ptr<OpenMessage> TellOpen(const std::string& message, Window* parent, std::function<void()> closed) {
+  if (AlertHook()) {
+    AlertHook()(message);
+    if (closed) closed();
+    return std::make_shared<HookedMessage>();
+  }
+  GtkWidget* dialog =
+      gtk_message_dialog_new(nullptr, GtkDialogFlags(0), GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "%s", message.c_str());
+  Showing* showing = ShowDialog(dialog, {GTK_RESPONSE_OK}, parent, true, {}, GTK_RESPONSE_OK,
+                                [closed = std::move(closed)](int) {
+                                  if (closed) closed();
+                                });
+  return std::make_shared<ShownMessage>(showing);
+}
 
 namespace {
 

@@ -3,6 +3,7 @@
 // did; tests replace them with hooks so that nothing waits for a person.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,20 @@ void Alert(const std::string& message, Window* parent = nullptr);
 // (unasked.h): it waits for the typing to pause and drops what it is given in
 // its first moment.
 void Tell(const std::string& message, Window* parent = nullptr);
+// A message told as Tell tells it, without holding the program's windows,
+// whose text may change while it shows: what the person reads is the news of
+// the moment, in one message. Each change starts its first moment again, so
+// that a press meant for the text before never answers the new one.
+class OpenMessage {
+ public:
+  virtual ~OpenMessage() = default;
+  // Still on the screen, or waiting to show.
+  virtual bool Showing() const = 0;
+  // Puts text in place of its message, while it shows.
+  virtual void SetText(const std::string& text) = 0;
+};
+// closed is called once the message has gone.
+std::shared_ptr<OpenMessage> TellOpen(const std::string& message, Window* parent, std::function<void()> closed);
 
 // What a file dialog says and where it opens: its title (the program's name when none), and
 // the folder it starts in. A save dialog starts in the folder the last one of the run saved

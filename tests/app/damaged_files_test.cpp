@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -219,6 +220,43 @@ TEST_F(DamagedFilesTest, EachListFileKeepsItsGoodRowsTellsTheUserOnceAndLosesNoE
       }
     }
   }
+}
+
+// Files damaged at one start are read at moments of their own (the settings
+// first, the favorites on a worker, the session with the window): each one
+// found while the message is on the screen joins it, which then names every
+// file, its rows left out and its copy. Once it is closed, a file damaged later
+// makes a message of its own.
+TEST_F(DamagedFilesTest, FilesDamagedAtOneStartAreNamedInTheOneMessageOnTheScreen) {
+  WriteText(Path("reglages.txt"), "home\thttps://home.test/\nun-seul-champ\nengine\tQwant\n");
+  WriteText(Path("favoris.txt"),
+            "Un\thttps://a.test/\t\n" + std::string("Deux\thttps://b.test/\0\t\n", 23) + "Trois\thttps://c.test/\t\n");
+  ASSERT_EQ(mkfifo(Path("session.txt").c_str(), 0600), 0);
+  Settings::Load();
+  clock_.Advance(1);
+  testsupport::Favs().Load();
+  clock_.Advance(1);
+  EXPECT_TRUE(Settings::SessionURLs().empty());
+  clock_.Advance(1);
+  ASSERT_FALSE(alerts_.empty());
+  const std::string shown = alerts_.back();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 3) << shown;
+  for (const char* part : {"“reglages.txt”: unreadable lines left out: 1; the original is kept as "
+                           "“reglages.txt.illisible”.",
+                           "“favoris.txt”: unreadable lines left out: 1; the original is kept as "
+                           "“favoris.txt.illisible”.",
+                           "“session.txt”: cannot be read, its defaults are used; the original is kept as "
+                           "“session.txt.illisible”."})
+    EXPECT_NE(shown.find(part), std::string::npos) << shown;
+
+  Settings::DamagedFilesMessageClosed();
+  alerts_.clear();
+  WriteText(Path("zoom-sites.txt"), "a.test\t1.5\nb.test\n");
+  Settings::LoadSiteZoom();
+  clock_.Advance(1);
+  ASSERT_EQ(alerts_.size(), 1u);
+  EXPECT_NE(alerts_[0].find("zoom-sites.txt"), std::string::npos) << alerts_[0];
+  EXPECT_EQ(alerts_[0].find("favoris.txt"), std::string::npos) << alerts_[0];
 }
 
 // Copies of one file damaged at every start: each is kept under a number of

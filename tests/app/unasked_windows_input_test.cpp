@@ -111,6 +111,13 @@ TEST_F(UnaskedWindowsInputTest, KeysTypedIntoTheAddressFieldAsOneAppearsAnswerNo
   };
   MainWindow* window = nullptr;
   const std::vector<Case> cases = {
+      {"the message naming damaged data files",
+       [] {
+         Settings::testing::ForgetDamagedFiles();
+         testsupport::WriteText(Settings::DataFolder() / "session.txt", "onglet\thttps://a.test/\nun-seul-champ\n");
+       },
+       [] { Settings::SessionURLs(); },
+       [] { return Settings::SessionURLs() == std::vector<std::string>{"https://a.test/"}; }},
       {"the held deletion of 12 favorites", [&] { FavoritesGoneFromTheCloud(); },
        [] { FavSync::Cycle().RunInBackground(false); },
        [] { return testsupport::Favs().URLs().size() == std::size_t{kFavorites}; }},
