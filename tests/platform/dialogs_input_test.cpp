@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,11 @@
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/process.h"
+#include "platform/unasked.h"
 #include "platform/window.h"
+#include "pointer_input.h"
 #include "support/display.h"
+#include "support/virtual_clock.h"
 #include "support/window_manager.h"
 
 namespace {
@@ -130,6 +135,36 @@ TEST_F(DialogsInputTest, QuestionsAndMessagesCanBeMovedAndClosedButNeverMinimise
       EXPECT_EQ(actions.find(refused), std::string::npos) << refused << " in " << actions;
     ASSERT_TRUE(WaitUntil([] { return AllowedActions().empty(); })) << "closed";
   }
+}
+
+// A message told unasked whose text grows while it shows: a click given just
+// after the change was aimed at the text before, and answers nothing; past the
+// new first moment, a click closes it.
+TEST_F(DialogsInputTest, AMessageWhoseTextChangesDropsTheClickOfItsNewFirstMoment) {
+  testsupport::VirtualClock clock;
+  dialogs::testing::ShownDialog* shown = nullptr;
+  dialogs::testing::SetShownHook([&](dialogs::testing::ShownDialog& dialog) { shown = &dialog; });
+  bool closed = false;
+  const std::shared_ptr<dialogs::OpenMessage> message = dialogs::TellOpen("Un fichier.", nullptr, [&] { closed = true; });
+  ASSERT_TRUE(WaitUntil([&] { return shown != nullptr; }));
+  clock.Advance(platform::unasked::kQuietMs);
+  auto click_ok = [&] {
+    const std::optional<platform::Rect> at = shown->ButtonOnScreen(0);
+    ASSERT_TRUE(at.has_value());
+    ASSERT_TRUE(testinput::MovePointerTo(at->x + at->width / 2, at->y + at->height / 2));
+    ASSERT_TRUE(testinput::Xdo({"click", "1"}));
+  };
+
+  message->SetText("Un fichier.\nUn autre fichier.");
+  click_ok();
+  ASSERT_TRUE(WaitUntil([&] { return closed || shown->Dropped() == 1; }));
+  ASSERT_FALSE(closed) << "answered by a click meant for the text before";
+  EXPECT_TRUE(message->Showing());
+
+  clock.Advance(platform::unasked::kQuietMs);
+  click_ok();
+  EXPECT_TRUE(WaitUntil([&] { return closed; }));
+  EXPECT_FALSE(message->Showing());
 }
 
 TEST_F(DialogsInputTest, AQuestionsHeadingIsFlushWithItsTextInBothLooksAndLanguages) {
