@@ -106,35 +106,28 @@ std::string SetAside(const std::string& fileName, bool copy) {
   return aside.filename().string();
 }
 
-// The message for one damaged file.
-std::string DamageText(const std::string& fileName, const Damage& damage) {
+// The words for one damaged file: a message of its own, or a line of one naming several.
+std::string DamageText(const std::string& fileName, const Damage& damage, bool alone) {
+  if (damage.whole && damage.aside.empty())
+    return Loc::F(alone ? "Le fichier « {1} » est illisible : ses valeurs par défaut sont utilisées."
+                        : "« {1} » : illisible, ses valeurs par défaut sont utilisées.",
+                  fileName);
   if (damage.whole)
-    return damage.aside.empty()
-               ? Loc::F("Le fichier « {1} » est illisible : ses valeurs par défaut sont utilisées.", fileName)
-               : Loc::F("Le fichier « {1} » est illisible : ses valeurs par défaut sont utilisées. L'original est "
-                        "gardé sous « {2} ».",
-                        fileName, damage.aside);
-  return Loc::F("Le fichier « {1} » est endommagé : lignes illisibles laissées de côté : {2}. Les autres sont "
-                "gardées, et l'original sous « {3} ».",
+    return Loc::F(alone ? "Le fichier « {1} » est illisible : ses valeurs par défaut sont utilisées. L'original est "
+                          "gardé sous « {2} »."
+                        : "« {1} » : illisible, ses valeurs par défaut sont utilisées ; l'original est gardé sous "
+                          "« {2} ».",
+                  fileName, damage.aside);
+  return Loc::F(alone ? "Le fichier « {1} » est endommagé : lignes illisibles laissées de côté : {2}. Les autres sont "
+                        "gardées, et l'original sous « {3} »."
+                      : "« {1} » : lignes illisibles laissées de côté : {2} ; l'original est gardé sous « {3} ».",
                 fileName, std::to_string(damage.rows), damage.aside);
 }
 
-// One file's line in a message naming several.
-std::string DamageLine(const std::string& fileName, const Damage& damage) {
-  if (damage.whole)
-    return damage.aside.empty()
-               ? Loc::F("« {1} » : illisible, ses valeurs par défaut sont utilisées.", fileName)
-               : Loc::F("« {1} » : illisible, ses valeurs par défaut sont utilisées ; l'original est gardé sous "
-                        "« {2} ».",
-                        fileName, damage.aside);
-  return Loc::F("« {1} » : lignes illisibles laissées de côté : {2} ; l'original est gardé sous « {3} ».", fileName,
-                std::to_string(damage.rows), damage.aside);
-}
-
 std::string DamagedFilesText(const std::vector<std::string>& fileNames) {
-  if (fileNames.size() == 1) return DamageText(fileNames.front(), mDamaged[fileNames.front()]);
+  if (fileNames.size() == 1) return DamageText(fileNames.front(), mDamaged[fileNames.front()], true);
   std::string text = Loc::T("Plusieurs fichiers de données sont endommagés ; leurs lignes lisibles sont gardées :");
-  for (const std::string& fileName : fileNames) text += "\n" + DamageLine(fileName, mDamaged[fileName]);
+  for (const std::string& fileName : fileNames) text += "\n" + DamageText(fileName, mDamaged[fileName], false);
   return text;
 }
 
