@@ -632,6 +632,7 @@ void BrowserTab::Event_DocumentComplete(const std::string& url) {
   if (web_->Zoom() != 1.0) web_->SetZoom(1.0);
   if (zoom_level_ != 1.0 && !is_pdf_) web_->RunScript("document.body.style.zoom='" + Numbers::Str(zoom_level_) + "';");
   if (is_pdf_ != was_pdf && owner_) owner_->PdfStateChanged(this);
+  nav_.PageLoaded(state_.PageURL());
   if (owner_) owner_->TabLoaded(this);
   if (!PrivateWindow()) Favicons::RequestFor(*this);
 }

@@ -315,7 +315,7 @@ void MainWindow::TabURLChanged(BrowserTab* tab) {
 }
 
 void MainWindow::TabLoaded(BrowserTab* tab) {
-  if (tab) TabReports::TabLoaded(*this, tab->State(), tab->Navigation().Www());
+  if (tab) TabReports::TabLoaded(*this, tab->State());
   // A visit here is in every window's history; a private one is in none.
   if (!IsPrivate) RefreshReadyPagesEverywhere();
 }

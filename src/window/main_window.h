@@ -213,11 +213,6 @@ class MainWindow : public platform::Window,
   // address goes to the desktop, anything else is normalised and loaded in
   // the current tab 10 ms later.
   void NavigateTo(const std::string& text) override;
-  // The address to load for a typed text: a scheme added to a host-like
-  // text, a search of the chosen engine for any other; "" for a blank text.
-  static std::string NormalizeURL(const std::string& text);
-  // The chosen engine's search address, without its query.
-  static std::string EngineURL();
   // The typed address waiting to load.
   WindowNavigation& Navigation() { return nav_; }
   // The home address, else the new-tab page, in the current tab.

@@ -29,6 +29,7 @@
 #include "platform/webview.h"
 #include "privacy/private_mode.h"
 #include "tab/browser_tab.h"
+#include "tab/typed_address.h"
 #include "tabs/tab_layout.h"
 #include "tabs/tab_overview.h"
 #include "window/main_window.h"
@@ -115,7 +116,7 @@ NewTabPage::Inputs MainWindow::NewTabInputs() {
   NewTabPage::Inputs inputs;
   inputs.weather = Settings::Current().ShowWeather;
   inputs.engine_name = Settings::Current().EngineName;
-  inputs.engine_url = EngineURL();
+  inputs.engine_url = TypedAddress::EngineURL();
   inputs.config = Settings::Current().NewTabConfig;
   inputs.background = NewTabBackground::PageAddress();
   // A private window never shows this page: the downloads of private windows are none of its.
@@ -332,7 +333,7 @@ void MainWindow::ReleaseReadyPages(bool spare) {
 
 void MainWindow::ShowPrivatePage(BrowserTab* tab) {
   if (!tab) return;
-  const std::string url = PageFile::Write("rezuvid_prive.html", PrivateMode::NewTabPageHTML(EngineURL()));
+  const std::string url = PageFile::Write("rezuvid_prive.html", PrivateMode::NewTabPageHTML(TypedAddress::EngineURL()));
   if (url.empty()) return;
   tab->State().Retitle(Loc::T("Navigation privée"));
   tab->LoadURL(url);

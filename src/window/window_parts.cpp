@@ -30,6 +30,7 @@
 #include "prefs/prefs_ahead.h"
 #include "siteperms_ui/permission_questions.h"
 #include "tab/browser_tab.h"
+#include "tab/typed_address.h"
 #include "tabs/split_view.h"
 #include "tabs/tab_layout.h"
 #include "tabs/tab_overview.h"
@@ -104,7 +105,7 @@ class WindowAddressHost final : public AddressBarHost {
     if (tab->HasView()) page.certificate_trusted = platform::CertificateTrusted(tab->Web());
     return page;
   }
-  std::string NormalizeURL(const std::string& text) override { return MainWindow::NormalizeURL(text); }
+  std::string NormalizeURL(const std::string& text) override { return TypedAddress::Normalize(text).url; }
   void RepaintCapsule() override { c_.ToolbarLayer.Invalidate(); }
   void ShowSiteInfo() override { w_.ShowSiteInfo(); }
 
