@@ -35,6 +35,7 @@
 #include "window/closing_session.h"
 #include "window/start_tabs.h"
 #include "window/window_parts.h"
+#include "window/window_tab_place.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ MainWindow::MainWindow(Profile& profile, const WindowOptions& options)
       profile_(profile),
       parts_(std::make_unique<WindowParts>(*this, static_cast<MainWindowDesign&>(*this))),
       opening_(options) {
+  place_ = std::make_unique<Place>(*this);
   tabs_.Observe([this](const WindowTabs<BrowserTab>::Change& change) {
     if (change.kind == WindowTabs<BrowserTab>::Change::Removed) TabLeft(*change.tab);
     if (change.kind != WindowTabs<BrowserTab>::Change::Selected) SessionTabs::SaveSessionSoon(*this);
@@ -282,10 +284,6 @@ void MainWindow::NewTab(const std::string& url) {
     tab->Web().NoteNextDraw("new tab: view drawn");
 }
 
-void MainWindow::OpenLinkInNewTab(BrowserTab* tab, const std::string& url, bool in_front) {
-  if (tab) TabList::OpenLink(*this, tab->State(), url, in_front);
-}
-
 void MainWindow::NewTabAsleep(const std::string& url) { TabList::AddAsleep(*this, url); }
 
 void MainWindow::SelectTab(int index) { TabList::SelectTab(*this, index); }
@@ -295,39 +293,6 @@ void MainWindow::ReceiveTab(const std::string& url) {
   NewTab(url);
   if (BrowserTab* tab = CurrentTab(); tab && AppModeID.empty()) tab->HandedOver(url);
   Present();
-}
-
-void MainWindow::TabStateChanged(BrowserTab* tab) {
-  if (tab) TabReports::TabStateChanged(*this, tab->State());
-  parts_->Questions().PageMoved();  // a question of the page that went closes
-}
-
-void MainWindow::TabProgress(BrowserTab* tab, std::int64_t percent) {
-  if (tab) TabReports::TabProgress(*this, tab->State(), percent);
-}
-
-void MainWindow::TabTitleChanged(BrowserTab* tab) {
-  if (tab) TabReports::TabTitleChanged(*this, tab->State());
-}
-
-void MainWindow::TabURLChanged(BrowserTab* tab) {
-  if (tab) TabReports::TabURLChanged(*this, tab->State());
-}
-
-void MainWindow::TabLoaded(BrowserTab* tab) {
-  if (tab) TabReports::TabLoaded(*this, tab->State());
-  // A visit here is in every window's history; a private one is in none.
-  if (!IsPrivate) RefreshReadyPagesEverywhere();
-}
-
-void MainWindow::PdfStateChanged(BrowserTab* tab) {
-  if (IsClosing()) return;
-  if (tab == CurrentTab()) RefreshUI();
-}
-
-void MainWindow::ShowHomeInTab(BrowserTab* tab) {
-  if (IsClosing() || !tab) return;
-  ShowNewTabPage(tab);
 }
 
 void MainWindow::AddHistory(const std::string& title, const std::string& url) {

@@ -33,8 +33,7 @@ void MainWindow::OpenOwnPageTab(const std::string& url, const std::string& title
   NewTab(url);
   BrowserTab* tab = CurrentTab();
   if (!tab || tabs_.Count() == before) return;
-  tab->State().Retitle(title);
-  TabTitleChanged(tab);
+  tab->Retitle(title);
 }
 
 void MainWindow::OpenHistoryPage() {
@@ -57,8 +56,7 @@ void MainWindow::ShowHistoryPage(BrowserTab* tab) {
   if (IsClosing() || !HasTab(tab)) return;
   const std::string url = HistoryPage::WritePage();
   if (url.empty()) return;
-  tab->State().Retitle(Loc::T("Historique"));
-  TabTitleChanged(tab);
+  tab->Retitle(Loc::T("Historique"));
   tab->LoadURL(url);
 }
 
@@ -82,8 +80,7 @@ void MainWindow::ShowNotesPage(BrowserTab* tab) {
   if (IsClosing() || !HasTab(tab)) return;
   const std::string url = NotesPage::WritePage(profile_.Notes());
   if (url.empty()) return;
-  tab->State().Retitle(Loc::T("Notes"));
-  TabTitleChanged(tab);
+  tab->Retitle(Loc::T("Notes"));
   tab->LoadURL(url);
 }
 

@@ -184,7 +184,7 @@ TEST_F(MainWindowTest, TheChromeFollowsTheCurrentTab) {
   MainWindowProbe::Address(*window).EndEditing();
   window->NewTab("");
   ASSERT_TRUE(WaitUntil([&] { return OwnPage::IsNewTab(window->CurrentTab()->State().PageURL()); }));
-  window->TabLoaded(window->CurrentTab());
+  window->CurrentTab()->Signals().loaded.Tell(*window->CurrentTab());
   EXPECT_EQ(MainWindowProbe::Address(*window).Text(), "");
   EXPECT_FALSE(MainWindowProbe::Controls(*window).AddressDisplay.IsVisible());
   EXPECT_EQ(MainWindowProbe::Controls(*window).FavStar.Tooltip(), "");
