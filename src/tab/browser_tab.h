@@ -4,6 +4,7 @@
 // it), its document and title events, and its signals to whoever follows it.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -124,6 +125,40 @@ class BrowserTab : private LinkProbeOwner {
   void BeginAtZoom(double level) { zoom_level_ = level; }
   // True, and counted, when the page may post one more notification now.
   bool TakeNotificationTurn(std::int64_t now_ms) { return notif_budget_.Take(now_ms); }
+
+  // ---- the tab's commands ----
+  // Stops the load under way, and its watchdog: false when none was.
+  bool Stop();
+  // Reloads what the page is: the error page tries the address that failed
+  // again, a start or bookmarks page is written anew (signal rewrite), any
+  // other page loads its address again.
+  void Reload();
+  // The machine woke: the error page reloads, a web page still loading starts
+  // again, any other web page hears that the network is back.
+  void Recover();
+  bool CanGoBack() const;
+  bool CanGoForward() const;
+  // Nothing when the history has no step that way.
+  void GoBack();
+  void GoForward();
+  // Runs script in the page, in world when named; done, when given, gets its result.
+  void RunScript(const std::string& script, std::function<void(const platform::ScriptResult&)> done = nullptr);
+  void RunScriptIn(const std::string& world, const std::string& script,
+                   std::function<void(const platform::ScriptResult&)> done = nullptr);
+  // Finds text in the page, at most max_matches counted (counted learns how
+  // many); FindStep moves to the next or previous match; FindFinish ends it.
+  void FindStart(const std::string& text, unsigned max_matches, bool typing, std::function<void(int)> counted);
+  void FindStep(bool backwards);
+  void FindFinish();
+  // The page's zoom, clamped to 0.3 .. 3 and rounded to a tenth, remembered
+  // for its site outside private windows and PDFs.
+  void Zoom(double factor);
+  // Takes the highlights off a web page shown and lays the stored ones again.
+  void ReapplyNotes();
+  // The own page the tab shows that its window writes, if any.
+  static std::optional<WrittenPage> WrittenPageAt(const std::string& url);
+  // The error page shows, for the address in Navigation().ErrorFor().
+  bool ShowsErrorPage() const;
 
   // ---- operations ----
   // The user-agent string of this tab.

@@ -30,7 +30,6 @@
 #include "tabs/session_tabs.h"
 #include "tabs/tab_list.h"
 #include "tabs/tab_overview.h"
-#include "tabs/tab_reports.h"
 #include "webapps/webapps.h"
 #include "window/closing_session.h"
 #include "window/start_tabs.h"
@@ -299,35 +298,9 @@ void MainWindow::AddHistory(const std::string& title, const std::string& url) {
   VisitHistory::Record(title, url, IsPrivate);
 }
 
-void MainWindow::ReloadTab(BrowserTab* tab) {
-  if (!tab) return;
-  if (!tab->Navigation().ErrorFor().empty() && Text::ContainsNoCase(tab->State().PageURL(), "rezuvid_erreur.html")) {
-    tab->LoadURL(tab->Navigation().TakeFailed());
-  } else if (IsStartPage(tab->State().PageURL())) {
-    ShowNewTabPage(tab);
-  } else if (OwnPage::IsOwn(tab->State().PageURL()) && Text::ContainsNoCase(tab->State().PageURL(), "rezuvid_signets")) {
-    ShowBookmarksPage(tab);
-  } else if (!tab->State().PageURL().empty()) {
-    tab->LoadURL(tab->State().PageURL());
-  }
-}
-
 void MainWindow::RecoverAfterWake() {
   if (IsClosing()) return;
-  for (const auto& t : tabs_) {
-    BrowserTab* tab = t.get();
-    if (!tab->HasView()) continue;  // a tab restored asleep has no page to recover
-    bool web_page = Text::StartsWithNoCase(tab->State().PageURL(), "http");
-    if (!tab->Navigation().ErrorFor().empty() && Text::ContainsNoCase(tab->State().PageURL(), "rezuvid_erreur.html")) {
-      ReloadTab(tab);
-    } else if (tab->State().IsLoading() && web_page) {
-      tab->Web().Stop();
-      tab->State().EndLoad();
-      tab->LoadURL(tab->State().PageURL());
-    } else if (web_page) {
-      tab->Web().RunScript("try{window.dispatchEvent(new Event('online'));}catch(e){}");
-    }
-  }
+  for (const auto& tab : tabs_) tab->Recover();
 }
 
 void MainWindow::RefreshDevSettings() {

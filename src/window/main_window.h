@@ -240,9 +240,6 @@ class MainWindow : public platform::Window,
   // made to send it (or handed over by another window without a tab), queued
   // to run 1 ms later. The highlights' commands never come this way.
   void QueuePageCommand(BrowserTab* tab, const std::string& url);
-  // Reloads a tab: the failed address of an error page, a fresh new-tab or
-  // bookmarks page, else the page shown.
-  void ReloadTab(BrowserTab* tab);
 
   // ---- the program's own pages (files "rezuvid_..." in the temporary folder) ----
   // What the window keeps of the pages it wrote.

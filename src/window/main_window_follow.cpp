@@ -41,6 +41,12 @@ void MainWindow::Follow(BrowserTab& tab) {
   s.home.Observe(this, [this](BrowserTab& t) {
     if (!WindowClosed) ShowNewTabPage(&t);
   });
+  s.rewrite.Observe(this, [this](BrowserTab& t, WrittenPage page) {
+    if (page == WrittenPage::Start)
+      ShowNewTabPage(&t);
+    else
+      ShowBookmarksPage(&t);
+  });
   s.pageCommand.Observe(this, [this](BrowserTab& t, const std::string& url) { QueuePageCommand(&t, url); });
   s.newTab.Observe(this, [this](const std::string& url) { NewTab(url); });
   s.linkInNewTab.Observe(this, [this](BrowserTab& t, const std::string& url, bool in_front) {

@@ -59,7 +59,7 @@ class TabCommandHost final : public TabCommands::Host {
   void SendBookmarkRows(BrowserTab* tab, int from, const std::string& version) override {
     if (!tab || !w_->HasTab(tab) || !tab->HasView() || !BookmarkFile::IsPageURL(tab->State().PageURL())) return;
     const std::string script = BookmarkPage::RowsScript(profile_.Favorites(), from, version);
-    if (!script.empty()) tab->Web().RunScript(script);
+    if (!script.empty()) tab->RunScript(script);
   }
   platform::Window* DialogParent() override { return w_; }
   void ShowHistoryPage(BrowserTab* tab) override { w_->ShowHistoryPage(tab); }
@@ -69,7 +69,7 @@ class TabCommandHost final : public TabCommands::Host {
       const std::string& url = tab->State().PageURL();
       if (tab->HasView() &&
           (Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://")))
-        tab->Web().RunScriptIn(PageNotes::kScriptWorld, PageNotes::ClearScript());
+        tab->RunScriptIn(PageNotes::kScriptWorld, PageNotes::ClearScript());
     }
   }
   void SetScrollNote(const std::string& id) override {
@@ -346,7 +346,7 @@ void MainWindow::NotifyPageActive(bool active) {
     if (!tab->HasView() || !OwnPage::IsOwn(tab->State().PageURL()) || !Text::ContainsNoCase(tab->State().PageURL(), "rezuvid_newtab"))
       continue;
     const bool shown = active && i == tabs_.CurrentIndex();
-    tab->Web().RunScript(std::string("window.dorvActive&&dorvActive(") + (shown ? "1" : "0") + ");");
+    tab->RunScript(std::string("window.dorvActive&&dorvActive(") + (shown ? "1" : "0") + ");");
   }
 }
 
