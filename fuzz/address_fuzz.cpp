@@ -5,17 +5,14 @@
 #include "core/own_page.h"
 #include "core/web_address.h"
 #include "fuzz_home.h"
-#include "tab/external_link.h"
 #include "tab/favicons.h"
 #include "tab/typed_address.h"
-#include "window/main_window.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzhome::Root();
   const std::string text(fuzzhome::Bytes(data, size));
-  ExternalLink::LooksLikeEmail(text);
-  ExternalLink::IsExternal(text);
-  const std::string url = MainWindow::NormalizeURL(text);
+  TypedAddress::Read(text);
+  const std::string url = TypedAddress::Normalize(text).url;
   for (const std::string& address : {text, url}) {
     TypedAddress::WwwVariant(address);
     TypedAddress::IsBareDomain(address);

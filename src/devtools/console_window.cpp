@@ -91,7 +91,7 @@ void ConsoleWindow::RunCode() {
   if (code.empty() || !Target) return;
   Append("> " + code);
   // A closed tab answers nothing, also while it waits to be destroyed (out of its window).
-  if (target_life_.expired() || !Target->Owner()) {
+  if (target_life_.expired() || !Target->Place()) {
     Append("< " + Loc::T("(aucun résultat)"));
     InputField.SetText("");
     return;

@@ -55,7 +55,7 @@ class BrowserTab::PolicyEnvironment : public LoadPolicy::Environment {
   bool LooksLikeDownload(const std::string& url) override { return DownloadManager::LooksLikeDownload(url); }
   bool MightBeDownload(const std::string& url) override { return DownloadManager::MightBeDownload(url); }
   bool IsAuthURL(const std::string& url) override { return DownloadManager::IsAuthURL(url); }
-  bool AllowDownloadBurst() override { return !tab_.owner_ || tab_.owner_->AllowDownloadBurst(); }
+  bool AllowDownloadBurst() override { return !tab_.place_ || tab_.place_->AllowDownloadBurst(); }
 
  private:
   BrowserTab& tab_;
@@ -68,17 +68,17 @@ class BrowserTab::NavigationTab : public TabNavigation::Tab {
   std::int64_t Begins() const override { return tab_.begin_count_; }
   bool Loading() const override { return tab_.State().IsLoading(); }
   bool Private() const override { return tab_.PrivateWindow(); }
-  bool Gone() const override { return !tab_.owner_ || tab_.owner_->IsClosing(); }
+  bool Gone() const override { return !tab_.place_ || tab_.place_->IsClosing(); }
   const platform::CertificateInfo* RefusedCertificateFor(const std::string& url) const override {
     return tab_.RefusedCertificateFor(url);
   }
   void Load(const std::string& url) override { tab_.LoadURL(url); }
   void LoadBegan(const std::string& title) override {
     tab_.State().BeginLoad(0);
-    if (title.empty()) return tab_.owner_->TabStateChanged(&tab_);
+    if (title.empty()) return tab_.signals_.loadState.Tell(tab_);
     if (!tab_.shown_title_) tab_.shown_title_ = tab_.State().PageTitle();
     tab_.State().Retitle(title);
-    tab_.owner_->TabStateChanged(&tab_);
+    tab_.signals_.loadState.Tell(tab_);
   }
   void ShowFailure(const std::string& page, const std::string& title) override {
     tab_.Web().Stop();
@@ -90,10 +90,10 @@ class BrowserTab::NavigationTab : public TabNavigation::Tab {
     return PageFile::Write(name, html, tab_.PrivateWindow());
   }
   void Status(const std::string& text) override {
-    if (tab_.owner_ && tab_.owner_->CurrentTab() == &tab_) tab_.owner_->ShowStatus(text);
+    if (tab_.place_ && tab_.place_->CurrentTab() == &tab_) tab_.signals_.status.Tell(text);
   }
   void EndStatus(const std::string& text) override {
-    if (tab_.owner_) tab_.owner_->EndStatus(text);
+    tab_.signals_.statusEnd.Tell(text);
   }
   void Stalled(const std::string& url) override { tab_.StartProbe(url, true); }
 
@@ -149,10 +149,10 @@ class BrowserTab::PermsTab : public SitePerms::Tab {
   std::map<std::string, bool>& PageAnswers() override { return page_answers_; }
   NotificationsKnown& KnownNotifications() override { return known_notifications_; }
   void AskUser(const std::string& host, std::shared_ptr<platform::PermissionRequest> request) override {
-    if (tab_.owner_) tab_.owner_->NotifAsk(&tab_, host, std::move(request));
+    tab_.signals_.permission.Tell(tab_, host, std::move(request));
   }
   void PostNotification(const std::string& host, const platform::PageNotification& shown) override {
-    if (tab_.owner_) tab_.owner_->NotifShow(&tab_, host, shown);
+    tab_.signals_.notification.Tell(tab_, host, shown);
   }
   // A new page: the answers were the last one's.
   void ForgetAnswers() { page_answers_.clear(); }
@@ -163,9 +163,9 @@ class BrowserTab::PermsTab : public SitePerms::Tab {
   NotificationsKnown known_notifications_;
 };
 
-BrowserTab::BrowserTab(TabOwner* owner, PageNotes::Store& notes, const platform::WebViewOptions& options,
+BrowserTab::BrowserTab(TabPlace* place, PageNotes::Store& notes, const platform::WebViewOptions& options,
                        bool view_later)
-    : owner_(owner),
+    : place_(place),
       notes_(notes),
       options_(options),
       print_(std::make_unique<PrintTab>(*this)),
@@ -180,7 +180,7 @@ BrowserTab::BrowserTab(TabOwner* owner, PageNotes::Store& notes, const platform:
 platform::WebView& BrowserTab::Web() {
   if (!web_) {
     MakeView();
-    if (owner_) owner_->ViewMade(this);
+    signals_.viewMade.Tell(*this);
   }
   return *web_;
 }
@@ -195,7 +195,7 @@ void BrowserTab::MakeView() {
     if (r.new_window) return platform::PolicyDecision::Allow;
     if (OpensInNewTab(r)) {
       // Shift brings it to the front, as on this desktop's browsers.
-      if (owner_) owner_->OpenLinkInNewTab(this, r.url, r.shift);
+      signals_.linkInNewTab.Tell(*this, r.url, r.shift);
       return platform::PolicyDecision::Cancel;
     }
     // Should the policy fail, a page command still never reaches the network.
@@ -212,7 +212,7 @@ void BrowserTab::MakeView() {
   web_->OnLoadFailed = [this](const platform::LoadError& e) { Event_LoadFailed(e); };
   web_->NewTabLinkCaption = Loc::T("Ouvrir le lien dans un nouvel onglet");
   web_->OnOpenLinkInNewTab = [this](const std::string& url) {
-    if (owner_ && LoadPolicy::PageMayOpen(url)) owner_->OpenLinkInNewTab(this, url, false);
+    if (LoadPolicy::PageMayOpen(url)) signals_.linkInNewTab.Tell(*this, url, false);
   };
   web_->OnLoadCommitted = [this] {
     committed_ = true;
@@ -241,12 +241,12 @@ void BrowserTab::MakeView() {
   };
   web_->OnTitleChanged = [this](const std::string& title) { Event_TitleChanged(title); };
   web_->OnPageFullscreenChanged = [this] {
-    if (owner_) owner_->PageFullscreenChanged(this);
+    signals_.fullscreen.Tell(*this);
   };
   web_->OnNewWindow = [this](const platform::NavigationRequest& r) -> platform::WebView* {
     // A link the user asked in a new tab opens as any other such link, whatever target the page gave it.
     if (OpensInNewTab(r)) {
-      if (owner_) owner_->OpenLinkInNewTab(this, r.url, r.shift);
+      signals_.linkInNewTab.Tell(*this, r.url, r.shift);
       return nullptr;
     }
     return Event_NewWindow(r.url);
@@ -286,7 +286,7 @@ bool BrowserTab::OpensInNewTab(const platform::NavigationRequest& r) {
 void BrowserTab::Event_LoadFailed(const platform::LoadError& e) {
   using Kind = platform::LoadErrorKind;
   if (e.kind == Kind::Cancelled || e.kind == Kind::Interrupted || e.url.empty() || OwnPage::IsOwn(e.url)) return;
-  if (state_.Sleeping() || !owner_) return;
+  if (state_.Sleeping() || !place_) return;
   nav_.Failed(e.url, e.kind == Kind::NameNotFound ? ErrorPage::Failure::NameNotFound
                      : e.kind == Kind::Refused    ? ErrorPage::Failure::Refused
                                                   : ErrorPage::Failure::NoAnswer);
@@ -324,7 +324,7 @@ void BrowserTab::Event_TlsFailure(const std::string& url, const platform::Certif
   failed_certificate_ = certificate;
   failed_certificate_url_ = url;
   // The engine may tell the refusal after the failed load itself.
-  if (owner_ && !state_.Sleeping()) nav_.CertificateRefused(url);
+  if (place_ && !state_.Sleeping()) nav_.CertificateRefused(url);
 }
 
 // ---- what the window and the tab's parts do to it ----
@@ -356,6 +356,11 @@ void BrowserTab::UseUserAgent(const std::string& kind) {
   Web().SetUserAgent(EffectiveUA());
 }
 
+void BrowserTab::Retitle(const std::string& title) {
+  state_.Retitle(title);
+  signals_.title.Tell(*this);
+}
+
 void BrowserTab::ZoomTo(double level) {
   zoom_level_ = level;
   if (is_pdf_) {
@@ -374,16 +379,16 @@ std::string BrowserTab::EffectiveUA() const {
 }
 
 bool BrowserTab::UserGesture(double seconds) const {
-  return AdShield::RecentInput(seconds) && AdShield::AppActive() && owner_ && owner_->CurrentTab() == this;
+  return AdShield::RecentInput(seconds) && AdShield::AppActive() && place_ && place_->CurrentTab() == this;
 }
 
 bool BrowserTab::PageGesture(double seconds) const { return UserGesture(seconds) && platform::LastPressInPage(); }
 
-bool BrowserTab::PrivateWindow() const { return owner_ && owner_->PrivateWindow(); }
+bool BrowserTab::PrivateWindow() const { return place_ && place_->PrivateWindow(); }
 
-bool BrowserTab::ShownToUser() { return owner_ && owner_->NotifTabVisible(this); }
+bool BrowserTab::ShownToUser() { return place_ && place_->TabVisible(*this); }
 
-platform::Window* BrowserTab::DialogParent() { return owner_ ? owner_->DialogParent() : nullptr; }
+platform::Window* BrowserTab::DialogParent() { return place_ ? place_->DialogParent() : nullptr; }
 
 void BrowserTab::LogTab(const std::string& text) {
   if (!PrivateWindow()) DownloadManager::Log(text);
@@ -452,7 +457,7 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
     case Action::WindowCommand:
       // A frame's command is never the page's; where the frame is unknown the
       // window judges by the page the tab shows.
-      if (owner_ && FromOwnDocument(request)) owner_->QueuePageCommand(this, url);
+      if (place_ && FromOwnDocument(request)) signals_.pageCommand.Tell(*this, url);
       break;
     case Action::OpenExternal:
       if (ExternalLink::OpenLink(url)) LogTab("lien externe ouvert : " + Text::LeftChars(url, 60));
@@ -508,7 +513,7 @@ bool BrowserTab::Event_MainFrameAnswer(const std::string& url) {
 }
 
 bool BrowserTab::FromErrorPage(const platform::NavigationRequest& request) const {
-  return owner_ && FromOwnDocument(request) && Text::ContainsNoCase(state_.PageURL(), "rezuvid_erreur");
+  return place_ && FromOwnDocument(request) && Text::ContainsNoCase(state_.PageURL(), "rezuvid_erreur");
 }
 
 void BrowserTab::RunTabCommand(int command, const platform::NavigationRequest& request) {
@@ -533,8 +538,8 @@ void BrowserTab::RunTabCommand(int command, const platform::NavigationRequest& r
       back_timer_.Start(1, [this] {
         if (web_->CanGoBack())
           web_->GoBack();
-        else if (owner_)
-          owner_->ShowHomeInTab(this);
+        else
+          signals_.home.Tell(*this);
       });
       break;
     case Command::HttpOk: {
@@ -585,11 +590,11 @@ void BrowserTab::Event_DocumentBegin(const std::string& url) {
   state_.ShowAddress(url);
   perms_->ForgetAnswers();
   SitePerms::Apply(*perms_, url);
-  if (owner_) owner_->TabStateChanged(this);
+  signals_.loadState.Tell(*this);
 }
 
 void BrowserTab::Event_DocumentProgressChanged(const std::string&, int percent) {
-  if (owner_) owner_->TabProgress(this, percent);
+  signals_.progress.Tell(*this, percent);
 }
 
 void BrowserTab::Event_DocumentComplete(const std::string& url) {
@@ -631,8 +636,9 @@ void BrowserTab::Event_DocumentComplete(const std::string& url) {
   // unzoomed there, a page taking its site's zoom below.
   if (web_->Zoom() != 1.0) web_->SetZoom(1.0);
   if (zoom_level_ != 1.0 && !is_pdf_) web_->RunScript("document.body.style.zoom='" + Numbers::Str(zoom_level_) + "';");
-  if (is_pdf_ != was_pdf && owner_) owner_->PdfStateChanged(this);
-  if (owner_) owner_->TabLoaded(this);
+  if (is_pdf_ != was_pdf) signals_.pdf.Tell(*this);
+  nav_.PageLoaded(state_.PageURL());
+  signals_.loaded.Tell(*this);
   if (!PrivateWindow()) Favicons::RequestFor(*this);
 }
 
@@ -658,7 +664,7 @@ void BrowserTab::Event_TitleChanged(const std::string& title) {
   // Before the next document is in, the title is still the shown page's.
   if (shown_title_) shown_title_ = title;
   state_.Retitle(title);
-  if (owner_) owner_->TabTitleChanged(this);
+  signals_.title.Tell(*this);
 }
 
 void BrowserTab::HandleTitleMessage(const std::string& kind, const std::string& payload) {
@@ -686,7 +692,7 @@ void BrowserTab::Event_URLChanged(const std::string& url) {
   std::string host = Vault::HostOfURL(url);
   if (host.empty() || host != Vault::HostOfURL(state_.PageURL())) return;
   state_.ShowAddress(url);
-  if (owner_) owner_->TabURLChanged(this);
+  signals_.address.Tell(*this);
 }
 
 void BrowserTab::Event_ShieldMessage(const std::string& text) {
@@ -710,10 +716,10 @@ platform::WebView* BrowserTab::Event_NewWindow(const std::string& asked) {
   // A script, data, a file or a page of ours in a tab of its own would pass for the browser's.
   if (!LoadPolicy::PageMayOpen(url)) return nullptr;
   if (AdShield::AllowPopup(url)) {
-    if (!owner_) return nullptr;
-    owner_->NewTab(url);
+    if (!place_) return nullptr;
+    signals_.newTab.Tell(url);
     // A blank page has no site of its own: it is known by the site that opened it.
-    if (BrowserTab* opened = owner_->CurrentTab(); opened && opened != this && url == "about:blank")
+    if (BrowserTab* opened = place_->CurrentTab(); opened && opened != this && url == "about:blank")
       opened->opener_host_ = Vault::HostOfURL(state_.PageURL());
   } else {
     CountRefused();

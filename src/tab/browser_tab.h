@@ -1,9 +1,10 @@
 #pragma once
 // One tab of a main window: a web view with the state of the page it shows,
 // its load policy (every navigation is decided here before the web view makes
-// it), its document and title events, and its reports to its window.
+// it), its document and title events, and its signals to whoever follows it.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,7 +21,8 @@
 #include "platform/webview.h"
 #include "siteperms/site_perms.h"
 #include "tab/tab_navigation.h"
-#include "tab/tab_owner.h"
+#include "tab/tab_place.h"
+#include "tab/tab_signals.h"
 #include "tab/tab_state.h"
 
 namespace PageNotes {
@@ -32,10 +34,10 @@ enum class TabScript { Shield, Perms, Autofill };
 
 class BrowserTab : private LinkProbeOwner {
  public:
-  // owner may be null (a tab of no window); every call on the window is then skipped.
+  // place may be null (a tab of no window); nothing is then asked of a window.
   // With view_later the web view is made on first need (a tab restored asleep).
   // notes: the highlights laid on its pages.
-  BrowserTab(TabOwner* owner, PageNotes::Store& notes, const platform::WebViewOptions& options,
+  BrowserTab(TabPlace* place, PageNotes::Store& notes, const platform::WebViewOptions& options,
              bool view_later = false);
   ~BrowserTab() override;
   BrowserTab(const BrowserTab&) = delete;
@@ -87,8 +89,10 @@ class BrowserTab : private LinkProbeOwner {
   bool IsPDF() const { return is_pdf_; }
   // Where the strip's loading ring of the tab stands, as last painted.
   double ShownProgress() const { return shown_progress_; }
-  // The window the tab belongs to; null for none.
-  TabOwner* Owner() const { return owner_; }
+  // The window the tab belongs to, as the tab asks it; null for none.
+  TabPlace* Place() const { return place_; }
+  // What the tab tells, for whoever follows it.
+  TabSignals& Signals() { return signals_; }
   // The tab's own user-agent choice; empty for the global one.
   const std::string& UAOverride() const { return ua_override_; }
   double ZoomLevel() const { return zoom_level_; }
@@ -96,8 +100,8 @@ class BrowserTab : private LinkProbeOwner {
   const std::vector<std::string>& BlockedURLs() const { return blocked_urls_; }
 
   // ---- what its window and its parts do to it ----
-  // The tab now belongs to owner (null: to no window).
-  void JoinWindow(TabOwner* owner) { owner_ = owner; }
+  // The tab now belongs to place (null: to no window).
+  void JoinWindow(TabPlace* place) { place_ = place; }
   // The desktop handed url over: its navigation is the desktop's, until decided.
   void HandedOver(const std::string& url) { handed_url_ = url; }
   // Scrolls to the highlight id once the next page is complete.
@@ -111,6 +115,8 @@ class BrowserTab : private LinkProbeOwner {
   void LoginFormFound(bool found) { has_login_form_ = found; }
   void ReaderShown(bool open) { reader_active_ = open; }
   void ShowProgressAt(double shown) { shown_progress_ = shown; }
+  // The title shown for the page until it gives its own; its followers are told.
+  void Retitle(const std::string& title);
   // The tab's own user agent (empty: the global one), set on its view.
   void UseUserAgent(const std::string& kind);
   // Zooms the page shown, a PDF in its viewer's own scale.
@@ -119,6 +125,40 @@ class BrowserTab : private LinkProbeOwner {
   void BeginAtZoom(double level) { zoom_level_ = level; }
   // True, and counted, when the page may post one more notification now.
   bool TakeNotificationTurn(std::int64_t now_ms) { return notif_budget_.Take(now_ms); }
+
+  // ---- the tab's commands ----
+  // Stops the load under way, and its watchdog: false when none was.
+  bool Stop();
+  // Reloads what the page is: the error page tries the address that failed
+  // again, a start or bookmarks page is written anew (signal rewrite), any
+  // other page loads its address again.
+  void Reload();
+  // The machine woke: the error page reloads, a web page still loading starts
+  // again, any other web page hears that the network is back.
+  void Recover();
+  bool CanGoBack() const;
+  bool CanGoForward() const;
+  // Nothing when the history has no step that way.
+  void GoBack();
+  void GoForward();
+  // Runs script in the page, in world when named; done, when given, gets its result.
+  void RunScript(const std::string& script, std::function<void(const platform::ScriptResult&)> done = nullptr);
+  void RunScriptIn(const std::string& world, const std::string& script,
+                   std::function<void(const platform::ScriptResult&)> done = nullptr);
+  // Finds text in the page, at most max_matches counted (counted learns how
+  // many); FindStep moves to the next or previous match; FindFinish ends it.
+  void FindStart(const std::string& text, unsigned max_matches, bool typing, std::function<void(int)> counted);
+  void FindStep(bool backwards);
+  void FindFinish();
+  // The page's zoom, clamped to 0.3 .. 3 and rounded to a tenth, remembered
+  // for its site outside private windows and PDFs.
+  void Zoom(double factor);
+  // Takes the highlights off a web page shown and lays the stored ones again.
+  void ReapplyNotes();
+  // The own page the tab shows that its window writes, if any.
+  static std::optional<WrittenPage> WrittenPageAt(const std::string& url);
+  // The error page shows, for the address in Navigation().ErrorFor().
+  bool ShowsErrorPage() const;
 
   // ---- operations ----
   // The user-agent string of this tab.
@@ -228,7 +268,8 @@ class BrowserTab : private LinkProbeOwner {
   bool is_pdf_ = false;
   double shown_progress_ = 0;
   bool shield_installed_ = false;
-  TabOwner* owner_ = nullptr;
+  TabPlace* place_ = nullptr;
+  TabSignals signals_;
   std::string ua_override_;
   double zoom_level_ = 1.0;
   SitePerms::ShowBudget notif_budget_;  // the page's notifications posted lately

@@ -35,7 +35,7 @@ const char* const kDescribe =
 // ---- cookies ----
 
 std::string BrowserTab::CookiesFor(const std::string& url) {
-  if (!owner_ || owner_->PrivateWindow()) return "";
+  if (!place_ || place_->PrivateWindow()) return "";
   if (!Text::StartsWithNoCase(url, "https://")) return "";
   std::string host = url.substr(8);
   host = host.substr(0, host.find_first_of("/?#\\"));
@@ -73,7 +73,7 @@ void BrowserTab::StartGuarded(const std::string& url, bool for_download, const s
   probe->SuggestedName = suggested_name;
   probe->FromWatchdog = from_watchdog;
   ActivePreflight = std::move(probe);  // an earlier preflight is dropped unheard
-  if (owner_) owner_->ShowStatus(Loc::T("Vérification de ") + url + "…");
+  signals_.status.Tell(Loc::T("Vérification de ") + url + "…");
   ActivePreflight->Start();
 }
 
@@ -100,7 +100,7 @@ void BrowserTab::LaunchChecked(const std::string& url, bool for_download, const 
   probe->CookieHeader = cookie_header;
   probe->FromWatchdog = from_watchdog;
   ActiveProbe = std::move(probe);  // an earlier probe is dropped unheard
-  if (owner_) owner_->ShowStatus(Loc::T("Vérification de ") + url + "…");
+  signals_.status.Tell(Loc::T("Vérification de ") + url + "…");
   ActiveProbe->Start();
 }
 
@@ -118,7 +118,7 @@ void BrowserTab::ProbeFinished(LinkProbe* probe, bool is_download, const std::st
     if (!known) CheckedPages.push_back(target);
     allow_url_ = target;
     Web().LoadURL(target);
-  } else if (owner_) {
+  } else if (place_) {
     nav_.Failed(target);
   }
 }
@@ -129,9 +129,8 @@ void BrowserTab::LoadTakenAsDownload() {
   state_.EndLoad();
   const bool retitled = shown_title_.has_value();
   if (retitled) state_.Retitle(*std::exchange(shown_title_, std::nullopt));
-  if (!owner_) return;
-  owner_->TabStateChanged(this);
-  if (retitled) owner_->TabTitleChanged(this);
+  signals_.loadState.Tell(*this);
+  if (retitled) signals_.title.Tell(*this);
 }
 
 void BrowserTab::Event_DownloadResponse(const platform::DownloadRequest& request) {
@@ -154,7 +153,7 @@ void BrowserTab::Event_DownloadResponse(const platform::DownloadRequest& request
     CountBlocked();
     return;
   }
-  if (!passed && owner_ && !owner_->AllowDownloadBurst()) {
+  if (!passed && place_ && !place_->AllowDownloadBurst()) {
     LogTab("téléchargement retenu (trop de téléchargements en peu de temps) : " +
            DownloadManager::ShortURL(url));
     CountBlocked();
@@ -192,7 +191,7 @@ bool BrowserTab::PullCurrent(std::uint64_t pull, std::int64_t begin) const {
 }
 
 void BrowserTab::PullBlob() {
-  if (!owner_) return;
+  if (!place_) return;
   double now = static_cast<double>(platform::MonotonicMicros());
   if (LastBlobPull > 0 && now - LastBlobPull < kPullSpacingMicros) {
     web_->RunScript(kClearPage);

@@ -7,6 +7,7 @@
 #include "core/loc.h"
 #include "core/site_lists.h"
 #include "core/text.h"
+#include "core/web_address.h"
 #include "platform/certificate.h"
 #include "siteperms/site_info.h"
 #include "siteperms/site_perms.h"
@@ -213,6 +214,15 @@ void TabNavigation::DocumentBegan() {
 void TabNavigation::WebPageComplete() {
   upgraded_from_.clear();
   fallback_.clear();
+}
+
+void TabNavigation::PageLoaded(const std::string& url) {
+  if (tab_.Gone() || tab_.Private()) return;
+  if (!www_.WwwTried().empty()) {
+    const std::string bare = WebAddress::RawHost(www_.WwwTried());
+    if (!bare.empty() && Text::EqualsNoCase(WebAddress::RawHost(url), "www." + bare)) Settings::WwwOnlyAdd(bare);
+  }
+  www_.ForgetWww();
 }
 
 // ---- the upgrade of navigations let through ----

@@ -18,8 +18,8 @@
 
 #include "platform/certificate.h"
 
-// The bare address whose www. form a tab loaded instead of it, until the tab
-// list has learnt from the load (a host that answers only in www.).
+// The bare address whose www. form a tab loaded instead of it, until the
+// load's end has taught whether its host answers only with www.
 class WwwMemory {
  public:
   const std::string& WwwTried() const { return url_; }  // empty for none
@@ -103,6 +103,10 @@ class TabNavigation : private WwwRace::Host {
   void DocumentBegan();
   // A web page completed: the upgrade and the fallback are spent.
   void WebPageComplete();
+  // A page completed at url: a bare host whose www. form the load ended on is
+  // learnt as one that answers only with www., and the bare address is
+  // forgotten. A private window learns nothing; a gone tab does nothing.
+  void PageLoaded(const std::string& url);
 
   // ---- the HTTPS-only upgrade of navigations let through ----
   // A plain navigation let through, that the upgrade takes to https should it
@@ -133,7 +137,6 @@ class TabNavigation : private WwwRace::Host {
   const std::string& UpgradedFrom() const { return upgraded_from_; }  // the plain address the upgrade replaced
   const std::string& Fallback() const { return fallback_; }  // a guessed https's plain form, tried once
   const std::string& WwwTried() const { return www_.WwwTried(); }
-  // For the tab list, which learns from it when the load ends.
   WwwMemory& Www() { return www_; }
   WwwRace& Race() { return race_; }
   const WwwRace& Race() const { return race_; }

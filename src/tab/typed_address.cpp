@@ -10,6 +10,8 @@
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "core/web_address.h"
+#include "platform/crypto.h"
+#include "tab/external_link.h"
 
 namespace TypedAddress {
 
@@ -31,6 +33,24 @@ Address WithScheme(const std::string& input) {
   if (Text::StartsWithNoCase(text, "localhost") || SitePerms::IsLocalHost(Vault::HostOfURL("https://" + text)))
     return {"http://" + text, false};
   return {"https://" + text, true};
+}
+
+Address Normalize(const std::string& input) {
+  std::string text = Text::Trim(input);
+  if (text.empty()) return {};
+  for (const char* scheme : {"http://", "https://", "file:", "about:"})
+    if (Text::StartsWithNoCase(text, scheme)) return {text, false};
+  if (!HostLike(text)) return {EngineURL() + "?q=" + platform::crypto::UrlEncode(text), false};
+  return WithScheme(text);
+}
+
+Typed Read(const std::string& input) {
+  std::string text = Text::Trim(input);
+  if (ExternalLink::LooksLikeEmail(text)) text = "mailto:" + text;
+  if (ExternalLink::IsExternal(text)) return {Typed::External, text, false};
+  Address address = Normalize(text);
+  if (address.url.empty()) return {};
+  return {Typed::Load, address.url, address.guessed};
 }
 
 std::string HomePage(const std::string& input) {

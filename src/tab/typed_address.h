@@ -1,7 +1,8 @@
 #pragma once
-// A text the user typed as an address, before any search: whether it names a
-// host, and the scheme it loads with. The address field and the home page
-// setting read a typed text by the same rule.
+// A text the user typed as an address: what it asks for (a load, a search,
+// another program's address), whether it names a host, and the scheme it
+// loads with. The address field and the home page setting read a typed text
+// by the same rule.
 
 #include <string>
 
@@ -19,6 +20,22 @@ struct Address {
 // the local network's hosts (they have no certificate to offer), "https://"
 // before any other; a "/" after the host when the text holds none.
 Address WithScheme(const std::string& text);
+
+// The address to load for a typed text: kept when it has "http://",
+// "https://", "file:" or "about:" in front; a host-like text WithScheme; a
+// search of the chosen engine for any other; "" for a blank text.
+Address Normalize(const std::string& text);
+
+// What a typed text asks for.
+struct Typed {
+  enum Kind { Blank, External, Load };
+  Kind kind = Blank;
+  // The trimmed address for another program (a bare e-mail address with
+  // "mailto:" in front), else Normalize's.
+  std::string url;
+  bool guessed = false;
+};
+Typed Read(const std::string& text);
 
 // The home page as the preferences store it: trimmed; an address with
 // "http://", "https://", "file:" or "about:" kept; a host-like text as the address field

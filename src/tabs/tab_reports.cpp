@@ -5,9 +5,7 @@
 #include "addressbar/address_typing.h"
 #include "core/history_store.h"
 #include "core/setting_values.h"
-#include "core/site_lists.h"
 #include "core/text.h"
-#include "core/web_address.h"
 #include "platform/loop.h"
 #include "tab/habits.h"
 #include "tab/load_follower.h"
@@ -31,16 +29,8 @@ void Later(TabHost& window, int delay_ms, std::function<void(TabHost&)> work) {
 
 }  // namespace
 
-void TabLoaded(TabHost& window, TabState& tab, WwwMemory& www) {
+void TabLoaded(TabHost& window, TabState& tab) {
   if (window.IsClosing()) return;
-  if (!window.PrivateWindow()) {
-    if (!www.WwwTried().empty()) {
-      const std::string bare = WebAddress::RawHost(www.WwwTried());
-      if (!bare.empty() && Text::EqualsNoCase(WebAddress::RawHost(tab.PageURL()), "www." + bare))
-        Settings::WwwOnlyAdd(bare);
-    }
-    www.ForgetWww();
-  }
   window.Strip().UpdateSpinner();
   window.AddHistory(tab.PageTitle(), tab.PageURL());
   SessionTabs::SaveSessionPeriodic(window);

@@ -30,11 +30,11 @@
 #include "tabs/session_tabs.h"
 #include "tabs/tab_list.h"
 #include "tabs/tab_overview.h"
-#include "tabs/tab_reports.h"
 #include "webapps/webapps.h"
 #include "window/closing_session.h"
 #include "window/start_tabs.h"
 #include "window/window_parts.h"
+#include "window/window_tab_place.h"
 
 namespace {
 
@@ -72,6 +72,7 @@ MainWindow::MainWindow(Profile& profile, const WindowOptions& options)
       profile_(profile),
       parts_(std::make_unique<WindowParts>(*this, static_cast<MainWindowDesign&>(*this))),
       opening_(options) {
+  place_ = std::make_unique<Place>(*this);
   tabs_.Observe([this](const WindowTabs<BrowserTab>::Change& change) {
     if (change.kind == WindowTabs<BrowserTab>::Change::Removed) TabLeft(*change.tab);
     if (change.kind != WindowTabs<BrowserTab>::Change::Selected) SessionTabs::SaveSessionSoon(*this);
@@ -282,10 +283,6 @@ void MainWindow::NewTab(const std::string& url) {
     tab->Web().NoteNextDraw("new tab: view drawn");
 }
 
-void MainWindow::OpenLinkInNewTab(BrowserTab* tab, const std::string& url, bool in_front) {
-  if (tab) TabList::OpenLink(*this, tab->State(), url, in_front);
-}
-
 void MainWindow::NewTabAsleep(const std::string& url) { TabList::AddAsleep(*this, url); }
 
 void MainWindow::SelectTab(int index) { TabList::SelectTab(*this, index); }
@@ -297,72 +294,13 @@ void MainWindow::ReceiveTab(const std::string& url) {
   Present();
 }
 
-void MainWindow::TabStateChanged(BrowserTab* tab) {
-  if (tab) TabReports::TabStateChanged(*this, tab->State());
-  parts_->Questions().PageMoved();  // a question of the page that went closes
-}
-
-void MainWindow::TabProgress(BrowserTab* tab, std::int64_t percent) {
-  if (tab) TabReports::TabProgress(*this, tab->State(), percent);
-}
-
-void MainWindow::TabTitleChanged(BrowserTab* tab) {
-  if (tab) TabReports::TabTitleChanged(*this, tab->State());
-}
-
-void MainWindow::TabURLChanged(BrowserTab* tab) {
-  if (tab) TabReports::TabURLChanged(*this, tab->State());
-}
-
-void MainWindow::TabLoaded(BrowserTab* tab) {
-  if (tab) TabReports::TabLoaded(*this, tab->State(), tab->Navigation().Www());
-  // A visit here is in every window's history; a private one is in none.
-  if (!IsPrivate) RefreshReadyPagesEverywhere();
-}
-
-void MainWindow::PdfStateChanged(BrowserTab* tab) {
-  if (IsClosing()) return;
-  if (tab == CurrentTab()) RefreshUI();
-}
-
-void MainWindow::ShowHomeInTab(BrowserTab* tab) {
-  if (IsClosing() || !tab) return;
-  ShowNewTabPage(tab);
-}
-
 void MainWindow::AddHistory(const std::string& title, const std::string& url) {
   VisitHistory::Record(title, url, IsPrivate);
 }
 
-void MainWindow::ReloadTab(BrowserTab* tab) {
-  if (!tab) return;
-  if (!tab->Navigation().ErrorFor().empty() && Text::ContainsNoCase(tab->State().PageURL(), "rezuvid_erreur.html")) {
-    tab->LoadURL(tab->Navigation().TakeFailed());
-  } else if (IsStartPage(tab->State().PageURL())) {
-    ShowNewTabPage(tab);
-  } else if (OwnPage::IsOwn(tab->State().PageURL()) && Text::ContainsNoCase(tab->State().PageURL(), "rezuvid_signets")) {
-    ShowBookmarksPage(tab);
-  } else if (!tab->State().PageURL().empty()) {
-    tab->LoadURL(tab->State().PageURL());
-  }
-}
-
 void MainWindow::RecoverAfterWake() {
   if (IsClosing()) return;
-  for (const auto& t : tabs_) {
-    BrowserTab* tab = t.get();
-    if (!tab->HasView()) continue;  // a tab restored asleep has no page to recover
-    bool web_page = Text::StartsWithNoCase(tab->State().PageURL(), "http");
-    if (!tab->Navigation().ErrorFor().empty() && Text::ContainsNoCase(tab->State().PageURL(), "rezuvid_erreur.html")) {
-      ReloadTab(tab);
-    } else if (tab->State().IsLoading() && web_page) {
-      tab->Web().Stop();
-      tab->State().EndLoad();
-      tab->LoadURL(tab->State().PageURL());
-    } else if (web_page) {
-      tab->Web().RunScript("try{window.dispatchEvent(new Event('online'));}catch(e){}");
-    }
-  }
+  for (const auto& tab : tabs_) tab->Recover();
 }
 
 void MainWindow::RefreshDevSettings() {

@@ -25,7 +25,6 @@
 #include "platform/webview.h"
 #include "platform/window.h"
 #include "profile/profile.h"
-#include "tab/tab_owner.h"
 #include "tabs/tab_host.h"
 #include "tabs/window_tabs.h"
 #include "window/browser_menu_bar.h"
@@ -48,7 +47,6 @@ enum class Opened;
 class MainWindow : public platform::Window,
                    private MainWindowDesign,
                    public MainWindowHooks,
-                   public TabOwner,
                    private TabHost,
                    private TourGuideHost,
                    private StatusBubbleHost,
@@ -104,7 +102,7 @@ class MainWindow : public platform::Window,
   const WindowTabs<BrowserTab>& Tabs() const { return tabs_; }
 
   // The current tab, null when the current index is out of range.
-  BrowserTab* CurrentTab() override;
+  BrowserTab* CurrentTab();
   int PinnedCount() const;
   // Whether the tab is still one of this window's tabs.
   bool HasTab(const BrowserTab* tab) const override;
@@ -113,15 +111,9 @@ class MainWindow : public platform::Window,
   // Opens url unchanged in a new current tab, or the new-tab page for an
   // empty url. A web-app window that has a tab hands url to the browser.
   void NewTab(const std::string& url) override;
-  // A link of the tab's page in a new tab beside it (TabList::OpenLink).
-  void OpenLinkInNewTab(BrowserTab* tab, const std::string& url, bool in_front) override;
   // A last tab on url that loads only once selected; the current tab stays.
   void NewTabAsleep(const std::string& url);
   void SelectTab(int index) override;
-
-  // ---- tab reports ----
-  // A page finished loading: www-only hosts, the visit record, the chrome.
-  void TabLoaded(BrowserTab* tab) override;
 
   // ---- tab list ----
   // The rules live in tabs/ (tab_list, tab_reports, session_tabs, tab_groups,
@@ -172,14 +164,17 @@ class MainWindow : public platform::Window,
  private:
   // The open, not closing, main window of that number (MainWindows::IdOf), or null.
   static MainWindow* OpenById(int id);
-  void TabStateChanged(BrowserTab* tab) override;
-  void TabProgress(BrowserTab* tab, std::int64_t percent) override;
-  void TabTitleChanged(BrowserTab* tab) override;
-  void TabURLChanged(BrowserTab* tab) override;
-  void PdfStateChanged(BrowserTab* tab) override;
-  void PageFullscreenChanged(BrowserTab* tab) override;
+  // The page has put one of its elements in full screen or taken it out.
+  void PageFullscreenChanged(BrowserTab* tab);
   // A restored tab's view, made on first need: placed hidden, set up as MakeTab does.
-  void ViewMade(BrowserTab* tab) override;
+  void ViewMade(BrowserTab* tab);
+  // The tab is the window's from now on: it asks the window, which follows its signals.
+  void Adopt(BrowserTab& tab);
+  void Follow(BrowserTab& tab);
+  // What the window's tabs ask of it.
+  class Place;
+  friend class Place;
+  std::unique_ptr<Place> place_;
   // After a page load: the session of every window, at most every 20 s per window.
   void SaveSessionPeriodic();
   // Rewrites the pinned list from every non-private main window.
@@ -213,11 +208,6 @@ class MainWindow : public platform::Window,
   // address goes to the desktop, anything else is normalised and loaded in
   // the current tab 10 ms later.
   void NavigateTo(const std::string& text) override;
-  // The address to load for a typed text: a scheme added to a host-like
-  // text, a search of the chosen engine for any other; "" for a blank text.
-  static std::string NormalizeURL(const std::string& text);
-  // The chosen engine's search address, without its query.
-  static std::string EngineURL();
   // The typed address waiting to load.
   WindowNavigation& Navigation() { return nav_; }
   // The home address, else the new-tab page, in the current tab.
@@ -225,8 +215,8 @@ class MainWindow : public platform::Window,
 
   // ---- operations the tabs call ----
   // Shows the text for a moment in the status bubble at the bottom left.
-  void ShowStatus(const std::string& text) override;
-  void EndStatus(const std::string& text) override;
+  void ShowStatus(const std::string& text);
+  void EndStatus(const std::string& text);
   const StatusBubble& Status() const { return status_; }
   const FullscreenNotice& Notice() const { return notice_; }
   // Writes the new-tab page (one file for every ordinary window); its
@@ -249,10 +239,7 @@ class MainWindow : public platform::Window,
   // A page command the tab does not handle itself, only from the own page
   // made to send it (or handed over by another window without a tab), queued
   // to run 1 ms later. The highlights' commands never come this way.
-  void QueuePageCommand(BrowserTab* tab, const std::string& url) override;
-  // Reloads a tab: the failed address of an error page, a fresh new-tab or
-  // bookmarks page, else the page shown.
-  void ReloadTab(BrowserTab* tab);
+  void QueuePageCommand(BrowserTab* tab, const std::string& url);
 
   // ---- the program's own pages (files "rezuvid_..." in the temporary folder) ----
   // What the window keeps of the pages it wrote.
@@ -283,9 +270,7 @@ class MainWindow : public platform::Window,
 
  private:
   // At most 5 downloads that start by themselves in any 30 s; true counts one.
-  bool AllowDownloadBurst() override;
-  platform::Window* DialogParent() override { return this; }
-  void ShowHomeInTab(BrowserTab* tab) override;
+  bool AllowDownloadBurst();
   // Records a visit in the history (not in a private window).
   void AddHistory(const std::string& title, const std::string& url) override;
 
@@ -636,10 +621,8 @@ class MainWindow : public platform::Window,
   bool Event_KeyDown(const platform::KeyEvent& key) override;
   void SleepSweep();
   // ---- page requests the user decides, and page notifications ----
-  bool NotifTabVisible(BrowserTab* tab) override;
-  void NotifAsk(BrowserTab* tab, const std::string& host,
-                std::shared_ptr<platform::PermissionRequest> request) override;
-  void NotifShow(BrowserTab* tab, const std::string& host, const platform::PageNotification& shown) override;
+  bool NotifTabVisible(BrowserTab* tab);
+  void NotifShow(BrowserTab* tab, const std::string& host, const platform::PageNotification& shown);
   // Tells the window's new-tab pages whether each is the one shown in the active window.
   void NotifyPageActive(bool active) override;
   void GlassHost_Paint(platform::Graphics& g);

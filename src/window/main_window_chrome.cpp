@@ -197,8 +197,8 @@ void MainWindow::FollowCurrentTab(bool all) {
   SetZeltoVis(on_page && tab->IsPDF());
   if (parts_->Bars().PdfShown()) PdfBar.Invalidate();
   parts_->Bars().FollowTab();
-  BackButton.SetEnabled(tab->Web().CanGoBack());
-  ForwardButton.SetEnabled(tab->Web().CanGoForward());
+  BackButton.SetEnabled(tab->CanGoBack());
+  ForwardButton.SetEnabled(tab->CanGoForward());
   ReloadButton.SetTooltip(Loc::T(tab->State().IsLoading() ? "Arrêter le chargement" : "Actualiser"));
   // A page's news repaint only the tools whose look follows it, where it changed.
   if (all) {

@@ -132,7 +132,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void ViewSource() override { w_.ViewSource(Tab()); }
   void ViewResources() override { w_.ViewResources(Tab()); }
   void RunScript(const std::string& script) override {
-    if (BrowserTab* tab = Tab()) tab->Web().RunScript(script);
+    if (BrowserTab* tab = Tab()) tab->RunScript(script);
   }
   void ShowServiceWorkersLater(int ms) override {
     w_.service_worker_timer_.Start(ms, [w = &w_] { w->ShowServiceWorkers(); });
@@ -153,7 +153,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void ReadPageUA(std::function<void(const std::string&, bool)> done) override {
     BrowserTab* tab = Tab();
     if (!tab) return;
-    tab->Web().RunScript("navigator.userAgent", [done = std::move(done)](const platform::ScriptResult& r) {
+    tab->RunScript("navigator.userAgent", [done = std::move(done)](const platform::ScriptResult& r) {
       done(r.ok ? r.text : r.error, !r.ok);
     });
   }
@@ -260,9 +260,7 @@ bool MainWindow::RunCommandGroup(const CommandTag::Resolved& command) {
 void MainWindow::SetZoom(double factor) {
   BrowserTab* tab = CurrentTab();
   if (!tab) return;
-  const double zoom = std::round(std::clamp(factor, 0.3, 3.0) * 10) / 10;
-  tab->ZoomTo(zoom);
-  if (!IsPrivate && !tab->IsPDF()) Settings::SetSiteZoom(tab->State().PageURL(), zoom);
+  tab->Zoom(factor);
   RefreshUI();
 }
 
@@ -287,7 +285,7 @@ void MainWindow::SetResponsive(const std::string& kind) {
 void MainWindow::ApplyUA(BrowserTab* tab, const std::string& kind) {
   if (!tab) return;
   tab->UseUserAgent(kind);
-  if (!tab->State().PageURL().empty() && !OwnPage::IsNewTab(tab->State().PageURL())) ReloadTab(tab);
+  if (!tab->State().PageURL().empty() && !OwnPage::IsNewTab(tab->State().PageURL())) tab->Reload();
   ShowStatus(Loc::T("Agent d'utilisateur modifié pour cet onglet"));
 }
 

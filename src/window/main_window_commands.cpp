@@ -85,13 +85,13 @@ bool MainWindow::RunTabWindowCommand(const std::string& name, BrowserTab* tab) {
   } else if (name == "fullscreen") {
     SetFullscreen(!IsFullscreen());
   } else if (name == "back") {
-    if (tab && tab->Web().CanGoBack()) tab->Web().GoBack();
+    if (tab) tab->GoBack();
   } else if (name == "forward") {
-    if (tab && tab->Web().CanGoForward()) tab->Web().GoForward();
+    if (tab) tab->GoForward();
   } else if (name == "reload") {
-    ReloadTab(tab);
+    if (tab) tab->Reload();
   } else if (name == "reloadorigin") {
-    if (tab && !WebInspector::ReloadFromOrigin(tab)) ReloadTab(tab);
+    if (tab && !WebInspector::ReloadFromOrigin(tab)) tab->Reload();
   } else if (name == "stop") {
     StopLoading(tab);
   } else if (name == "home") {
@@ -108,11 +108,7 @@ bool MainWindow::RunTabWindowCommand(const std::string& name, BrowserTab* tab) {
 }
 
 void MainWindow::StopLoading(BrowserTab* tab) {
-  if (!tab || !tab->State().IsLoading()) return;
-  tab->Web().Stop();
-  tab->State().EndLoad();
-  // The watchdog must not act on the load the user stopped.
-  tab->Navigation().Unwatch();
+  if (!tab || !tab->Stop()) return;
   RefreshUI();
   ShowStatus(Loc::T("Chargement arrêté"));
 }

@@ -17,7 +17,7 @@
 void MainWindow::ToggleReader() {
   BrowserTab* tab = CurrentTab();
   if (!tab || tab->State().PageURL().empty() || OwnPage::IsNewTab(tab->State().PageURL())) return;
-  tab->Web().RunScript(ReaderMode::Script());
+  tab->RunScript(ReaderMode::Script());
   reader_timer_.Start(250, [this] { SyncReaderState(); });
 }
 
@@ -33,7 +33,7 @@ void MainWindow::SyncReaderState() {
   };
   if (!Text::StartsWithNoCase(tab->State().PageURL(), "http")) return settle(false);
   // The answer comes back from the tab's own view, which drops it if the tab goes first.
-  tab->Web().RunScript(ReaderMode::ProbeScript(),
+  tab->RunScript(ReaderMode::ProbeScript(),
                        [settle](const platform::ScriptResult& r) { settle(r.ok && r.text == "1"); });
 }
 
@@ -46,7 +46,7 @@ void MainWindow::ShowConsoleWindow() {
 void MainWindow::RunJS(BrowserTab* tab, const std::string& script, std::function<void(const std::string&)> done) {
   if (!tab) return done("");
   // The tab's own view drops the answer when the tab goes first.
-  tab->Web().RunScript(script, [this, tab, done = std::move(done)](const platform::ScriptResult& r) {
+  tab->RunScript(script, [this, tab, done = std::move(done)](const platform::ScriptResult& r) {
     if (WindowClosed || !HasTab(tab)) return;
     done(r.ok ? r.text : "");
   });

@@ -33,8 +33,7 @@ void MainWindow::OpenOwnPageTab(const std::string& url, const std::string& title
   NewTab(url);
   BrowserTab* tab = CurrentTab();
   if (!tab || tabs_.Count() == before) return;
-  tab->State().Retitle(title);
-  TabTitleChanged(tab);
+  tab->Retitle(title);
 }
 
 void MainWindow::OpenHistoryPage() {
@@ -57,8 +56,7 @@ void MainWindow::ShowHistoryPage(BrowserTab* tab) {
   if (IsClosing() || !HasTab(tab)) return;
   const std::string url = HistoryPage::WritePage();
   if (url.empty()) return;
-  tab->State().Retitle(Loc::T("Historique"));
-  TabTitleChanged(tab);
+  tab->Retitle(Loc::T("Historique"));
   tab->LoadURL(url);
 }
 
@@ -82,8 +80,7 @@ void MainWindow::ShowNotesPage(BrowserTab* tab) {
   if (IsClosing() || !HasTab(tab)) return;
   const std::string url = NotesPage::WritePage(profile_.Notes());
   if (url.empty()) return;
-  tab->State().Retitle(Loc::T("Notes"));
-  TabTitleChanged(tab);
+  tab->Retitle(Loc::T("Notes"));
   tab->LoadURL(url);
 }
 
@@ -96,7 +93,7 @@ void MainWindow::AddHighlight(const std::string& url, const std::string& text, c
   if (IsClosing() || !tab || !tab->HasView() ||
       !PageNotes::SamePage(PageNotes::KeyOf(tab->State().PageURL()), PageNotes::KeyOf(url)))
     return;
-  tab->Web().RunScriptIn(PageNotes::kScriptWorld,
+  tab->RunScriptIn(PageNotes::kScriptWorld,
                          profile_.Notes().Script(url, PageNotes::OneItemJSON(id, text, color, note)));
 }
 
@@ -104,18 +101,11 @@ void MainWindow::ClearHighlights(const std::string& url) {
   profile_.Notes().ClearPage(url);
   RefreshReadyPagesEverywhere();
   if (BrowserTab* tab = CurrentTab(); tab && tab->HasView() && !IsClosing())
-    tab->Web().RunScriptIn(PageNotes::kScriptWorld, PageNotes::ClearScript());
+    tab->RunScriptIn(PageNotes::kScriptWorld, PageNotes::ClearScript());
 }
 
 void MainWindow::ReapplyNotes() {
   if (IsClosing()) return;
   RefreshReadyPages();
-  for (const auto& tab : tabs_) {
-    const std::string& url = tab->State().PageURL();
-    const bool web = Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://");
-    if (!web || !tab->HasView()) continue;
-    // The clear script runs first: the page's scripts run in the order they were started.
-    tab->Web().RunScriptIn(PageNotes::kScriptWorld, PageNotes::ClearScript());
-    profile_.Notes().Apply(tab->Web(), url);
-  }
+  for (const auto& tab : tabs_) tab->ReapplyNotes();
 }

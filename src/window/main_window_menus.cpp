@@ -51,8 +51,8 @@ CommandRules::Facts MainWindow::CommandFacts() {
     f.web_page = !tab->State().PageURL().empty() && !OwnPage::IsNewTab(tab->State().PageURL());
     f.is_pdf = tab->IsPDF();
     f.is_loading = tab->State().IsLoading();
-    f.can_go_back = tab->Web().CanGoBack();
-    f.can_go_forward = tab->Web().CanGoForward();
+    f.can_go_back = tab->CanGoBack();
+    f.can_go_forward = tab->CanGoForward();
     f.is_favorite = ShownAsFavorite(tab->State().PageURL());
   }
   f.security = parts_->Address().SecurityState();

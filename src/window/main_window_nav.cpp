@@ -1,6 +1,6 @@
-// The main window's road from a typed text to its tab: normalising, search,
-// an address for another program, and the one address waiting to load. The
-// load itself is the tab's (tab/tab_navigation.h).
+// The main window's road from a typed text to its tab: the one address
+// waiting to load. What the text means is the tab's (tab/typed_address.h), as
+// is the load itself (tab/tab_navigation.h).
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -10,8 +10,6 @@
 #include "core/numbers.h"
 #include "core/setting_values.h"
 #include "core/site_lists.h"
-#include "core/text.h"
-#include "platform/crypto.h"
 #include "tab/browser_tab.h"
 #include "tab/external_link.h"
 #include "tab/typed_address.h"
@@ -21,44 +19,21 @@
 
 // ---- text to address ----
 
-std::string MainWindow::EngineURL() { return TypedAddress::EngineURL(); }
-
-namespace {
-
-// The address for a typed text, and whether its "https://" was a guess: the
-// user wrote no scheme before a host that is not local.
-std::pair<std::string, bool> Normalize(const std::string& input) {
-  std::string text = Text::Trim(input);
-  if (text.empty()) return {"", false};
-  for (const char* scheme : {"http://", "https://", "file:", "about:"})
-    if (Text::StartsWithNoCase(text, scheme)) return {text, false};
-  if (!TypedAddress::HostLike(text))
-    return {TypedAddress::EngineURL() + "?q=" + platform::crypto::UrlEncode(text), false};
-  TypedAddress::Address address = TypedAddress::WithScheme(text);
-  return {address.url, address.guessed};
-}
-
-}  // namespace
-
-std::string MainWindow::NormalizeURL(const std::string& input) { return Normalize(input).first; }
-
 void MainWindow::NavigateTo(const std::string& input) {
   parts_->Address().HideSuggest();
-  std::string text = Text::Trim(input);
-  if (ExternalLink::LooksLikeEmail(text)) text = "mailto:" + text;
-  if (ExternalLink::IsExternal(text)) {
-    if (ExternalLink::OpenLink(text)) {
+  const TypedAddress::Typed typed = TypedAddress::Read(input);
+  if (typed.kind == TypedAddress::Typed::External) {
+    if (ExternalLink::OpenLink(typed.url)) {
       parts_->Address().EndEditing();
       RefreshUI();
     }
     return;
   }
-  auto [url, guessed] = Normalize(text);
-  if (url.empty()) return;
+  if (typed.kind == TypedAddress::Typed::Blank) return;
   parts_->Overview().Hide();  // a load closes the tab overview
-  ShowStatus(Loc::T("Ouverture de ") + url + "…");
+  ShowStatus(Loc::T("Ouverture de ") + typed.url + "…");
   // One deferred load: a second text within 10 ms replaces the first.
-  nav_.Defer(url, guessed);
+  nav_.Defer(typed.url, typed.guessed);
 }
 
 void MainWindow::PendingDue() {

@@ -25,11 +25,6 @@ bool MainWindow::NotifTabVisible(BrowserTab* tab) {
   return parts_->Split().Active() && parts_->Split().IsPane(tab->State());
 }
 
-void MainWindow::NotifAsk(BrowserTab* tab, const std::string& host,
-                          std::shared_ptr<platform::PermissionRequest> request) {
-  parts_->Questions().Ask(tab, host, std::move(request));
-}
-
 void MainWindow::NotifShow(BrowserTab* tab, const std::string& host, const platform::PageNotification& shown) {
   if (!tab || IsPrivate || WindowClosed || host.empty() || SitePerms::Perm(host, "x") != "g") return;
   if (!tab->TakeNotificationTurn(platform::MonotonicMicros() / 1000)) return;

@@ -29,6 +29,7 @@
 #include "platform/webview.h"
 #include "privacy/private_mode.h"
 #include "tab/browser_tab.h"
+#include "tab/typed_address.h"
 #include "tabs/tab_layout.h"
 #include "tabs/tab_overview.h"
 #include "window/main_window.h"
@@ -58,7 +59,7 @@ class TabCommandHost final : public TabCommands::Host {
   void SendBookmarkRows(BrowserTab* tab, int from, const std::string& version) override {
     if (!tab || !w_->HasTab(tab) || !tab->HasView() || !BookmarkFile::IsPageURL(tab->State().PageURL())) return;
     const std::string script = BookmarkPage::RowsScript(profile_.Favorites(), from, version);
-    if (!script.empty()) tab->Web().RunScript(script);
+    if (!script.empty()) tab->RunScript(script);
   }
   platform::Window* DialogParent() override { return w_; }
   void ShowHistoryPage(BrowserTab* tab) override { w_->ShowHistoryPage(tab); }
@@ -68,7 +69,7 @@ class TabCommandHost final : public TabCommands::Host {
       const std::string& url = tab->State().PageURL();
       if (tab->HasView() &&
           (Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://")))
-        tab->Web().RunScriptIn(PageNotes::kScriptWorld, PageNotes::ClearScript());
+        tab->RunScriptIn(PageNotes::kScriptWorld, PageNotes::ClearScript());
     }
   }
   void SetScrollNote(const std::string& id) override {
@@ -115,7 +116,7 @@ NewTabPage::Inputs MainWindow::NewTabInputs() {
   NewTabPage::Inputs inputs;
   inputs.weather = Settings::Current().ShowWeather;
   inputs.engine_name = Settings::Current().EngineName;
-  inputs.engine_url = EngineURL();
+  inputs.engine_url = TypedAddress::EngineURL();
   inputs.config = Settings::Current().NewTabConfig;
   inputs.background = NewTabBackground::PageAddress();
   // A private window never shows this page: the downloads of private windows are none of its.
@@ -332,7 +333,7 @@ void MainWindow::ReleaseReadyPages(bool spare) {
 
 void MainWindow::ShowPrivatePage(BrowserTab* tab) {
   if (!tab) return;
-  const std::string url = PageFile::Write("rezuvid_prive.html", PrivateMode::NewTabPageHTML(EngineURL()));
+  const std::string url = PageFile::Write("rezuvid_prive.html", PrivateMode::NewTabPageHTML(TypedAddress::EngineURL()));
   if (url.empty()) return;
   tab->State().Retitle(Loc::T("Navigation privée"));
   tab->LoadURL(url);
@@ -345,7 +346,7 @@ void MainWindow::NotifyPageActive(bool active) {
     if (!tab->HasView() || !OwnPage::IsOwn(tab->State().PageURL()) || !Text::ContainsNoCase(tab->State().PageURL(), "rezuvid_newtab"))
       continue;
     const bool shown = active && i == tabs_.CurrentIndex();
-    tab->Web().RunScript(std::string("window.dorvActive&&dorvActive(") + (shown ? "1" : "0") + ");");
+    tab->RunScript(std::string("window.dorvActive&&dorvActive(") + (shown ? "1" : "0") + ");");
   }
 }
 

@@ -112,7 +112,7 @@ void MainWindow::FillCredential(BrowserTab* tab, int index, bool submit) {
   std::string fill = Autofill::FillScript(Vault::UserAt(index), Vault::PassAt(index).view());
   std::string guarded = AccountMenu::Guarded(host, fill);
   platform::crypto::Wipe(fill);
-  tab->Web().RunScriptIn(Autofill::kWorld, guarded);
+  tab->RunScriptIn(Autofill::kWorld, guarded);
   platform::crypto::Wipe(guarded);
-  if (submit) tab->Web().RunScriptIn(Autofill::kWorld, AccountMenu::Guarded(host, Autofill::SubmitScript()));
+  if (submit) tab->RunScriptIn(Autofill::kWorld, AccountMenu::Guarded(host, Autofill::SubmitScript()));
 }

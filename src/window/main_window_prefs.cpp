@@ -1,6 +1,4 @@
 // The main window's ends of its link with the preferences window.
-#include "core/own_page.h"
-#include "core/text.h"
 #include "prefs/prefs_ahead.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
@@ -19,7 +17,4 @@ void MainWindow::ApplyPrefs() {
   RefreshUI();
 }
 
-bool MainWindow::IsStartPage(const std::string& url) {
-  if (url.empty()) return false;
-  return OwnPage::IsOwn(url) && (Text::ContainsNoCase(url, "rezuvid_newtab.html") || Text::ContainsNoCase(url, "rezuvid_prive"));
-}
+bool MainWindow::IsStartPage(const std::string& url) { return BrowserTab::WrittenPageAt(url) == WrittenPage::Start; }

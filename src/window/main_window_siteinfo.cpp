@@ -29,8 +29,7 @@ void MainWindow::ShowSiteInfo() {
   BrowserTab* tab = CurrentTab();
   if (!tab || parts_->Address().SecurityState() == 0) return;
   // The error page stands for the address that failed.
-  const bool error_page =
-      !tab->Navigation().ErrorFor().empty() && Text::ContainsNoCase(tab->State().PageURL(), "rezuvid_erreur.html");
+  const bool error_page = tab->ShowsErrorPage();
   const std::string url = error_page ? tab->Navigation().ErrorFor() : tab->State().PageURL();
   // The certificate the page was loaded with, read when the card asks; the
   // tab or its window may have gone by then.

@@ -34,7 +34,7 @@ bool MainWindow::SleepTab(BrowserTab* tab, bool force) {
   }
   // The page answers on a later turn: by then the tab may have closed, been
   // selected or begun another load, so everything is asked again.
-  tab->Web().RunScript(TabSleep::VetoScript(), [life = Life(), tab](const platform::ScriptResult& answer) {
+  tab->RunScript(TabSleep::VetoScript(), [life = Life(), tab](const platform::ScriptResult& answer) {
     std::shared_ptr<TabHost*> host = life.lock();
     if (!host) return;
     auto* window = static_cast<MainWindow*>(*host);

@@ -61,7 +61,7 @@ void MainWindow::RunTabMenu(const std::string& tag, int index) {
     if (tab->State().Sleeping())
       WakeTab(tab->State());
     else
-      ReloadTab(tab);
+      tab->Reload();
   } else if (is("tabdup")) {
     NewTab(web_page ? url : "");
   } else if (is("tabcopy")) {

@@ -56,7 +56,7 @@ TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
     // The first page, loading since before the window was built: its events
     // come on later turns, once the window has it.
     std::unique_ptr<BrowserTab> first = std::move(first_ahead_);
-    first->JoinWindow(this);
+    Adopt(*first);
     PlaceView(*first);
     first_taken_ = first.get();
     return &tabs_.Append(std::move(first)).State();
@@ -64,7 +64,7 @@ TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
   if (!asleep) {
     // A page made ahead: the start page for a new tab, else one an own page's command handed over.
     if (std::unique_ptr<BrowserTab> ready = url.empty() ? parts_->ReadyStart().Take() : pages_.TakeHanded()) {
-      ready->JoinWindow(this);
+      Adopt(*ready);
       return &tabs_.Append(std::move(ready)).State();
     }
   }
@@ -74,7 +74,8 @@ TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
   // A tab restored asleep makes its view when it first needs one: a session of
   // thousands of tabs would otherwise start as many web views. A private
   // window's view is made at once, as it must be checked.
-  auto tab = std::make_unique<BrowserTab>(this, profile_.Notes(), options, asleep && !IsPrivate);
+  auto tab = std::make_unique<BrowserTab>(nullptr, profile_.Notes(), options, asleep && !IsPrivate);
+  Adopt(*tab);
   PrepareTab(*tab, url);
   if (tab->HasView()) {
     SetUpView(*tab);
@@ -134,6 +135,7 @@ void MainWindow::RemoveTab(int index) {
 
 void MainWindow::TabLeft(BrowserTab& tab) {
   tab.JoinWindow(nullptr);
+  tab.Signals().Forget(this);
   // Nothing of the window goes on naming the closed tab.
   tab.Navigation().Unwatch();
   if (PendingFavTab == &tab) PendingFavTab = nullptr;

@@ -33,16 +33,16 @@ void MainWindow::ToolAction(const std::string& word) {
   if (!tab) return;  // "home" included
   const std::string id = Text::Lower(word);
   if (id == "back") {
-    if (tab->HasView() && tab->Web().CanGoBack()) tab->Web().GoBack();
+    tab->GoBack();
   } else if (id == "forward") {
-    if (tab->HasView() && tab->Web().CanGoForward()) tab->Web().GoForward();
+    tab->GoForward();
   } else if (id == "home") {
     GoHome();
   } else if (id == "reload") {
     if (tab->State().IsLoading())
       StopLoading(tab);  // the tool shows its stop state
     else
-      ReloadTab(tab);
+      tab->Reload();
   }
 }
 

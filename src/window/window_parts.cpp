@@ -30,6 +30,7 @@
 #include "prefs/prefs_ahead.h"
 #include "siteperms_ui/permission_questions.h"
 #include "tab/browser_tab.h"
+#include "tab/typed_address.h"
 #include "tabs/split_view.h"
 #include "tabs/tab_layout.h"
 #include "tabs/tab_overview.h"
@@ -69,8 +70,8 @@ class WindowToolbarHost final : public ToolbarHost {
     state.on_page = w_.OnPageNow();
     state.favorite = w_.ShownAsFavorite(tab->State().PageURL());
     state.reader_on = tab->ReaderActive();
-    state.can_back = tab->HasView() && tab->Web().CanGoBack();
-    state.can_forward = tab->HasView() && tab->Web().CanGoForward();
+    state.can_back = tab->CanGoBack();
+    state.can_forward = tab->CanGoForward();
     return state;
   }
 
@@ -104,7 +105,7 @@ class WindowAddressHost final : public AddressBarHost {
     if (tab->HasView()) page.certificate_trusted = platform::CertificateTrusted(tab->Web());
     return page;
   }
-  std::string NormalizeURL(const std::string& text) override { return MainWindow::NormalizeURL(text); }
+  std::string NormalizeURL(const std::string& text) override { return TypedAddress::Normalize(text).url; }
   void RepaintCapsule() override { c_.ToolbarLayer.Invalidate(); }
   void ShowSiteInfo() override { w_.ShowSiteInfo(); }
 
@@ -266,7 +267,7 @@ class WindowReadyStartHost final : public ParkedPageHost {
   // A visit or a new favorite changes only the page's data: the held page takes it by a message.
   bool Update(BrowserTab& tab) override {
     if (NewTabPage::ShapeGeneration() != shape_ || !tab.HasView()) return false;
-    tab.Web().RunScript(NewTabPage::DataScript(w_.UserProfile().Favorites(), w_.NewTabInputs()));
+    tab.RunScript(NewTabPage::DataScript(w_.UserProfile().Favorites(), w_.NewTabInputs()));
     return true;
   }
   std::string PageTitle() override { return Loc::T("Nouvel onglet"); }
@@ -325,17 +326,13 @@ class WindowFindHost final : public PageFindHost {
   void FindStart(const std::string& text, bool typing, std::function<void(int)> counted) override {
     BrowserTab* tab = tabs_.Current();
     if (!tab) return;
-    tab->Web().OnFindCounted = std::move(counted);
-    tab->Web().FindStart(text, FindSteps::kMaxMatches, typing);
+    tab->FindStart(text, FindSteps::kMaxMatches, typing, std::move(counted));
   }
   void FindStep(bool backwards) override {
-    if (BrowserTab* tab = tabs_.Current()) tab->Web().FindStep(backwards);
+    if (BrowserTab* tab = tabs_.Current()) tab->FindStep(backwards);
   }
   void FindClear() override {
-    if (BrowserTab* tab = tabs_.Current()) {
-      tab->Web().OnFindCounted = nullptr;
-      tab->Web().FindFinish();
-    }
+    if (BrowserTab* tab = tabs_.Current()) tab->FindFinish();
   }
   platform::Rect PageFrame() override {
     BrowserTab* tab = tabs_.Current();

@@ -269,7 +269,7 @@ TEST_F(BrowserTabTest, ReloadingAFailedTabRetriesTheFailedAddress) {
     EXPECT_TRUE(WaitUntil([&] { return tab->State().PageTitle() == Loc::T("Impossible d'accéder à ce site"); }));
     // By hand the first time, after a wake the second.
     if (round == 1)
-      window_->ReloadTab(tab);
+      tab->Reload();
     else
       window_->RecoverAfterWake();
     WaitLoaded(tab, failed);

@@ -294,4 +294,27 @@ TEST_F(TabNavigationTest, ABareDomainIsRacedWithItsWwwFormOutsideAPrivateWindow)
   }
 }
 
+TEST_F(TabNavigationTest, AFinishedLoadLearnsOnlyABareHostThatEndedOnItsOwnWwwForm) {
+  struct Case {
+    const char* landed;
+    bool is_private, gone;
+    bool learnt, forgotten;
+  };
+  for (const Case& c : {Case{"https://WWW.bare.test/x", false, false, true, true},
+                        Case{"https://bare.test/", false, false, false, true},
+                        Case{"https://www.other.test/", false, false, false, true},
+                        Case{"https://www.www.bare.test/", false, false, false, true},
+                        Case{"https://www.bare.test/", true, false, false, false},
+                        Case{"https://www.bare.test/", false, true, false, false}}) {
+    SCOPED_TRACE(c.landed);
+    Settings::Sites().WwwOnlyHosts.clear();
+    tab_.is_private = c.is_private;
+    tab_.gone = c.gone;
+    nav_.Www().TriedWww("https://bare.test/");
+    nav_.PageLoaded(c.landed);
+    EXPECT_EQ(Settings::WwwOnlyHas("bare.test"), c.learnt);
+    EXPECT_EQ(nav_.WwwTried().empty(), c.forgotten);
+  }
+}
+
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include "core/history_store.h"
 #include "core/settings.h"
-#include "core/site_lists.h"
 #include "support/stand_in_tab_window.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
@@ -31,19 +30,15 @@ class TabReportsTest : public ::testing::Test {
   testsupport::TempHome home_;
   testsupport::VirtualClock clock_;
   StandInTabWindow window_;
-  WwwMemory www_;  // the navigation part's, of the tab loaded
 };
 
 TEST_F(TabReportsTest, ALoadOfTheCurrentTabLearnsRecordsSavesAndArmsItsTimers) {
   TabState& tab = window_.Add("https://www.shop.test/", "Boutique");
   window_.state.CurrentIndex = 0;
-  www_.TriedWww("https://shop.test/");
   window_.address_editing = true;
   clock_.Advance(20000);  // the machine has run for 20 s: the first load may save the session
 
-  TabReports::TabLoaded(window_, tab, www_);
-  EXPECT_TRUE(Settings::WwwOnlyHas("shop.test"));
-  EXPECT_TRUE(www_.WwwTried().empty());
+  TabReports::TabLoaded(window_, tab);
   ASSERT_FALSE(Settings::History().URLs().empty());
   EXPECT_EQ(Settings::History().URLs().front(), "https://www.shop.test/");
   EXPECT_EQ(Settings::SessionURLs(), std::vector<std::string>{"https://www.shop.test/"});
@@ -62,44 +57,22 @@ TEST_F(TabReportsTest, EveryLoadReachesTheLoginWatchAndABackgroundOneOnlyRepaint
   TabState& first = window_.Add("https://a.test/");
   TabState& second = window_.Add("https://b.test/");
   window_.state.CurrentIndex = 0;
-  TabReports::TabLoaded(window_, first, www_);
+  TabReports::TabLoaded(window_, first);
   window_.address_editing = true;
   clock_.Advance(1000);
   window_.effects.clear();
-  TabReports::TabLoaded(window_, second, www_);
+  TabReports::TabLoaded(window_, second);
   // A background tab: only its cell is repainted and the user's typing stays.
   EXPECT_EQ(window_.Effects(), "spinner, history, loaded https://b.test/, tab");
   EXPECT_TRUE(window_.address_editing);
 }
 
-TEST_F(TabReportsTest, TheLearningOnlyKeepsABareHostThatEndedOnItsOwnWwwForm) {
-  struct Case {
-    const char* tried;
-    const char* landed;
-    bool learnt;
-  };
-  for (const Case& c : {Case{"https://bare.test/", "https://WWW.bare.test/x", true},
-                        Case{"https://bare.test/", "https://bare.test/", false},
-                        Case{"https://bare.test/", "https://www.other.test/", false},
-                        Case{"https://bare.test/", "https://www.www.bare.test/", false}}) {
-    Settings::Sites().WwwOnlyHosts.clear();
-    TabState& tab = window_.Add(c.landed);
-    www_.TriedWww(c.tried);
-    TabReports::TabLoaded(window_, tab, www_);
-    EXPECT_EQ(Settings::WwwOnlyHas("bare.test"), c.learnt) << c.landed;
-    EXPECT_TRUE(www_.WwwTried().empty());
-  }
-}
-
-TEST_F(TabReportsTest, APrivateWindowLearnsRecordsAndSavesNothingButStillRunsItsTimers) {
+TEST_F(TabReportsTest, APrivateWindowRecordsAndSavesNothingButStillRunsItsTimers) {
   window_.state.IsPrivate = true;
   TabState& tab = window_.Add("https://www.secret.test/", "Secret");
   window_.state.CurrentIndex = 0;
-  www_.TriedWww("https://secret.test/");
   clock_.Advance(20000);
-  TabReports::TabLoaded(window_, tab, www_);
-  EXPECT_FALSE(Settings::WwwOnlyHas("secret.test"));
-  EXPECT_EQ(www_.WwwTried(), "https://secret.test/");
+  TabReports::TabLoaded(window_, tab);
   EXPECT_TRUE(Settings::History().URLs().empty());
   EXPECT_FALSE(std::filesystem::exists(SessionFile()));
   EXPECT_TRUE(window_.Did("loaded https://www.secret.test/"));
@@ -109,17 +82,17 @@ TEST_F(TabReportsTest, APrivateWindowLearnsRecordsAndSavesNothingButStillRunsIts
 
 TEST_F(TabReportsTest, TimersOfAWindowThatClosedOrWentDoNothing) {
   TabState& tab = window_.Add("https://a.test/");
-  TabReports::TabLoaded(window_, tab, www_);
+  TabReports::TabLoaded(window_, tab);
   window_.state.WindowClosed = true;
   window_.effects.clear();
   {
     StandInTabWindow gone;
-    TabReports::TabLoaded(gone, gone.Add("https://b.test/"), www_);
+    TabReports::TabLoaded(gone, gone.Add("https://b.test/"));
   }
   clock_.Advance(2000);
   EXPECT_TRUE(window_.effects.empty());
   // And a closing window takes no report at all.
-  TabReports::TabLoaded(window_, tab, www_);
+  TabReports::TabLoaded(window_, tab);
   TabReports::TabStateChanged(window_, tab);
   TabReports::TabURLChanged(window_, tab);
   EXPECT_TRUE(window_.effects.empty());

@@ -220,7 +220,7 @@ TEST_F(MainWindowNotifInputTest, BackgroundTabsAndPrivateWindowsAreNeverAsked) {
   EXPECT_EQ(Rules(), "");
   platform::PageNotification shown{"Salut", "Corps", "", nullptr};
   SitePerms::SetPerm(plain_host, "x", "g");
-  static_cast<TabOwner*>(hidden)->NotifShow(tab, plain_host, shown);
+  tab->Signals().notification.Tell(*tab, plain_host, shown);
   EXPECT_TRUE(sent_.empty());
 }
 

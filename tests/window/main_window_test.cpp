@@ -184,7 +184,7 @@ TEST_F(MainWindowTest, TheChromeFollowsTheCurrentTab) {
   MainWindowProbe::Address(*window).EndEditing();
   window->NewTab("");
   ASSERT_TRUE(WaitUntil([&] { return OwnPage::IsNewTab(window->CurrentTab()->State().PageURL()); }));
-  window->TabLoaded(window->CurrentTab());
+  window->CurrentTab()->Signals().loaded.Tell(*window->CurrentTab());
   EXPECT_EQ(MainWindowProbe::Address(*window).Text(), "");
   EXPECT_FALSE(MainWindowProbe::Controls(*window).AddressDisplay.IsVisible());
   EXPECT_EQ(MainWindowProbe::Controls(*window).FavStar.Tooltip(), "");
@@ -223,10 +223,10 @@ TEST_F(MainWindowTest, AClosingWindowIgnoresItsGuardedOperations) {
   MainWindow* window = Open(server_.URL("/a"));
   WaitLoaded(window, server_.URL("/a"));
   BrowserTab* tab = window->CurrentTab();
-  // Open, the window acts on them: a finished load forgets the address whose "www." form was
+  // Open, they act: a finished load of its tab forgets the address whose "www." form was
   // tried, and a favorites refresh draws the chrome again from the current tab.
   tab->Navigation().Www().TriedWww("shop.test");
-  window->TabLoaded(tab);
+  tab->Navigation().PageLoaded(tab->State().PageURL());
   EXPECT_EQ(tab->Navigation().WwwTried(), "");
   window->SetTitle("ancien");
   window->RefreshFavorites();
@@ -238,7 +238,7 @@ TEST_F(MainWindowTest, AClosingWindowIgnoresItsGuardedOperations) {
   window->NewTab(server_.URL("/b"));
   EXPECT_EQ(window->Tabs().Count(), 1);
   tab->Navigation().Www().TriedWww("shop.test");
-  window->TabLoaded(tab);
+  tab->Navigation().PageLoaded(tab->State().PageURL());
   EXPECT_EQ(tab->Navigation().WwwTried(), "shop.test");
   window->SetTitle("ancien");
   window->RefreshFavorites();

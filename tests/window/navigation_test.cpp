@@ -753,7 +753,7 @@ TEST_F(NavigationTest, AReloadAfterTheCertificateTurnedBadShowsTheCertificatePag
     for (int reload = 1; reload <= 3; ++reload) {
       SCOPED_TRACE("reload " + std::to_string(reload));
       told_starts_ = starts_;
-      window_->ReloadTab(tab);
+      tab->Reload();
       ASSERT_TRUE(WaitUntil([&] { return starts_ > told_starts_; }));
       ASSERT_TRUE(WaitUntil([&] {
         return (certificate_page() && !tab->Navigation().ErrorFor().empty()) ||

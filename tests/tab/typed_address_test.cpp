@@ -10,7 +10,6 @@
 #include "core/web_address.h"
 #include "support/temp_home.h"
 #include "tab/typed_address.h"
-#include "window/main_window.h"
 
 namespace {
 
@@ -60,7 +59,7 @@ TEST_F(AddressTextTest, TextsBecomeAddressesOrSearches) {
       {"   ", ""},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(MainWindow::NormalizeURL(c.text), c.expected) << '"' << c.text << '"';
+  for (const auto& c : cases) EXPECT_EQ(TypedAddress::Normalize(c.text).url, c.expected) << '"' << c.text << '"';
 }
 
 TEST_F(AddressTextTest, EachEngineHasItsSearchAddress) {
@@ -78,10 +77,10 @@ TEST_F(AddressTextTest, EachEngineHasItsSearchAddress) {
   };
   for (const auto& c : cases) {
     Settings::Current().EngineName = c.engine;
-    EXPECT_EQ(MainWindow::EngineURL(), c.url) << c.engine;
+    EXPECT_EQ(TypedAddress::EngineURL(), c.url) << c.engine;
   }
   Settings::Current().EngineName = "DuckDuckGo";
-  EXPECT_EQ(MainWindow::NormalizeURL("mot clé"), "https://duckduckgo.com/?q=mot%20cl%C3%A9");
+  EXPECT_EQ(TypedAddress::Normalize("mot clé").url, "https://duckduckgo.com/?q=mot%20cl%C3%A9");
 }
 
 TEST_F(AddressTextTest, BareDomainsAreRegisteredDomainsWithoutAnythingElse) {
