@@ -85,9 +85,9 @@ PrefsWindow* PrefsWindow::MakeAhead(FavoritesStore& favorites, const Ahead& ahea
   window->mOwner = ahead.owner;
   PrefsPage::Ahead = window;
   if (ahead.park_in) {
-    // Its frames taken as they come, as the pages made ahead in tabs: its page shows drawn at once
-    // (hidden, it would have no frame to show for a moment).
-    window->ParkView(*ahead.park_in, ahead.park_x, kHeight, PageWindow::Parked::Drawn);
+    // Undrawn, so that the engine holds no drawing of it meanwhile; it shows at once from a picture
+    // of its page, taken once its height is in, until its page has drawn.
+    window->ParkView(*ahead.park_in, ahead.park_x, kHeight, PageWindow::Parked::Undrawn);
   }
   return window;
 }
@@ -105,6 +105,7 @@ bool PrefsWindow::ShowMadeAhead(const FavoritesStore& favorites, const std::stri
     return false;
   }
   mAhead = false;
+  mPicture.Cancel();
   mWrittenText.clear();
   if (PrefsPage::Ahead == this) PrefsPage::Ahead = nullptr;
   BecomeCurrent();
@@ -251,6 +252,7 @@ void PrefsWindow::AnimateTo(int height, bool first) {
 void PrefsWindow::SetHeight(int height) {
   // Kept here: the toolkit tells the new size only once the window manager has answered.
   mHeight = height;
+  ParkedHeight(height);
   // The least and the most the same: the user can neither resize nor maximise it.
   SetMinimumSize(kWidth, height);
   SetMaximumSize(kWidth, height);
@@ -289,6 +291,10 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
       if (!mWrittenWithDesktop) PushBrowsers();
     }
     AnimateTo(c.Number("h", 0), first);
+    // Each change of the page made ahead tells its height: its picture follows, once it has drawn it in.
+    if (mAhead) mPicture.Start(kPictureAfterMs, [this] {
+      if (mAhead && !mClosed) View()->TakeCover();
+    });
   } else if (c.Is("usecurrent")) {
     if (CurrentPageURL.empty()) return;
     Settings::Current().HomeURL = CurrentPageURL;

@@ -16,6 +16,7 @@
 #include "pages/page_window.h"
 #include "prefs/prefs_page.h"
 #include "platform/canvas.h"
+#include "platform/loop.h"
 
 class PrefsView;
 
@@ -136,6 +137,10 @@ class PrefsWindow : public PageWindow {
   bool mWrittenWithDesktop = false;
   // Made ahead and not shown yet: the page it wrote, for what it was written with.
   bool mAhead = false;
+  // Its picture, taken once the page made ahead has shown its first pane whole: its rows rise in for
+  // most of a second, and a hidden page's animations stand still meanwhile.
+  static constexpr int kPictureAfterMs = 1200;
+  platform::OneShotTimer mPicture;
   const void* mOwner = nullptr;
   std::string mWrittenText;
   std::string mWrittenURL;
