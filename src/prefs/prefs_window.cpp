@@ -38,6 +38,9 @@ namespace {
 
 std::string JS(std::string_view text) { return Js::BreaksEscapedInPage(text); }
 
+// What the page made ahead reads at its start.
+constexpr const char* kOutOfSightScript = "window.dorvOutOfSight=1;";
+
 // The engines the page offers, as they are stored.
 const char* const kEngines[] = {"Bing", "Google", "DuckDuckGo", "Ecosia"};
 
@@ -84,6 +87,9 @@ PrefsWindow* PrefsWindow::MakeAhead(FavoritesStore& favorites, const Ahead& ahea
   window->CurrentPageURL = ahead.current_url;
   window->mOwner = ahead.owner;
   PrefsPage::Ahead = window;
+  // Its first pane shows whole at once, without the rows' entrance, which a hidden page holds at its
+  // start (its picture would show them missing).
+  window->View()->AddUserScript(kOutOfSightScript, false);
   if (ahead.park_in) {
     // Undrawn, so that the engine holds no drawing of it meanwhile; it shows at once from a picture
     // of its page, taken once its height is in, until its page has drawn.
@@ -106,6 +112,7 @@ bool PrefsWindow::ShowMadeAhead(const FavoritesStore& favorites, const std::stri
   }
   mAhead = false;
   mPicture.Cancel();
+  View()->RemoveUserScript(kOutOfSightScript);
   mWrittenText.clear();
   if (PrefsPage::Ahead == this) PrefsPage::Ahead = nullptr;
   BecomeCurrent();

@@ -137,9 +137,8 @@ class PrefsWindow : public PageWindow {
   bool mWrittenWithDesktop = false;
   // Made ahead and not shown yet: the page it wrote, for what it was written with.
   bool mAhead = false;
-  // Its picture, taken once the page made ahead has shown its first pane whole: its rows rise in for
-  // most of a second, and a hidden page's animations stand still meanwhile.
-  static constexpr int kPictureAfterMs = 1200;
+  // Its picture, taken a moment after the page made ahead told its height.
+  static constexpr int kPictureAfterMs = 300;
   platform::OneShotTimer mPicture;
   const void* mOwner = nullptr;
   std::string mWrittenText;
