@@ -53,8 +53,9 @@ void PageWindow::Open(std::unique_ptr<PageView> view) {
 
 void PageWindow::ParkView(platform::Window& in, int x, int height, Parked how) {
   mView->SetAnchors({true, true, false, false});
-  if (how == Parked::Undrawn) mView->SetVisible(false);
   mView->PlaceIn(in, {x, 0, mShape.width, height});
+  // Hidden once it has its place there: a view never set up in a shown window can give no picture of its page.
+  if (how == Parked::Undrawn) mView->SetVisible(false);
   if (how == Parked::Drawn) mView->TakeFramesOutOfSight(true);
   mParked = true;
 }
@@ -66,6 +67,18 @@ void PageWindow::UnparkView(platform::Canvas& strip, int strip_height, int heigh
   mView->SetAnchors({true, true, true, true});
   mView->PlaceIn(*this, {0, 0, mShape.width, height});
   PlaceDragStrip(strip, strip_height);  // back over the view
+}
+
+void PageWindow::ParkedHeight(int height) {
+  if (!mParked) return;
+  platform::Rect frame = mView->Frame();
+  if (frame.height == height) return;
+  frame.height = height;
+  // A hidden view takes its new size only while shown: shown within this turn alone, it draws nothing.
+  const bool hidden = !mView->IsVisible();
+  if (hidden) mView->SetVisible(true);
+  mView->SetFrame(frame);
+  if (hidden) mView->SetVisible(false);
 }
 
 void PageWindow::PlaceDragStrip(platform::Canvas& strip, int height) {

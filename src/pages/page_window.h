@@ -56,6 +56,8 @@ class PageWindow : public platform::Window {
   void ParkView(platform::Window& in, int x, int height, Parked how);
   // The view comes back from there, that high, under the drag strip; nothing when it is not parked.
   void UnparkView(platform::Canvas& strip, int strip_height, int height);
+  // While parked, its view takes the height it will come back at, so that a picture of it fits then.
+  void ParkedHeight(int height);
   // First shown centred on the main screen.
   void CenterOnMainScreen();
   // Answers the page through one of its hooks: "hook(arguments);".

@@ -84,7 +84,7 @@ void ReadyPage::TakePicture() {
   platform::WebView& web = tab_->Web();
   if (tab_->State().IsLoading() || web.IsLoading() || !web.FinishedALoad()) return PictureSoon();
   web.TakeCover();
-  picture_timer_.Start(MsToNextPicture(), [this] { TakePicture(); });
+  if (host_.ShowsTheTime()) picture_timer_.Start(MsToNextPicture(), [this] { TakePicture(); });
 }
 
 void ReadyPage::Make() {

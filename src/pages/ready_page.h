@@ -49,8 +49,10 @@ class ReadyPageHost {
   virtual int CalmAtMostMs() { return CalmWait::kAtMostMs; }
   // Whether the page, waiting undrawn, is shown from a picture of it once taken, until it has drawn:
   // one that must show at once (a first drawing takes a while). The picture follows the page: after
-  // each load and change, and after each minute, for what it shows of the time.
+  // each load and change.
   virtual bool ShownFromPicture() { return false; }
+  // Whether the picture is taken again after each minute too, for what the page shows of the time.
+  virtual bool ShowsTheTime() { return false; }
 };
 
 class ReadyPage {

@@ -41,6 +41,8 @@ void WebViewLastFrame::DropCover() {
 
 bool WebViewLastFrame::KeepCover(int width, int height) {
   if (!cover_) return false;
+  // Between two windows, before its place in the new one: no size of its own yet.
+  if (width <= 1 && height <= 1) return false;
   // Taken at the view's size in the page's pixels: on a screen of another scale, or once the view
   // changed size, it would show the page as it is not.
   const int scale = gtk_widget_get_scale_factor(view_);

@@ -38,6 +38,9 @@ namespace {
 
 std::string JS(std::string_view text) { return Js::BreaksEscapedInPage(text); }
 
+// What the page made ahead reads at its start.
+constexpr const char* kOutOfSightScript = "window.dorvOutOfSight=1;";
+
 // The engines the page offers, as they are stored.
 const char* const kEngines[] = {"Bing", "Google", "DuckDuckGo", "Ecosia"};
 
@@ -84,10 +87,13 @@ PrefsWindow* PrefsWindow::MakeAhead(FavoritesStore& favorites, const Ahead& ahea
   window->CurrentPageURL = ahead.current_url;
   window->mOwner = ahead.owner;
   PrefsPage::Ahead = window;
+  // Its first pane shows whole at once, without the rows' entrance, which a hidden page holds at its
+  // start (its picture would show them missing).
+  window->View()->AddUserScript(kOutOfSightScript, false);
   if (ahead.park_in) {
-    // Its frames taken as they come, as the pages made ahead in tabs: its page shows drawn at once
-    // (hidden, it would have no frame to show for a moment).
-    window->ParkView(*ahead.park_in, ahead.park_x, kHeight, PageWindow::Parked::Drawn);
+    // Undrawn, so that the engine holds no drawing of it meanwhile; it shows at once from a picture
+    // of its page, taken once its height is in, until its page has drawn.
+    window->ParkView(*ahead.park_in, ahead.park_x, kHeight, PageWindow::Parked::Undrawn);
   }
   return window;
 }
@@ -105,6 +111,8 @@ bool PrefsWindow::ShowMadeAhead(const FavoritesStore& favorites, const std::stri
     return false;
   }
   mAhead = false;
+  mPicture.Cancel();
+  View()->RemoveUserScript(kOutOfSightScript);
   mWrittenText.clear();
   if (PrefsPage::Ahead == this) PrefsPage::Ahead = nullptr;
   BecomeCurrent();
@@ -251,6 +259,7 @@ void PrefsWindow::AnimateTo(int height, bool first) {
 void PrefsWindow::SetHeight(int height) {
   // Kept here: the toolkit tells the new size only once the window manager has answered.
   mHeight = height;
+  ParkedHeight(height);
   // The least and the most the same: the user can neither resize nor maximise it.
   SetMinimumSize(kWidth, height);
   SetMaximumSize(kWidth, height);
@@ -289,6 +298,10 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
       if (!mWrittenWithDesktop) PushBrowsers();
     }
     AnimateTo(c.Number("h", 0), first);
+    // Each change of the page made ahead tells its height: its picture follows, once it has drawn it in.
+    if (mAhead) mPicture.Start(kPictureAfterMs, [this] {
+      if (mAhead && !mClosed) View()->TakeCover();
+    });
   } else if (c.Is("usecurrent")) {
     if (CurrentPageURL.empty()) return;
     Settings::Current().HomeURL = CurrentPageURL;

@@ -16,6 +16,7 @@
 #include "pages/page_window.h"
 #include "prefs/prefs_page.h"
 #include "platform/canvas.h"
+#include "platform/loop.h"
 
 class PrefsView;
 
@@ -136,6 +137,9 @@ class PrefsWindow : public PageWindow {
   bool mWrittenWithDesktop = false;
   // Made ahead and not shown yet: the page it wrote, for what it was written with.
   bool mAhead = false;
+  // Its picture, taken a moment after the page made ahead told its height.
+  static constexpr int kPictureAfterMs = 300;
+  platform::OneShotTimer mPicture;
   const void* mOwner = nullptr;
   std::string mWrittenText;
   std::string mWrittenURL;

@@ -183,7 +183,6 @@ std::unique_ptr<BrowserTab> MainWindow::MakeParkedTab(const platform::WebView* r
 
 void MainWindow::UnparkTab(BrowserTab& tab) {
   platform::WebView& web = tab.Web();
-  web.TakeFramesOutOfSight(false);
   web.SetVisible(true);
   web.RemoveUserScript(kOutOfSightScript);
   web.RunScript("window.dorvActive&&dorvActive(1);");
@@ -212,14 +211,10 @@ void ParkedPageHost::Unpark(BrowserTab& tab) { w_.UnparkTab(tab); }
 class WindowReadyPageHost final : public ParkedPageHost {
  public:
   WindowReadyPageHost(MainWindow& w, WindowPages::Ahead page) : ParkedPageHost(w), page_(page) {}
-  // Shown from its key, it must show at once, drawn: it waits in sight of the engine, out of the
-  // window, its frames taken as they come (a hidden one has no frame to show for a moment when shown).
-  std::unique_ptr<BrowserTab> MakeParkedTab() override {
-    std::unique_ptr<BrowserTab> tab = w_.MakeParkedTab(Relative());
-    tab->Web().SetVisible(true);
-    tab->Web().TakeFramesOutOfSight(true);
-    return tab;
-  }
+  std::unique_ptr<BrowserTab> MakeParkedTab() override { return w_.MakeParkedTab(Relative()); }
+  // Shown from its key, it must show at once: undrawn meanwhile (a drawn one would hold the engine's
+  // drawing of a whole page all along), a hidden view has no frame to show for a moment.
+  bool ShownFromPicture() override { return true; }
   std::string WritePage(const std::string& ready) override {
     switch (page_) {
       case WindowPages::Ahead::History:

@@ -274,6 +274,7 @@ class WindowReadyStartHost final : public ParkedPageHost {
   bool ShownPageLoading() override { return w_.ShownPageLoading(); }
   // A new tab shows at once, where its page's first drawing takes a while.
   bool ShownFromPicture() override { return true; }
+  bool ShowsTheTime() override { return true; }
 
  private:
   std::unique_ptr<platform::LowMemoryWatch> low_memory_;

@@ -291,16 +291,15 @@ TEST_F(MainWindowReadyPagesTest, AReadyHistoryFollowsAHistoryTheSyncWrote) {
 // The pages kept ready, the start page's and the overview's too, are given back when memory runs low
 // or once the window has been out of the front for a few minutes; the window makes them again once it
 // is used, the command takes them, and the next new tab shows the start page.
-// The pages shown from a key (history, bookmarks, notes, preferences) wait drawn out of sight, their
-// frames taken, so that they show drawn at once; the overview waits hidden, so that the engine holds
-// no drawing for it, and draws once shown; the start page, which the next new tab shows at once,
-// holds a picture of itself meanwhile.
-TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitDrawnUndrawnOrPicturedAndDrawOnceShown) {
+// The pages made ahead wait hidden, so that the engine holds no drawing for them, and draw once
+// shown; those that must show at once (the start page, which the next new tab shows, and those shown
+// from a key: history, bookmarks, notes, preferences) hold a picture of themselves meanwhile.
+TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitUndrawnOrPicturedAndDrawOnceShown) {
   OpenWindow();
   TabOverview& overview = MainWindowProbe::Overview(*window_);
   overview.PageLoaded();
   auto tab_view = [](BrowserTab* tab) { return tab && tab->HasView() ? &tab->Web() : nullptr; };
-  enum Wait { Undrawn, Pictured, Drawn };
+  enum Wait { Undrawn, Pictured };
   struct Case {
     std::string name;
     Wait waits;
@@ -319,7 +318,7 @@ TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitDrawnUndrawnOrPicturedAndD
          for (int waited = 0; waited < 2000 && !overview.View(); waited += 50) clock_.Advance(50);
          return static_cast<platform::WebView*>(overview.View());
        }},
-      {"preferences", Drawn,
+      {"preferences", Pictured,
        []() -> platform::WebView* { return PrefsPage::Ahead && PrefsPage::Ahead->PageReady() ? PrefsPage::Ahead->View() : nullptr; },
        [&] {
          window_->HandleMenu("prefs");
@@ -327,7 +326,7 @@ TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitDrawnUndrawnOrPicturedAndD
        }},
   };
   for (const Page& page : Pages())
-    cases.push_back({page.tag, Drawn,
+    cases.push_back({page.tag, Pictured,
                      [&, kind = page.kind, file = std::string(page.file)]() -> platform::WebView* {
                        BrowserTab* ready = MainWindowProbe::ReadyPage(*window_, kind);
                        return ready && !ready->State().IsLoading() && Text::ContainsNoCase(ready->State().PageURL(), file) ? tab_view(ready)
@@ -349,10 +348,7 @@ TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitDrawnUndrawnOrPicturedAndD
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::WebView* ready = c.ready();
-    if (c.waits == Drawn)
-      EXPECT_TRUE(WaitUntil([&] { return platform::webview_testing::TakingFrames(*ready).taken > 0; }));
-    else
-      EXPECT_FALSE(ready->IsOnScreen());
+    EXPECT_FALSE(ready->IsOnScreen());
     if (c.waits == Pictured) {
       EXPECT_TRUE(WaitUntil([&] {
         clock_.Advance(50);
@@ -364,8 +360,13 @@ TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitDrawnUndrawnOrPicturedAndD
     platform::WebView* shown = c.show();
     ASSERT_EQ(shown, ready) << "the one made ahead is shown";
     if (c.waits == Pictured) {
-      // At once, before its page has drawn: the picture, the page's own opaque ground.
-      const platform::Picture now = platform::webview_testing::DrawnNow(*shown);
+      // At once, before its page has drawn: the picture, the page's own opaque ground (a view moved
+      // into a window of its own, once it has its place there).
+      platform::Picture now = platform::webview_testing::DrawnNow(*shown);
+      ASSERT_TRUE(WaitUntil([&] {
+        now = platform::webview_testing::DrawnNow(*shown);
+        return now.Width() == shown->Frame().width && now.Height() == shown->Frame().height;
+      }));
       EXPECT_EQ(now.PixelAt(now.Width() / 2, now.Height() / 2).Opacity(), 255);
     }
     EXPECT_TRUE(WaitUntil([&] { return shown->IsOnScreen(); }));
