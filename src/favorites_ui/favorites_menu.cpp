@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "favorites/fav_address.h"
 #include "favorites/favorites_store.h"
+#include "platform/menu.h"
 #include "tab/favicons.h"
 
 namespace FavoritesMenu {
@@ -35,6 +36,21 @@ Item EmptyFolder() { return Entry("(dossier vide)", "", false); }
 
 int items_made = 0;
 
+// The items of these rows, in turn: a screenful of menus made now, the others
+// as one run made as the menu shows them, while the rows stay as they are.
+void AppendRows(std::vector<Item>& items, const FavoritesStore& favorites, std::vector<int> rows) {
+  const std::size_t now = std::min(rows.size(), platform::kMenuEntriesAtOnce);
+  for (std::size_t i = 0; i < now; ++i) items.push_back(FavoritesMenu::Entry(favorites, rows[i]));
+  if (now == rows.size()) return;
+  rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(now));
+  const std::size_t count = rows.size();
+  items.push_back(Item::Run(count, [&favorites, rows = std::move(rows), version = favorites.Version()](
+                                       std::size_t place) -> std::optional<Item> {
+    if (favorites.Version() != version) return std::nullopt;  // the next opening shows them as they are
+    return FavoritesMenu::Entry(favorites, rows[place]);
+  }));
+}
+
 }  // namespace
 
 int ItemsMade() { return items_made; }
@@ -46,7 +62,7 @@ Item Entry(const FavoritesStore& favorites, int row) {
     // By name: the rows may have moved by the time the submenu opens.
     return Item::Later(BarRefresh::ShortTitle(title, ""), [&favorites, title] {
       std::vector<Item> inside;
-      for (int child : favorites.FolderChildren(title)) inside.push_back(Entry(favorites, child));
+      AppendRows(inside, favorites, favorites.FolderChildren(title));
       if (inside.empty()) inside.push_back(EmptyFolder());
       return inside;
     });
@@ -69,7 +85,7 @@ std::vector<Item> Build(const FavoritesStore& favorites, const Page& page) {
   if (favorites.URLs().empty())
     items.push_back(Entry("(aucun favori)", "", false));
   else
-    for (int row : favorites.RootEntries()) items.push_back(Entry(favorites, row));
+    AppendRows(items, favorites, favorites.RootEntries());
   items.push_back(Item::Separator());
   Item bar = Command("togglefavbar");
   bar.checked = Settings::Current().ShowFavBar;
@@ -89,8 +105,7 @@ const std::vector<Item>& Kept::For(const Page& page) {
 
 std::vector<Item> FolderMenu(const FavoritesStore& favorites, int folder_row) {
   std::vector<Item> items;
-  for (int child : favorites.FolderChildren(At(favorites.Titles(), folder_row)))
-    items.push_back(Entry(favorites, child));
+  AppendRows(items, favorites, favorites.FolderChildren(At(favorites.Titles(), folder_row)));
   if (items.empty()) return {EmptyFolder()};
   items.push_back(Item::Separator());
   items.push_back(

@@ -4,8 +4,9 @@
 // between openings while nothing it shows changed), the pop-up of one folder,
 // the context menu of a bar entry, and the item of one row that every
 // favorites menu shows, the menu bar's too. A folder's items are made as its
-// submenu opens. They only choose captions and tags; the window runs the
-// choice.
+// submenu opens; rows past the first kMenuEntriesAtOnce of a level come as one
+// run, made as the menu shows them. They only choose captions and tags; the
+// window runs the choice.
 
 #include <cstdint>
 #include <optional>

@@ -116,6 +116,26 @@ MenuItem* MenuItem::Append(std::unique_ptr<MenuItem> item) {
   return entries_.back().get();
 }
 
+void MenuItem::AppendLater(std::size_t count, std::function<std::unique_ptr<MenuItem>(std::size_t place)> make) {
+  // Entries still to come from an earlier run stand before these.
+  MakeLater(LaterCount());
+  if (count == 0 || !make) return;
+  later_ = std::make_unique<Later>(Later{std::move(make), count, 0});
+  MakeLater(kMenuEntriesAtOnce);
+}
+
+std::size_t MenuItem::MakeLater(std::size_t count) {
+  std::size_t made = 0;
+  while (later_ && later_->next < later_->count && made < count) {
+    // The maker may look at the menu: the place is taken first.
+    const std::size_t place = later_->next++;
+    std::unique_ptr<MenuItem> item = later_->make(place);
+    if (item) Append(std::move(item)), ++made;
+  }
+  if (later_ && later_->next >= later_->count) later_.reset();
+  return made;
+}
+
 void MenuItem::RemoveAt(std::size_t index) {
   if (index >= entries_.size()) return;
   // Taken out first: the item may be asked about while it goes.

@@ -61,6 +61,10 @@ std::optional<ShortcutKeys> KeysFor(const std::string& shortcut);
 // ("=" on keyboards where "+" needs Shift), with or without Shift.
 bool KeysMatch(const ShortcutKeys& shortcut, const ShortcutKeys& pressed);
 
+// How many entries of a long menu are made as it opens and in the idle turns
+// after; the ones after them come as the user moves or scrolls to them.
+inline constexpr std::size_t kMenuEntriesAtOnce = 1000;
+
 class MenuItem {
  public:
   explicit MenuItem(std::string text = "", std::string tag = "");
@@ -109,6 +113,18 @@ class MenuItem {
   MenuItem* Append(std::unique_ptr<MenuItem> item);
   // Removes and destroys the entry; nothing past the end.
   void RemoveAt(std::size_t index);
+  // Appends count entries, the one at each place made by make: the first
+  // kMenuEntriesAtOnce now, the others only as the toolkit's menu comes to show them, so
+  // that a menu of 100,000 favorites makes what the user scrolls to. make
+  // must stay valid as long as entries are still to come; a null it gives is
+  // passed over.
+  void AppendLater(std::size_t count, std::function<std::unique_ptr<MenuItem>(std::size_t place)> make);
+  // How many appended entries are still to be made.
+  std::size_t LaterCount() const { return later_ ? later_->count - later_->next : 0; }
+  // Makes and appends up to count of them; how many were made.
+  std::size_t MakeLater(std::size_t count);
+  // Forgets the entries still to be made.
+  void DropLater() { later_.reset(); }
   // The submenu is about to show: runs OnOpening once, then forgets it.
   void Open();
   MenuItem* Parent() const { return parent_; }
@@ -120,7 +136,13 @@ class MenuItem {
   std::weak_ptr<char> Life() const { return life_; }
 
  private:
+  struct Later {
+    std::function<std::unique_ptr<MenuItem>(std::size_t)> make;
+    std::size_t count = 0;
+    std::size_t next = 0;
+  };
   std::vector<std::unique_ptr<MenuItem>> entries_;
+  std::unique_ptr<Later> later_;
   MenuItem* parent_ = nullptr;
   std::shared_ptr<char> life_ = std::make_shared<char>();
 };

@@ -18,6 +18,11 @@ namespace {
 
 constexpr std::size_t kFirstEntries = 60;
 constexpr std::size_t kEntriesPerTurn = 50;
+// Past this many places a menu fills no more in idle turns: a toolkit menu
+// lays out all its entries at each change, and one of 100,000 would hold the
+// loop for minutes. What follows comes a screenful at a time as the user
+// reaches its end.
+constexpr std::size_t kPlacesInTurns = kMenuEntriesAtOnce;
 constexpr const char* kRestKey = "dorv-menu-rest";
 constexpr const char* kLaterKey = "dorv-menu-later";
 constexpr const char* kPutAwayKey = "dorv-menu-put-away";
@@ -41,6 +46,8 @@ Rest* RestOf(GtkWidget* menu) { return static_cast<Rest*>(g_object_get_data(G_OB
 
 void Drop(GtkWidget* menu) { g_object_set_data(G_OBJECT(menu), kRestKey, nullptr); }
 
+void WatchLast(GtkWidget* menu);
+
 // Makes up to count more entries; drops the rest once every place is made.
 void FillSome(GtkWidget* menu, std::size_t count) {
   Rest* rest = RestOf(menu);
@@ -48,16 +55,69 @@ void FillSome(GtkWidget* menu, std::size_t count) {
   std::size_t made = 0;
   while (rest->next < rest->count && made < count)
     if (rest->make(rest->next++)) ++made;
-  if (rest->next >= rest->count) Drop(menu);
+  if (rest->next >= rest->count)
+    Drop(menu);
+  else if (rest->next >= kPlacesInTurns)
+    WatchLast(menu);
 }
+
+// Whether the rest is past what idle turns fill.
+bool OnDemand(Rest* rest) { return rest->next >= kPlacesInTurns; }
 
 gboolean FillMore(gpointer menu) {
   Rest* rest = RestOf(GTK_WIDGET(menu));
   if (!rest) return G_SOURCE_REMOVE;
   Guard("menu filling", [&] { FillSome(GTK_WIDGET(menu), kEntriesPerTurn); });
   rest = RestOf(GTK_WIDGET(menu));
-  if (rest) return G_SOURCE_CONTINUE;
-  return G_SOURCE_REMOVE;  // the rest was dropped with its source, which is this one
+  if (rest && !OnDemand(rest)) return G_SOURCE_CONTINUE;
+  if (rest) rest->source = 0;
+  return G_SOURCE_REMOVE;  // done, or the rest was dropped with its source, which is this one
+}
+
+// A jump to the end, a page on or round from the first: the whole rest when
+// idle turns would have made it, else what they would have and a screenful
+// more, the jump landing on the last made.
+void FillForJump(GtkWidget* menu) {
+  Rest* rest = RestOf(menu);
+  if (!rest) return;
+  if (rest->count <= kPlacesInTurns)
+    FillNow(menu);
+  else
+    FillSome(menu, kFirstEntries + (rest->next < kPlacesInTurns ? kPlacesInTurns - rest->next : 0));
+}
+
+// The last entry shown of a menu filled on demand: once drawn, it is in
+// sight, and a screenful more is made on the next turn (not within the
+// drawing). Each entry is watched once.
+constexpr const char* kWatchedKey = "dorv-menu-watched-last";
+
+gboolean FillAfterDraw(gpointer data) {
+  GtkWidget* menu = GTK_WIDGET(data);
+  Guard("menu filling", [&] {
+    if (Rest* rest = RestOf(menu)) {
+      rest->source = 0;
+      FillSome(menu, kFirstEntries);
+    }
+  });
+  return G_SOURCE_REMOVE;
+}
+
+gboolean OnLastDraw(GtkWidget* entry, cairo_t*, gpointer data) {
+  g_signal_handlers_disconnect_by_func(entry, reinterpret_cast<gpointer>(OnLastDraw), data);
+  Rest* rest = RestOf(GTK_WIDGET(data));
+  if (rest && !rest->source) rest->source = g_idle_add(FillAfterDraw, data);
+  return FALSE;
+}
+
+void WatchLast(GtkWidget* menu) {
+  GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+  GtkWidget* entry = nullptr;
+  for (GList* c = g_list_last(children); c && !entry; c = c->prev)
+    if (gtk_widget_get_visible(GTK_WIDGET(c->data))) entry = GTK_WIDGET(c->data);
+  g_list_free(children);
+  if (!entry || g_object_get_data(G_OBJECT(entry), kWatchedKey)) return;
+  g_object_set_data(G_OBJECT(entry), kWatchedKey, GINT_TO_POINTER(1));
+  g_signal_connect(entry, "draw", G_CALLBACK(OnLastDraw), menu);
 }
 
 bool Selectable(GtkWidget* entry) {
@@ -88,7 +148,7 @@ gboolean OnMoveSelected(GtkMenuShell* shell, gint distance, gpointer) {
     GtkWidget* selected = gtk_menu_shell_get_selected_item(shell);
     if (!selected) return;
     if (distance < 0 && !SelectableBeside(menu, selected, false)) {
-      FillNow(menu);
+      FillForJump(menu);
       return;
     }
     while (distance > 0 && RestOf(menu) && !SelectableBeside(menu, selected, true)) FillSome(menu, kEntriesPerTurn);
@@ -97,7 +157,7 @@ gboolean OnMoveSelected(GtkMenuShell* shell, gint distance, gpointer) {
 }
 
 void OnMoveScroll(GtkMenu* menu, GtkScrollType, gpointer) {
-  Guard("menu move", [&] { FillNow(GTK_WIDGET(menu)); });
+  Guard("menu move", [&] { FillForJump(GTK_WIDGET(menu)); });
 }
 
 void StopTrim(GtkWidget* menu);
@@ -197,7 +257,7 @@ void FillInTurns(GtkWidget* menu, std::size_t count, std::function<bool(std::siz
   Rest* held = rest.get();
   g_object_set_data_full(G_OBJECT(menu), kRestKey, rest.release(), [](gpointer p) { delete static_cast<Rest*>(p); });
   FillSome(menu, kFirstEntries);
-  if (RestOf(menu) == held) held->source = g_idle_add(FillMore, menu);
+  if (RestOf(menu) == held && !OnDemand(held)) held->source = g_idle_add(FillMore, menu);
 }
 
 void FillNow(GtkWidget* menu) {

@@ -24,13 +24,15 @@ ShortcutKeys PressedKeys(GdkEventKey* event);
 
 // A long menu shows its first entries as it opens and gets the others a slice
 // per idle turn, so that a menu of a thousand entries opens as fast as a short
-// one. Jumps that would miss the entries still to come (to the end, a page
-// down, past the last entry made, or up round from the first) make them
-// first. make appends the entries of one place, 0 to count - 1, in turn, and
+// one. Past kMenuEntriesAtOnce places the rest comes a screenful at a time as
+// the user reaches it: when the last entry made comes into sight, or a key
+// moves past it. Jumps that would miss the entries still to come (to the end,
+// a page down, or up round from the first) make them first, or, past that
+// bound, a screenful beyond what is made. make appends the entries of one place, 0 to count - 1, in turn, and
 // says whether it made one. Filling the menu again, or destroying it, drops
 // what was still to come.
 void FillInTurns(GtkWidget* menu, std::size_t count, std::function<bool(std::size_t place)> make);
-// Makes at once what the menu still has to come.
+// Makes at once what the menu still has to come, however much.
 void FillNow(GtkWidget* menu);
 // Whether the menu still has entries to come.
 bool Filling(GtkWidget* menu);

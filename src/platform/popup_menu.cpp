@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+
 #include "platform/graphics_native.h"
 #include "platform/guard.h"
 #include "platform/menu_native.h"
@@ -55,8 +57,23 @@ GtkWidget* MakeItem(const Item& item, Pending* pending);
 // submenus' too, gets its own index as its item is made.
 void AddItems(GtkWidget* shell, std::vector<Item> items, Pending* pending) {
   auto held = std::make_shared<const std::vector<Item>>(std::move(items));
-  menu_native::FillInTurns(shell, held->size(), [shell, held, pending](std::size_t place) {
-    gtk_menu_shell_append(GTK_MENU_SHELL(shell), MakeItem((*held)[place], pending));
+  // The first place of each item: a run takes as many as it stands for.
+  auto starts = std::make_shared<std::vector<std::size_t>>();
+  std::size_t places = 0;
+  for (const Item& item : *held) {
+    starts->push_back(places);
+    places += item.IsRun() ? item.run : 1;
+  }
+  menu_native::FillInTurns(shell, places, [shell, held, starts, pending](std::size_t place) {
+    const auto at = static_cast<std::size_t>(std::upper_bound(starts->begin(), starts->end(), place) - starts->begin()) - 1;
+    const Item& item = (*held)[at];
+    if (!item.IsRun()) {
+      gtk_menu_shell_append(GTK_MENU_SHELL(shell), MakeItem(item, pending));
+      return true;
+    }
+    const std::optional<Item> made = item.make(place - (*starts)[at]);
+    if (!made || made->IsRun()) return false;
+    gtk_menu_shell_append(GTK_MENU_SHELL(shell), MakeItem(*made, pending));
     return true;
   });
 }

@@ -2,6 +2,7 @@
 // Popup menus shown at the mouse pointer, built anew each time. The choice
 // arrives in a callback; dismissing the menu runs nothing.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,8 +27,15 @@ struct Item {
   std::vector<Item> submenu;    // when not empty, the item opens these; their tags reach chosen too
   // With an empty submenu: the item opens a submenu of what this gives when it first opens.
   std::function<std::vector<Item>()> later;
+  // With a count: the item stands for that many entries in its place, the one
+  // at each place made by make only as the menu comes to show it, so that a
+  // run of 100,000 favorites makes a screenful; nothing made for a place
+  // where make gives none.
+  std::size_t run = 0;
+  std::function<std::optional<Item>(std::size_t place)> make;
 
   bool OpensSubmenu() const { return !submenu.empty() || later; }
+  bool IsRun() const { return run > 0 && make; }
   // What the item's submenu shows, made now for one made as it opens.
   std::vector<Item> Entries() const { return later ? later() : submenu; }
 
@@ -47,6 +55,12 @@ struct Item {
     Item item;
     item.caption = std::move(caption);
     item.submenu = std::move(entries);
+    return item;
+  }
+  static Item Run(std::size_t count, std::function<std::optional<Item>(std::size_t place)> make) {
+    Item item;
+    item.run = count;
+    item.make = std::move(make);
     return item;
   }
   static Item Later(std::string caption, std::function<std::vector<Item>()> entries) {

@@ -194,7 +194,7 @@ void OnEntryActivate(GtkMenuItem* entry, gpointer) {
 }
 
 GtkWidget* MakeEntry(MenuItem& item);
-void Fill(GtkWidget* menu, const std::vector<MenuItem*>& items);
+void Fill(GtkWidget* menu, const std::vector<MenuItem*>& items, MenuItem* owner = nullptr);
 std::vector<MenuItem*> EntriesOf(const MenuItem& menu, bool skip_app_items);
 
 // A toolkit menu made empty, to be filled with the item's entries as it shows.
@@ -212,7 +212,7 @@ void FillPending(GtkWidget* menu) {
   delete pending;
   if (p.life.expired()) return;
   p.item->Open();
-  Fill(menu, EntriesOf(*p.item, p.skip_app_items));
+  Fill(menu, EntriesOf(*p.item, p.skip_app_items), p.item);
 }
 
 // The toolkit shows a menu before it places it: filled now, it is placed with its entries.
@@ -314,10 +314,11 @@ bool Refresh(GtkWidget* menu, const std::vector<MenuItem*>& items) {
   return true;
 }
 
-// Refills a toolkit menu with the items' entries, in turns for a long one.
-// Separators that would open or end the menu, or follow another, are left
-// out, as the desktop does.
-void Fill(GtkWidget* menu, const std::vector<MenuItem*>& items) {
+// Refills a toolkit menu with the items' entries, in turns for a long one,
+// then with the entries the owner still has to make, each made as its place
+// comes. Separators that would open or end the menu, or follow another, are
+// left out, as the desktop does.
+void Fill(GtkWidget* menu, const std::vector<MenuItem*>& items, MenuItem* owner) {
   if (Refresh(menu, items)) return;
   GList* old = gtk_container_get_children(GTK_CONTAINER(menu));
   for (GList* c = old; c; c = c->next) gtk_widget_destroy(GTK_WIDGET(c->data));
@@ -329,7 +330,15 @@ void Fill(GtkWidget* menu, const std::vector<MenuItem*>& items) {
   }
   g_object_set_data_full(G_OBJECT(menu), kFilledKey, new std::shared_ptr<Filled>(made),
                          [](gpointer p) { delete static_cast<std::shared_ptr<Filled>*>(p); });
-  menu_native::FillInTurns(menu, items.size(), [menu, made](std::size_t place) {
+  const std::size_t later = owner ? owner->LaterCount() : 0;
+  const ItemRef from = owner ? ItemRef{owner->Life(), owner} : ItemRef{};
+  menu_native::FillInTurns(menu, items.size() + later, [menu, made, from](std::size_t place) {
+    if (place >= made->items.size()) {
+      MenuItem* item = nullptr;
+      if (!from.life.expired() && from.item->MakeLater(1) == 1) item = from.item->At(from.item->Count() - 1);
+      made->items.push_back(item ? ItemRef{item->Life(), item} : ItemRef{});
+      made->visible.push_back(item && item->Visible);
+    }
     const ItemRef& ref = made->items[place];
     if (ref.life.expired() || !made->visible[place]) return false;
     if (ref.item->IsSeparator()) {
@@ -397,7 +406,7 @@ GtkWidget* MakeEntry(MenuItem& item) {
   } else if (item.IsMenu()) {
     GtkWidget* sub = gtk_menu_new();
     ++menu_native::submenus_made;
-    Fill(sub, EntriesOf(item, false));
+    Fill(sub, EntriesOf(item, false), &item);
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(entry), sub);
   } else {
     g_object_set_data_full(G_OBJECT(entry), kItemKey, new ItemRef{item.Life(), &item},

@@ -150,14 +150,33 @@ std::unique_ptr<platform::MenuItem> BrowserMenuBar::FavMenuItem(const platform::
   }
   item->Icon = entry.icon;
   if (entry.OpensSubmenu()) item->Submenu = true;
-  for (const platform::popup::Item& inner : entry.submenu) item->Append(FavMenuItem(inner));
+  AppendFavMenuItems(*item, entry.submenu);
   if (entry.later)
     item->OnOpening = [this, later = entry.later, life = std::weak_ptr<char>(life_)](platform::MenuItem& menu) {
       if (life.expired()) return;
-      for (const platform::popup::Item& inner : later()) menu.Append(FavMenuItem(inner));
+      AppendFavMenuItems(menu, later());
       UpdateItems(menu, host_.MenuFacts());
     };
   return item;
+}
+
+void BrowserMenuBar::AppendFavMenuItems(platform::MenuItem& menu, const std::vector<platform::popup::Item>& items) {
+  for (const platform::popup::Item& inner : items) {
+    if (!inner.IsRun()) {
+      menu.Append(FavMenuItem(inner));
+      continue;
+    }
+    // A run of rows, the last of its level: made as the menu shows them.
+    menu.AppendLater(inner.run, [this, make = inner.make, life = std::weak_ptr<char>(life_)](
+                                    std::size_t place) -> std::unique_ptr<platform::MenuItem> {
+      if (life.expired()) return nullptr;
+      const std::optional<platform::popup::Item> made = make(place);
+      if (!made || made->IsRun()) return nullptr;
+      std::unique_ptr<platform::MenuItem> item = FavMenuItem(*made);
+      UpdateItem(*item, host_.MenuFacts());
+      return item;
+    });
+  }
 }
 
 std::unique_ptr<platform::MenuItem> BrowserMenuBar::FavMenuEntry(int row) {
@@ -174,7 +193,17 @@ void BrowserMenuBar::RefreshFavorites() {
   if (favorites_.URLs().empty()) {
     held_.FavBarMenu->Append(MakeItem("(aucun favori)", "none"));
   } else {
-    for (int row : favorites_.RootEntries()) held_.FavBarMenu->Append(FavMenuEntry(row));
+    // Made as the menu shows them: a store of 100,000 favorites at the top level makes a screenful.
+    held_.FavBarMenu->AppendLater(
+        favorites_.RootEntries().size(),
+        [this, rows = favorites_.RootEntries(), version = favorites_.Version(),
+         life = std::weak_ptr<char>(life_)](std::size_t place) -> std::unique_ptr<platform::MenuItem> {
+          // Rows changed since: the next opening makes the menu anew.
+          if (life.expired() || favorites_.Version() != version) return nullptr;
+          std::unique_ptr<platform::MenuItem> item = FavMenuEntry(rows[place]);
+          if (item) UpdateItem(*item, host_.MenuFacts());
+          return item;
+        });
   }
 }
 
@@ -218,12 +247,13 @@ void BrowserMenuBar::RefreshStates() {
 }
 
 void BrowserMenuBar::UpdateItems(platform::MenuItem& menu, const CommandRules::Facts& facts) {
-  for (std::size_t i = 0; i < menu.Count(); ++i) {
-    platform::MenuItem& entry = *menu.At(i);
-    if (Text::EqualsNoCase(entry.Tag, "none"))
-      entry.Enabled = false;
-    else if (!entry.Tag.empty())
-      entry.Enabled = CommandRules::IsEnabled(entry.Tag, facts);
-    if (entry.HasEntries()) UpdateItems(entry, facts);
-  }
+  for (std::size_t i = 0; i < menu.Count(); ++i) UpdateItem(*menu.At(i), facts);
+}
+
+void BrowserMenuBar::UpdateItem(platform::MenuItem& entry, const CommandRules::Facts& facts) {
+  if (entry.Tag.size() == 4 && Text::EqualsNoCase(entry.Tag, "none"))
+    entry.Enabled = false;
+  else if (!entry.Tag.empty())
+    entry.Enabled = CommandRules::IsEnabled(entry.Tag, facts);
+  if (entry.HasEntries()) UpdateItems(entry, facts);
 }

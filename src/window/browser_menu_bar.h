@@ -112,6 +112,7 @@ class BrowserMenuBar {
   // A folder's favorites are made as its submenu opens.
   std::unique_ptr<platform::MenuItem> FavMenuEntry(int row);
   std::unique_ptr<platform::MenuItem> FavMenuItem(const platform::popup::Item& entry);
+  void AppendFavMenuItems(platform::MenuItem& menu, const std::vector<platform::popup::Item>& items);
   void RefreshFavorites();
   void BuildDevMenu(platform::MenuBar& bar);
   // name: what follows the caption of a row that names the product.
@@ -125,6 +126,7 @@ class BrowserMenuBar {
   void BuildAppBar();
   void Install(std::shared_ptr<platform::MenuBar> bar);
   void UpdateItems(platform::MenuItem& menu, const CommandRules::Facts& facts);
+  void UpdateItem(platform::MenuItem& entry, const CommandRules::Facts& facts);
   void ShareIfSecondaryInFront();
 
   Host& host_;

@@ -309,4 +309,44 @@ TEST_F(MenuKeysTest, AKeptMenuOfManyFoldersPutsItsLaterEntriesAwayWhenClosedAndS
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(Keys("Escape"));
 }
 
+// 100,000 favorites at the top level, as a flat import leaves them.
+TEST_F(MenuKeysTest, AFavoritesMenuOfAHundredThousandMakesAScreenfulAtATimeAsTheUserGoesDown) {
+  namespace shown_bar = platform::menu_bar_testing;
+  std::vector<std::string> titles, urls, folders(100000);
+  for (int i = 0; i < 100000; ++i) {
+    titles.push_back("Page " + std::to_string(i));
+    urls.push_back("https://p" + std::to_string(i) + ".test/");
+  }
+  testsupport::Favs().SetRows(std::move(titles), std::move(urls), std::move(folders));
+  MainWindow* window = Open();
+  ASSERT_TRUE(Active(*window));
+  const platform::MenuItem& favorites = *window->Menus().Held().FavBarMenu;
+
+  ASSERT_TRUE(Keys("F10"));
+  ASSERT_TRUE(WaitUntil([&] { return shown_bar::OpenMenu(*window) == 0; }));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(Keys("Right"));
+  ASSERT_TRUE(WaitUntil([&] { return shown_bar::OpenMenu(*window) == 5; }));
+  // What the idle turns fill; the others wait for the user.
+  ASSERT_TRUE(WaitUntil([&] { return shown_bar::ShownEntries(*window, 5) >= 990; }));
+  std::size_t fixed = 0;
+  while (fixed < favorites.Count() && favorites.At(fixed)->Text != "Page 0") ++fixed;
+  const std::size_t made = favorites.Count();
+  EXPECT_LT(made, 1100u);
+  EXPECT_EQ(favorites.At(made - 1)->Text, "Page " + std::to_string(made - 1 - fixed));
+
+  // End goes past them: a screenful more comes, and Down at the last one brings the next.
+  ASSERT_TRUE(Keys("End"));
+  ASSERT_TRUE(WaitUntil([&] { return favorites.Count() > made; }));
+  const std::size_t after_end = favorites.Count();
+  EXPECT_LT(after_end, made + 200);
+  ASSERT_TRUE(WaitUntil([&] { return shown_bar::ShownEntries(*window, 5) >= static_cast<int>(after_end); }));
+  ASSERT_TRUE(Keys("End"));
+  ASSERT_TRUE(Keys("Down"));
+  ASSERT_TRUE(WaitUntil([&] { return favorites.Count() > after_end; }));
+  EXPECT_EQ(favorites.At(favorites.Count() - 1)->Tag,
+            "go:https://p" + std::to_string(favorites.Count() - 1 - fixed) + ".test/");
+  EXPECT_LT(favorites.Count(), after_end + 200);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(Keys("Escape"));
+}
+
 }  // namespace
