@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "core/web_address.h"
 #include "platform/files.h"
 #include "platform/loop.h"
+#include "platform/off_loop.h"
 #include "platform/text_case.h"
 
 namespace PageIndex {
@@ -78,8 +82,8 @@ double Rank(const Page& page, double now) {
 }
 
 // The file's rows, the highest-ranking kMaxRows of them in their order; bad
-// counts the lines of another form.
-void TakeFile(Store& store, std::string_view text, std::size_t& bad) {
+// counts the lines of another form. Touches nothing of the loop's.
+std::vector<Page> FileRows(std::string_view text, std::size_t& bad) {
   struct Row {
     std::string_view title, value;
     double rank = 0;
@@ -117,8 +121,41 @@ void TakeFile(Store& store, std::string_view text, std::size_t& bad) {
       else if (rows[i].rank == least && (tied == 0 || (--tied, false))) rows[i].rank = -1;
     }
   }
+  std::vector<Page> kept;
   for (const Row& row : rows)
-    if (row.rank >= 0 && ParseLine(row.title, row.value, page)) Append(store, std::move(page));
+    if (row.rank >= 0 && ParseLine(row.title, row.value, page)) kept.push_back(std::move(page));
+  return kept;
+}
+
+void TakeFile(Store& store, std::string_view text, std::size_t& bad) {
+  for (Page& page : FileRows(text, bad)) Append(store, std::move(page));
+}
+
+// A reading of the file on a worker, for the store it was started for.
+struct Reading {
+  Store* store = nullptr;
+  Settings::DataFileRead read;
+  std::vector<Page> pages;
+  std::size_t bad = 0;
+  std::mutex lock;
+  std::condition_variable ended_cv;
+  bool ended = false;
+  bool taken = false;  // loop only
+};
+std::shared_ptr<Reading> mReading;
+
+// The reading's rows become the store's; a use before the worker is done waits for it.
+void TakeReading(Reading& job) {
+  {
+    std::unique_lock<std::mutex> hold(job.lock);
+    job.ended_cv.wait(hold, [&job] { return job.ended; });
+  }
+  job.taken = true;
+  Settings::NoteDataFileRead(job.read);
+  Store& store = *job.store;
+  for (Page& page : job.pages) Append(store, std::move(page));
+  job.pages.clear();
+  Settings::NoteBadRows(kFile, job.bad);
 }
 
 void RemoveOldest(Store& store) {
@@ -148,6 +185,10 @@ std::string HostOf(const std::string& url) { return WebAddress::WebHost(url); }
 
 void EnsureLoaded() {
   Store& store = Current();
+  if (mReading && !mReading->taken && mReading->store == &store) {
+    const std::shared_ptr<Reading> job = mReading;
+    TakeReading(*job);
+  }
   if (store.loaded) return;
   store.loaded = true;
   if (platform::files::Exists(Settings::DataFolder() / kFile)) {
@@ -164,6 +205,39 @@ void EnsureLoaded() {
   }
   Save();
 }
+
+void LoadOffLoop() {
+  Store& store = Current();
+  if (store.loaded || (mReading && !mReading->taken && mReading->store == &store)) return;
+  // A first run seeds from the history, on the loop.
+  if (!platform::files::Exists(Settings::DataFolder() / kFile)) {
+    EnsureLoaded();
+    return;
+  }
+  store.loaded = true;
+  auto job = std::make_shared<Reading>();
+  job->store = &store;
+  job->read = Settings::BeginDataFileRead(kFile);
+  mReading = job;
+  platform::RunOffLoop(
+      [job] {
+        struct Ended {  // also when the work throws: a use of the index must not wait forever
+          Reading& job;
+          ~Ended() {
+            std::lock_guard<std::mutex> hold(job.lock);
+            job.ended = true;
+            job.ended_cv.notify_all();
+          }
+        } ended{*job};
+        Settings::ReadDataFileOnWorker(job->read);
+        if (job->read.text) job->pages = FileRows(*job->read.text, job->bad);
+      },
+      [job] {
+        if (!job->taken && mReading == job && &Current() == job->store) TakeReading(*job);
+      });
+}
+
+bool Loading() { return mReading && !mReading->taken; }
 
 int Count() {
   EnsureLoaded();
@@ -243,6 +317,8 @@ void Flush() { Current().save.Flush(); }
 
 namespace testing {
 void Reset() {
+  if (mReading && !mReading->taken) TakeReading(*mReading);
+  mReading.reset();
   Store& store = Current();
   store.save.Drop();
   store.pages.clear();

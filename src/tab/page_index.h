@@ -62,6 +62,12 @@ void Clear();
 void Flush();
 
 void EnsureLoaded();
+// Reads the file and picks its rows on a worker; a use of the index before
+// that is done waits for the rest of it. A first run's seeding from the
+// history happens at once.
+void LoadOffLoop();
+// Whether such a reading has yet to be taken.
+bool Loading();
 void Save();
 
 namespace testing {

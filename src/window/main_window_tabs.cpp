@@ -158,11 +158,12 @@ void MainWindow::FirstLoad(TabState& state, const std::string& url) {
   BrowserTab& tab = *made;
   // The address bar's habits and visited pages are read (on a first run made and written) while the
   // web process starts, not when the page has loaded: there they held its title and its first frame;
-  // nor at the first key typed in the field. A first run's habits come once the favorites' rows are in.
+  // nor at the first key typed in the field. The visited pages' file, which may hold a million rows,
+  // is read and sorted on a worker. A first run's habits come once the favorites' rows are in.
   if (!IsPrivate && Settings::Current().KeepHistory)
     platform::CallWhenIdle([] {
       Habits::LoadOnceFavoritesAreIn();
-      PageIndex::EnsureLoaded();
+      PageIndex::LoadOffLoop();
     });
   if (!url.empty()) {
     // The first page may be loading since before the window was built.

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "core/settings.h"
+#include "platform/loop.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 
@@ -162,15 +164,26 @@ TEST_F(PageIndexTest, SeedsWebAddressesOfTheHistoryOnceAndWritesAtOnce) {
   EXPECT_EQ(PageIndex::Count(), 3);
 }
 
-TEST_F(PageIndexTest, ALongFileKeepsItsHighestRankingRowsWhereverTheyStandAndTheNextSaveOnlyThose) {
+// Read at its first use, or on a worker from the start (a use before the worker is done waits
+// for it; after, the loop has taken it): the same rows.
+class PageIndexReadTest : public PageIndexTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PageIndexReadTest, ALongFileKeepsItsHighestRankingRowsWhereverTheyStandAndTheNextSaveOnlyThose) {
   // An older version's file (or another tool's), far past what the index ever holds: on its
   // first line a page visited 500 times ten minutes ago, then visits of one each, older to newer.
   constexpr int kRows = 30000;
-  std::string text = "Top\t1699999400 500 https://top.test/\n";
+  std::string text = "Top\t1699999400 500 https://top.test/\nbad line\n";
   for (int i = 0; i < kRows; ++i)
     text += "T" + std::to_string(i) + "\t" + std::to_string(1600000000 + i) + " 1 https://p.test/" + std::to_string(i) + "\n";
   WriteText(File(), text);
+  const std::string read = GetParam();
+  if (read != "at its use") {
+    PageIndex::LoadOffLoop();
+    EXPECT_TRUE(PageIndex::Loading());
+  }
+  if (read == "taken on the loop") ASSERT_TRUE(platform::RunLoopUntil([] { return !PageIndex::Loading(); }, 10000));
   ASSERT_EQ(PageIndex::Count(), 2000);
+  EXPECT_FALSE(PageIndex::Loading());
   EXPECT_EQ(PageIndex::UrlAt(0), "https://top.test/");  // in the file's order
   EXPECT_EQ(PageIndex::VisitsAt(0), 500);
   EXPECT_EQ(PageIndex::UrlAt(1), "https://p.test/28001");
@@ -189,6 +202,15 @@ TEST_F(PageIndexTest, ALongFileKeepsItsHighestRankingRowsWhereverTheyStandAndThe
   EXPECT_EQ(PageIndex::UrlAt(0), "https://top.test/");
   EXPECT_EQ(PageIndex::UrlAt(1999), "https://new.test/");
 }
+
+INSTANTIATE_TEST_SUITE_P(Reads, PageIndexReadTest,
+                         ::testing::Values("at its use", "on a worker, used at once", "taken on the loop"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name;
+                           for (const char* c = info.param; *c; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
 
 TEST_F(PageIndexTest, TitleForHostTakesTheShortestTitledAddress) {
   StartEmpty();
