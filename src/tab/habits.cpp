@@ -188,7 +188,15 @@ void Prune() {
 
 void Learn(const std::string& url, bool typed) {
   if (!Settings::Current().KeepHistory) return;
-  EnsureLoaded();
+  if (!Current().loaded) {
+    // A first run's habits start from the favorites: a visit while their rows are still read
+    // (the first page's, at start) is learned once they are in, never by waiting for them.
+    StoreSource<FavoritesStore>::Shared().Get().WhenTaken([url, typed] {
+      EnsureLoaded();
+      Learn(url, typed);
+    });
+    return;
+  }
   Add(url, typed ? 3 : 1);
   Prune();
   Store& store = Current();

@@ -186,11 +186,12 @@ TEST_F(HabitsTest, FirstUseSeedsFromManyFavoritesWithoutReadingTheirAddressesAga
 // At start the favorites are read on a worker: a first run seeds from them
 // once the worker has handed them over, the loop never waiting for it; with
 // the rows in, at once.
-TEST_F(HabitsTest, AFirstRunSeedsOnceTheFavoritesAreInWithoutWaitingForTheirReading) {
+TEST_F(HabitsTest, AFirstRunSeedsOnceTheFavoritesAreInAndLearnsAVisitMeanwhileWithoutWaitingForTheirReading) {
   WriteText(Settings::DataFolder() / kFavoritesFile, "A\thttps://a.example/\t\nB\thttps://www.b.example/x\t\n");
   FavoritesStore& favorites = testsupport::Favs();
   favorites.LoadOffLoop();
   Habits::LoadOnceFavoritesAreIn();
+  Habits::Learn("https://c.example/", false);  // the first page, loaded meanwhile
   EXPECT_TRUE(favorites.Loading());  // nothing waited for the rows
   EXPECT_TRUE(Habits::Entries().empty());
   const List hosts{"a.example", "b.example"};
@@ -200,7 +201,7 @@ TEST_F(HabitsTest, AFirstRunSeedsOnceTheFavoritesAreInWithoutWaitingForTheirRead
     return out;
   };
   ASSERT_TRUE(platform::RunLoopUntil([] { return !Habits::Entries().empty(); }, testsupport::kWaitMs));
-  EXPECT_EQ(seeded(), hosts);
+  EXPECT_EQ(seeded(), (List{"a.example", "b.example", "c.example"}));
 
   Habits::testing::Reset();
   Settings::testing::WaitForDataFileWrites();
