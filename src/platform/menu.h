@@ -63,7 +63,7 @@ bool KeysMatch(const ShortcutKeys& shortcut, const ShortcutKeys& pressed);
 
 // How many entries of a long menu are made as it opens and in the idle turns
 // after; the ones after them come as the user moves or scrolls to them.
-inline constexpr std::size_t kMenuEntriesAtOnce = 1000;
+inline constexpr std::size_t kMenuEntriesAtOnce = 500;
 
 class MenuItem {
  public:

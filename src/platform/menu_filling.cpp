@@ -86,9 +86,9 @@ void FillForJump(GtkWidget* menu) {
     FillSome(menu, kFirstEntries + (rest->next < kPlacesInTurns ? kPlacesInTurns - rest->next : 0));
 }
 
-// The last entry shown of a menu filled on demand: once drawn, it is in
-// sight, and a screenful more is made on the next turn (not within the
-// drawing). Each entry is watched once.
+// The last entry shown of a menu filled on demand: drawn in sight, it gets a
+// screenful more after it on the next turn (not within the drawing). Each
+// entry is watched until then.
 constexpr const char* kWatchedKey = "dorv-menu-watched-last";
 
 gboolean FillAfterDraw(gpointer data) {
@@ -102,7 +102,22 @@ gboolean FillAfterDraw(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+// Whether the entry stands in the part of its menu on the screen: a menu draws
+// entries scrolled out of sight too. Its entries draw on a window that the
+// menu moves up inside its view as it scrolls.
+bool InSight(GtkWidget* entry) {
+  GdkWindow* entries = gtk_widget_get_window(entry);
+  GdkWindow* view = entries ? gdk_window_get_parent(entries) : nullptr;
+  if (!view) return false;
+  GtkAllocation at;
+  gtk_widget_get_allocation(entry, &at);
+  int x = 0, y = 0;
+  gdk_window_get_position(entries, &x, &y);
+  return y + at.y < gdk_window_get_height(view) && y + at.y + at.height > 0;
+}
+
 gboolean OnLastDraw(GtkWidget* entry, cairo_t*, gpointer data) {
+  if (!InSight(entry)) return FALSE;
   g_signal_handlers_disconnect_by_func(entry, reinterpret_cast<gpointer>(OnLastDraw), data);
   Rest* rest = RestOf(GTK_WIDGET(data));
   if (rest && !rest->source) rest->source = g_idle_add(FillAfterDraw, data);

@@ -327,11 +327,11 @@ TEST_F(MenuKeysTest, AFavoritesMenuOfAHundredThousandMakesAScreenfulAtATimeAsThe
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(Keys("Right"));
   ASSERT_TRUE(WaitUntil([&] { return shown_bar::OpenMenu(*window) == 5; }));
   // What the idle turns fill; the others wait for the user.
-  ASSERT_TRUE(WaitUntil([&] { return shown_bar::ShownEntries(*window, 5) >= 990; }));
+  ASSERT_TRUE(WaitUntil([&] { return shown_bar::ShownEntries(*window, 5) >= 490; }));
   std::size_t fixed = 0;
   while (fixed < favorites.Count() && favorites.At(fixed)->Text != "Page 0") ++fixed;
   const std::size_t made = favorites.Count();
-  EXPECT_LT(made, 1100u);
+  EXPECT_LT(made, 600u);
   EXPECT_EQ(favorites.At(made - 1)->Text, "Page " + std::to_string(made - 1 - fixed));
 
   // End goes past them: a screenful more comes, and Down at the last one brings the next.
