@@ -3,9 +3,11 @@
 // dialogs that edit, delete and name, and the bookmarks page in its tab.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -378,6 +380,32 @@ TEST_F(MainWindowFavoritesTest, TheFavoritesPopUpsMakeTheLevelTheyOpenAndNothing
   MainWindowProbe::Favorites(*window).ShowFavoritesMenu();
   EXPECT_EQ(made_since(), 65 + 41);
   EXPECT_TRUE(folder_in(shown_, "Nouveau"));
+}
+
+TEST_F(MainWindowFavoritesTest, AFavoritesPopUpOfAHundredThousandAtOneLevelMakesTheOthersOnlyAsTheyAreShown) {
+  List titles, urls, folders(100000);
+  for (int i = 0; i < 100000; ++i) {
+    titles.push_back("Page " + std::to_string(i));
+    urls.push_back("https://p" + std::to_string(i) + ".test/");
+  }
+  SetRows(std::move(titles), std::move(urls), std::move(folders));
+  MainWindow* window = Open(url_);
+  WaitLoaded(window, url_);
+  const int made = FavoritesMenu::ItemsMade();
+  Pick(std::nullopt);
+  MainWindowProbe::Favorites(*window).ShowFavoritesMenu();
+  EXPECT_LE(FavoritesMenu::ItemsMade() - made, 500);
+  // The others stand as one run in their place, each made when the menu comes to it.
+  const auto run = std::find_if(shown_.begin(), shown_.end(), [](const auto& item) { return item.IsRun(); });
+  ASSERT_NE(run, shown_.end());
+  EXPECT_EQ(run->run, 100000u - 500u);
+  EXPECT_EQ(run->make(0)->tag, "go:https://p500.test/");
+  EXPECT_EQ(run->make(run->run - 1)->caption, "Page 99999");
+  EXPECT_EQ(std::prev(run)->caption, "Page 499");
+  EXPECT_EQ(shown_.back().tag, "togglefavbar");
+  // Rows changed while it is up: none made from the old ones.
+  testsupport::Favs().RemoveRow(0);
+  EXPECT_FALSE(run->make(1).has_value());
 }
 
 TEST_F(MainWindowFavoritesTest, ANewFolderGetsAUniqueName) {

@@ -361,6 +361,8 @@ TEST_F(MainWindowTest, AWindowOnItsStartPageReadsTheHabitsAndVisitedPagesBeforeA
   clock_.Advance(1);
   EXPECT_TRUE(PageIndex::Current().loaded);
   EXPECT_TRUE(Habits::Current().loaded);
+  // The visited pages come from a worker.
+  ASSERT_TRUE(WaitUntil([] { return !PageIndex::Loading(); }));
   EXPECT_EQ(PageIndex::Current().pages.size(), 1u);
   window->Close();
 }
