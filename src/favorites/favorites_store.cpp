@@ -4,9 +4,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <unordered_set>
 #include <utility>
 
@@ -20,6 +18,7 @@
 #include "favorites/fav_address.h"
 #include "platform/loop.h"
 #include "platform/off_loop.h"
+#include "platform/worker_end.h"
 #include "sync/fav_sync.h"
 
 namespace {
@@ -50,13 +49,11 @@ std::atomic<std::uint64_t> mVersions{0};
 }  // namespace
 
 // The worker's reading: the file's text, then its rows parsed and repaired in
-// a store of the worker's own, handed over under the lock.
+// a store of the worker's own, handed over once the worker is done.
 struct FavoritesStore::Reading {
   Settings::DataFileRead read;
   FavoritesStore rows;
-  std::mutex lock;
-  std::condition_variable ended_cv;
-  bool ended = false;
+  platform::WorkerEnd end;
   bool taken = false;               // loop only: its rows are the store's
   bool shown_without = false;       // loop only: something was shown without them
   std::vector<std::function<void()>> then;  // loop only: to run once they are taken
@@ -322,18 +319,12 @@ void FavoritesStore::LoadOffLoop() {
   reading_ = job;
   platform::RunOffLoop(
       [job] {
-        struct Ended {  // also when the work throws: a use of the store must not wait forever
-          Reading& job;
-          ~Ended() {
-            std::lock_guard<std::mutex> hold(job.lock);
-            job.ended = true;
-            job.ended_cv.notify_all();
-          }
-        } ended{*job};
-        Settings::ReadDataFileOnWorker(job->read);
-        job->rows.Parse(job->read.text);
-        // The window's star asks for it with its first page: a large store's would hold the loop.
-        job->rows.URLRows();
+        job->end.Run([&job] {
+          Settings::ReadDataFileOnWorker(job->read);
+          job->rows.Parse(job->read.text);
+          // The window's star asks for it with its first page: a large store's would hold the loop.
+          job->rows.URLRows();
+        });
       },
       [job] {
         if (!job->owner) return;  // the store is gone, or loads anew
@@ -353,10 +344,7 @@ void FavoritesStore::WhenTaken(std::function<void()> then) {
 
 void FavoritesStore::TakeReading() {
   Reading& job = *reading_;
-  {
-    std::unique_lock<std::mutex> hold(job.lock);
-    job.ended_cv.wait(hold, [&job] { return job.ended; });
-  }
+  job.end.Wait();
   job.taken = true;
   Settings::NoteDataFileRead(job.read);
   FavoritesStore& rows = job.rows;

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/off_loop.h"
+#include "platform/worker_end.h"
 #include "platform/text_case.h"
 
 namespace PageIndex {
@@ -137,19 +136,14 @@ struct Reading {
   Settings::DataFileRead read;
   std::vector<Page> pages;
   std::size_t bad = 0;
-  std::mutex lock;
-  std::condition_variable ended_cv;
-  bool ended = false;
+  platform::WorkerEnd end;
   bool taken = false;  // loop only
 };
 std::shared_ptr<Reading> mReading;
 
 // The reading's rows become the store's; a use before the worker is done waits for it.
 void TakeReading(Reading& job) {
-  {
-    std::unique_lock<std::mutex> hold(job.lock);
-    job.ended_cv.wait(hold, [&job] { return job.ended; });
-  }
+  job.end.Wait();
   job.taken = true;
   Settings::NoteDataFileRead(job.read);
   Store& store = *job.store;
@@ -221,16 +215,10 @@ void LoadOffLoop() {
   mReading = job;
   platform::RunOffLoop(
       [job] {
-        struct Ended {  // also when the work throws: a use of the index must not wait forever
-          Reading& job;
-          ~Ended() {
-            std::lock_guard<std::mutex> hold(job.lock);
-            job.ended = true;
-            job.ended_cv.notify_all();
-          }
-        } ended{*job};
-        Settings::ReadDataFileOnWorker(job->read);
-        if (job->read.text) job->pages = FileRows(*job->read.text, job->bad);
+        job->end.Run([&job] {
+          Settings::ReadDataFileOnWorker(job->read);
+          if (job->read.text) job->pages = FileRows(*job->read.text, job->bad);
+        });
       },
       [job] {
         if (!job->taken && mReading == job && &Current() == job->store) TakeReading(*job);
