@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const SetSync::Record base = SetSync::Parse(base_text);
   const SetSync::MergeResult result = SetSync::Merge(
-      [](const std::string& key) { return key == "home" ? std::string("https://a.test/\tx\n") : key; }, base, shared,
-      now);
+      [](const std::string& key) { return key == "home" ? std::string("https://a.test/\tx\n") : key; },
+      [now](const std::string& key) { return key == "zoom" ? now + 1 : key == "home" ? now - 1 : 0; }, base, shared, now);
   if (result.merged.size() != SetSync::Keys().size()) std::abort();
   const std::string text = SetSync::Serialize(result.merged);
   // Every line ended, the last too: what the file check takes as whole.

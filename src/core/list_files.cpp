@@ -599,12 +599,17 @@ void ForgetDamagedFiles() {
 }
 }  // namespace testing
 
-std::string ListText(const std::vector<std::string>& keys, const std::vector<std::string>& values) {
+std::string ListText(const std::vector<std::string>& keys, const std::vector<std::string>& values,
+                     const std::vector<std::string>* thirds) {
   std::string text;
   for (size_t i = 0; i < values.size(); ++i) {
     text += Clean(i < keys.size() ? keys[i] : std::string());
     text += '\t';
     text += Clean(values[i]);
+    if (thirds && i < thirds->size() && !(*thirds)[i].empty()) {
+      text += '\t';
+      text += Clean((*thirds)[i]);
+    }
     text += '\n';
   }
   return text;
@@ -615,12 +620,14 @@ bool SaveList(const std::string& fileName, const std::vector<std::string>& keys,
   return WriteDataFile(fileName, ListText(keys, values));
 }
 
-void LoadList(const std::string& fileName, std::vector<std::string>& keys, std::vector<std::string>& values) {
+void LoadList(const std::string& fileName, std::vector<std::string>& keys, std::vector<std::string>& values,
+              std::vector<std::string>* thirds) {
   if (const std::optional<std::string> text = ReadDataFile(fileName))
-    NoteBadRows(fileName, ParseList(*text, keys, values));
+    NoteBadRows(fileName, ParseList(*text, keys, values, thirds));
 }
 
-std::size_t ParseList(std::string_view text, std::vector<std::string>& keys, std::vector<std::string>& values) {
+std::size_t ParseList(std::string_view text, std::vector<std::string>& keys, std::vector<std::string>& values,
+                      std::vector<std::string>* thirds) {
   std::size_t short_lines = 0;
   for (const auto& line : Text::Lines(text)) {
     size_t tab = line.find('\t');
@@ -631,6 +638,10 @@ std::size_t ParseList(std::string_view text, std::vector<std::string>& keys, std
     size_t next = line.find('\t', tab + 1);
     keys.push_back(line.substr(0, tab));
     values.push_back(line.substr(tab + 1, next == std::string::npos ? std::string::npos : next - tab - 1));
+    if (thirds) {
+      std::string third = next == std::string::npos ? std::string() : line.substr(next + 1);
+      thirds->push_back(third.substr(0, third.find('\t')));
+    }
   }
   return short_lines;
 }

@@ -21,14 +21,20 @@ namespace Settings {
 bool SaveList(const std::string& fileName, const std::vector<std::string>& keys,
               const std::vector<std::string>& values);
 // The text SaveList writes for those lists.
-std::string ListText(const std::vector<std::string>& keys, const std::vector<std::string>& values);
+// With thirds, a third field after each value that has a non-empty one, which
+// readers of two fields pass over.
+std::string ListText(const std::vector<std::string>& keys, const std::vector<std::string>& values,
+                     const std::vector<std::string>* thirds = nullptr);
 // Appends every entry of the file to keys and values; a line with fewer than
-// two fields is skipped and counted as a damaged row, a third field ignored.
+// two fields is skipped and counted as a damaged row, a third field ignored
+// unless thirds takes it (empty for a line without one).
 // A missing or unreadable file adds nothing.
-void LoadList(const std::string& fileName, std::vector<std::string>& keys, std::vector<std::string>& values);
+void LoadList(const std::string& fileName, std::vector<std::string>& keys, std::vector<std::string>& values,
+              std::vector<std::string>* thirds = nullptr);
 // The same for a list file's text already read; the number of lines skipped
 // (empty ones aside), for NoteBadRows.
-std::size_t ParseList(std::string_view text, std::vector<std::string>& keys, std::vector<std::string>& values);
+std::size_t ParseList(std::string_view text, std::vector<std::string>& keys, std::vector<std::string>& values,
+                      std::vector<std::string>* thirds = nullptr);
 
 // The text of a file of the data folder, row by row: a line with a NUL or
 // bytes outside UTF-8 is left out and counted, the others kept. Nothing when

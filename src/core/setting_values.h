@@ -4,7 +4,9 @@
 // them, the settings file and the data folder are settings.h's; what most
 // code needs is only this.
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace Settings {
@@ -57,6 +59,14 @@ struct Values {
 
   // Not a setting: whether Load has read these from the profile's files.
   bool Loaded = false;
+  // Not a setting: for each synced setting of the file, the value it had when
+  // last saved and when it took that value (whole seconds since 1970; 0 when
+  // not known), here or on the machine it came from (synced_values.h).
+  struct Change {
+    std::string value;
+    std::int64_t at = 0;
+  };
+  std::map<std::string, Change, std::less<>> Changes;
 };
 
 // The settings of the profile in use; the application points this at the

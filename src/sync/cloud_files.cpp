@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 
 #include "core/error_log.h"
 #include "core/loc.h"
@@ -216,6 +217,11 @@ Arrival ArrivalOf(const fs::path& path) {
   arrival.age = std::max(0.0, now - *changed);
   if (*modified - *changed > kClockSlackSeconds) arrival.ahead = static_cast<std::int64_t>(*modified - *changed);
   return arrival;
+}
+
+StampLimit LimitOf(std::int64_t now, const Arrival* arrival) {
+  if (!arrival) return {now, 0};
+  return {now - static_cast<std::int64_t>(std::floor(arrival->age)), arrival->ahead};
 }
 
 void TrashConflictCopies(const std::vector<ConflictCopy>& copies) {

@@ -4,6 +4,7 @@
 // them whole, and gathering the copies a sync tool keeps when two machines
 // wrote one file at once.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -85,6 +86,18 @@ struct Arrival {
 };
 inline constexpr double kClockSlackSeconds = 60;
 Arrival ArrivalOf(const std::filesystem::path& path);
+// The latest an edit time read by a run at now can stand for: now, or for a
+// file of the cloud folder (arrival given) when that file came here; a later
+// one is taken back by the lead of the clock that wrote it, and to the limit
+// at most. Another machine's clock may run ahead.
+struct StampLimit {
+  std::int64_t limit = 0;
+  std::int64_t ahead = 0;
+  std::int64_t operator()(std::int64_t stamp) const {
+    return stamp > limit ? std::max<std::int64_t>(std::min(stamp - ahead, limit), 0) : stamp;
+  }
+};
+StampLimit LimitOf(std::int64_t now, const Arrival* arrival = nullptr);
 
 struct ConflictCopy {
   std::filesystem::path path;

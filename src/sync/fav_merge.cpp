@@ -136,9 +136,8 @@ Rows Stamped(const Rows& local, const Rows* base, std::int64_t edited) {
   return stamped;
 }
 
-void CapStamps(Rows& rows, std::int64_t limit, std::int64_t ahead) {
-  for (std::int64_t& stamp : rows.stamps)
-    if (stamp > limit) stamp = std::max<std::int64_t>(std::min(stamp - ahead, limit), 0);
+void CapStamps(Rows& rows, const Sync::StampLimit& limit) {
+  for (std::int64_t& stamp : rows.stamps) stamp = limit(stamp);
 }
 
 bool AddMissingRows(Rows& remote, const Rows& copy, const Rows* before) {

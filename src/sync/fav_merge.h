@@ -11,6 +11,7 @@
 
 namespace Sync {
 struct Deletions;
+struct StampLimit;
 }
 
 namespace FavSync {
@@ -50,9 +51,8 @@ std::string KeyOf(const std::string& title, const std::string& url, const std::s
 // CRs dropped; lines with fewer than two fields, or with neither title nor
 // address, are not rows and are skipped. Values are taken as they stand.
 Rows ParseText(std::string_view text);
-// Each stamp later than limit taken back by ahead, and to limit at most:
-// another machine's clock was ahead (by ahead, when known).
-void CapStamps(Rows& rows, std::int64_t limit, std::int64_t ahead);
+// Each stamp as limit takes it (Sync::StampLimit).
+void CapStamps(Rows& rows, const Sync::StampLimit& limit);
 // Why text is not a favorites sync file as this program writes it (FileFault
 // of rows of three fields and a stamp, or three alone as before stamps, the
 // address, when there is one, with its scheme); empty when it is.

@@ -58,11 +58,10 @@ struct ListRun {
   // Off the interface thread: what the kind changes in the base before the merge, if anything.
   std::function<void(List&)> adjust_base;
   // Off the interface thread, for a kind whose rows carry edit times: each
-  // stamp of a list later than limit taken back by ahead, and to limit at
-  // most. Another machine's clock may run ahead: no stamp read counts as
-  // later than this run's now, nor one of a cloud file as later than when
-  // that file came here, nor as made by a clock ahead of this one's.
-  std::function<void(List&, std::int64_t limit, std::int64_t ahead)> cap;
+  // stamp of a list read as the limit takes it (StampLimit): no stamp read
+  // counts as later than this run's now, nor one of a cloud file as later
+  // than when that file came here, nor as made by a clock ahead of this one's.
+  std::function<void(List&, const StampLimit&)> cap;
 
   // On the interface thread: the cloud folder and the base file in the data folder.
   void Open(CloudDeletions mode, const char* base_name) {
@@ -162,10 +161,7 @@ struct ListRun {
     }
     const auto read = [&](std::string_view text, const Arrival* arrival = nullptr) {
       List list = parse(text);
-      if (cap && arrival)
-        cap(list, edited - static_cast<std::int64_t>(std::floor(arrival->age)), arrival->ahead);
-      else if (cap)
-        cap(list, edited, 0);
+      if (cap) cap(list, LimitOf(edited, arrival));
       return list;
     };
     const List as_read = read(cloud.read.data, &cloud.arrival);

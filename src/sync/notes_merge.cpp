@@ -108,9 +108,8 @@ KeyedLines Stamped(const KeyedLines& local, const KeyedLines* base, std::int64_t
   return stamped;
 }
 
-void CapStamps(KeyedLines& map, std::int64_t limit, std::int64_t ahead) {
-  for (auto& [key, stamp] : map.stamps)
-    if (stamp > limit) stamp = std::max<std::int64_t>(std::min(stamp - ahead, limit), 0);
+void CapStamps(KeyedLines& map, const Sync::StampLimit& limit) {
+  for (auto& [key, stamp] : map.stamps) stamp = limit(stamp);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 namespace Sync {
 struct Deletions;
+struct StampLimit;
 }
 
 namespace NotesSync {
@@ -58,9 +59,8 @@ struct SameLinesOf {
   bool operator()(const KeyedLines& a, const KeyedLines& b) const { return SameLines(a, b); }
 };
 
-// Each stamp later than limit taken back by ahead, and to limit at most:
-// another machine's clock was ahead (by ahead, when known).
-void CapStamps(KeyedLines& map, std::int64_t limit, std::int64_t ahead);
+// Each stamp as limit takes it (Sync::StampLimit).
+void CapStamps(KeyedLines& map, const Sync::StampLimit& limit);
 
 // Adds the lines of a conflict copy whose keys the cloud lacks, in the copy's
 // order, and takes the copy's line where its stamp is newer: what one machine

@@ -82,6 +82,10 @@ std::string FileFault(std::string_view text) {
   return Sync::FileFault(text, kMaxLines, [](std::string_view) { return std::string(); });
 }
 
+void CapStamps(Record& record, const Sync::StampLimit& limit) {
+  for (auto& [key, entry] : record) entry.stamp = limit(entry.stamp);
+}
+
 void AddNewerEntries(Record& cloud, const Record& copy) {
   for (const auto& [key, entry] : copy) {
     const auto found = cloud.find(key);
@@ -89,22 +93,28 @@ void AddNewerEntries(Record& cloud, const Record& copy) {
   }
 }
 
-MergeResult Merge(const std::function<std::string(const std::string&)>& local, const Record& base,
+MergeResult Merge(const std::function<std::string(const std::string&)>& local,
+                  const std::function<std::int64_t(const std::string&)>& changed_at, const Record& base,
                   const Record& shared, std::int64_t now) {
   MergeResult result;
   for (const std::string& key : Keys()) {
     const std::string mine = local(key);
-    std::int64_t stamp = base.empty() ? 0 : now;
     const auto agreed = base.find(key);
     const bool unchanged = agreed != base.end() && Text::EqualsNoCase(agreed->second.value, mine);
-    if (unchanged) stamp = agreed->second.stamp;
+    std::int64_t stamp = 0;
+    if (unchanged) {
+      stamp = agreed->second.stamp;
+    } else if (!base.empty()) {
+      const std::int64_t at = changed_at ? changed_at(key) : 0;
+      stamp = at > 0 ? std::min(at, now) : now;
+    }
     const auto theirs = shared.find(key);
-    // Changed on the other side alone since the last agreement: theirs,
-    // whatever the stamps (this machine's clock may have run ahead since).
-    const bool only_theirs =
-        unchanged && theirs != shared.end() && !Text::EqualsNoCase(theirs->second.value, agreed->second.value);
-    // Another machine's clock ahead: none of its stamps beats this machine's now.
-    if (theirs != shared.end() && (only_theirs || std::min(theirs->second.stamp, now) > stamp)) {
+    // Changed on one side alone since the last agreement: that side's,
+    // whatever the stamps (a clock may have run ahead since).
+    const bool there = theirs != shared.end() && agreed != base.end() &&
+                       !Text::EqualsNoCase(theirs->second.value, agreed->second.value);
+    const bool only_mine = !unchanged && agreed != base.end() && theirs != shared.end() && !there;
+    if (theirs != shared.end() && !only_mine && ((unchanged && there) || theirs->second.stamp > stamp)) {
       result.merged[key] = theirs->second;
       if (!Text::EqualsNoCase(theirs->second.value, mine)) result.received.emplace_back(key, theirs->second.value);
       continue;

@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Sync {
+struct StampLimit;
+}
+
 namespace SetSync {
 
 inline constexpr const char* kHeader = "#RezuVid reglages v1";
@@ -41,6 +45,9 @@ inline constexpr std::size_t kMaxLines = 1000;
 // (Sync::Sealed) last or none; empty when it is.
 std::string FileFault(std::string_view text);
 
+// Each stamp as limit takes it (Sync::StampLimit).
+void CapStamps(Record& record, const Sync::StampLimit& limit);
+
 // Adds the entries of a conflict copy that are newer than the cloud's (or
 // that the cloud lacks).
 void AddNewerEntries(Record& cloud, const Record& copy);
@@ -51,13 +58,15 @@ struct MergeResult {
   std::vector<std::pair<std::string, std::string>> received;
 };
 // The merge, key by key: this machine's stamp is the base's while its value
-// is unchanged since then, else now ("0" when the base holds nothing, so that
-// every key the shared copy holds wins); a value changed on the shared side
-// alone since the base wins, else the greater stamp, the shared one counting
-// as now at most (another clock ahead), and a tie goes to this machine, but for a value equal to the shared one but for
-// letter case, which keeps the shared entry as it stands. Values compare
-// ignoring case; a stamp "0" that wins goes out as "1".
-MergeResult Merge(const std::function<std::string(const std::string&)>& local, const Record& base,
+// is unchanged since then, else when it was changed (changed_at, 0 when not
+// known: now), now at most ("0" when the base holds nothing, so that every
+// key the shared copy holds wins); a value changed on one side alone since
+// the base wins, else the greater stamp, and a tie goes to this machine, but
+// for a value equal to the shared one but for letter case, which keeps the
+// shared entry as it stands. Values compare ignoring case; a stamp "0" that
+// wins goes out as "1". The shared stamps come capped (CapStamps).
+MergeResult Merge(const std::function<std::string(const std::string&)>& local,
+                  const std::function<std::int64_t(const std::string&)>& changed_at, const Record& base,
                   const Record& shared, std::int64_t now);
 
 }  // namespace SetSync

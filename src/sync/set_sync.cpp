@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/settings_table.h"
 #include "core/synced_values.h"
+#include "core/text.h"
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "sync/cloud_files.h"
@@ -29,11 +30,15 @@ std::function<void()>& ThemeRefresh() {
   return refresh;
 }
 
-void ApplyReceived(const std::vector<std::pair<std::string, std::string>>& received) {
-  for (const auto& [key, value] : received) Settings::ApplySyncedValue(key, value);
+void ApplyReceived(const MergeResult& result) {
+  // Each taken keeps the time of the change it came with, not the save's.
+  for (const auto& [key, value] : result.received) {
+    Settings::ApplySyncedValue(key, value);
+    if (Text::EqualsNoCase(Settings::SyncedValue(key), value)) Settings::SetChangedAt(key, result.merged.at(key).stamp);
+  }
   Settings::Save();
   bool theme = false;
-  for (const auto& [key, value] : received) {
+  for (const auto& [key, value] : result.received) {
     if (const Settings::Setting* row = Settings::Find(key); row && row->notify) row->notify();
     theme = theme || key == "theme";
   }
@@ -53,14 +58,19 @@ std::string Body() {
       base_text && base_seal.present);
   if (!opened.stop.empty()) return opened.stop;
   const auto& [cloud_file, cloud, copies] = std::tie(opened.file, opened.read, opened.copies);
-  const Record base = base_text ? Parse(*base_text) : Record();
-  const Record as_read = cloud.ok() ? Parse(cloud.data) : Record();
-  Record shared = as_read;
-  for (const Sync::ConflictCopy& copy : copies) AddNewerEntries(shared, Parse(copy.text));
   const std::int64_t now = static_cast<std::int64_t>(std::floor(platform::WallSeconds()));
+  const auto read = [now](std::string_view text, const Sync::Arrival* arrival = nullptr) {
+    Record record = Parse(text);
+    CapStamps(record, Sync::LimitOf(now, arrival));
+    return record;
+  };
+  const Record base = base_text ? read(*base_text) : Record();
+  const Record as_read = cloud.ok() ? read(cloud.data, &opened.arrival) : Record();
+  Record shared = as_read;
+  for (const Sync::ConflictCopy& copy : copies) AddNewerEntries(shared, read(copy.text, &copy.arrival));
 
-  const MergeResult result = Merge(Settings::SyncedValue, base, shared, now);
-  if (!result.received.empty()) ApplyReceived(result.received);
+  const MergeResult result = Merge(Settings::SyncedValue, Settings::ChangedAt, base, shared, now);
+  if (!result.received.empty()) ApplyReceived(result);
 
   const std::string text = Serialize(result.merged);
   // Exact: values travel as Base64, where case is data.

@@ -6,9 +6,11 @@
 #include <functional>
 
 #include "core/list_files.h"
+#include "core/synced_values.h"
 #include "platform/files.h"
 #include "support/comma_locale.h"
 #include "support/temp_home.h"
+#include "support/virtual_clock.h"
 #include "webapps/webapps.h"
 
 namespace {
@@ -226,7 +228,7 @@ TEST_F(SettingsTest, UnreadableFileKeepsDefaultsAndIsPutAsideBeforeTheNextSave) 
   Settings::Current().HomeURL = "https://new.example";
   ASSERT_TRUE(Settings::Save());
   EXPECT_TRUE(fs::is_directory(Settings::DataFolder() / "reglages.txt.illisible" / "not a file"));
-  EXPECT_EQ(ReadText(File()).rfind("home\thttps://new.example\n", 0), 0u);
+  EXPECT_EQ(ReadText(File()).rfind("home\thttps://new.example\t", 0), 0u);
 }
 
 TEST_F(SettingsTest, ADamagedFileKeepsItsReadableRowsAndIsCopiedAsideWithAllItsBytes) {
@@ -267,7 +269,21 @@ TEST_F(SettingsTest, ASaveHandsTheFileToAWorkerAndTheOldOneStaysWholeUntilReplac
   EXPECT_EQ(platform::files::ReadFile(File()).data, "home\thttps://old.example\n");
   Settings::testing::HoldDataFileWrites(false);
   EXPECT_TRUE(Settings::FlushDataFileWrites());
-  EXPECT_EQ(ReadText(File()).rfind("home\thttps://last.example\n", 0), 0u);
+  EXPECT_EQ(ReadText(File()).rfind("home\thttps://last.example\t", 0), 0u);
+}
+
+// A synced setting keeps when it was last set, in a third field that a file
+// of an older version lacks: its values count as of no known time.
+TEST_F(SettingsTest, ASyncedSettingKeepsWhenItWasSet) {
+  testsupport::VirtualClock clock(1700000000.5);
+  LoadFrom("home\thttps://old.example\nengine\tQwant\t1600000000\n");
+  EXPECT_EQ(Settings::ChangedAt("home"), 0);
+  EXPECT_EQ(Settings::ChangedAt("engine"), 1600000000);
+  Settings::Current().HomeURL = "https://new.example";
+  EXPECT_EQ(Settings::ChangedAt("home"), 0);  // set, not saved yet
+  ASSERT_TRUE(Settings::Save());
+  EXPECT_EQ(Settings::ChangedAt("home"), 1700000000);
+  EXPECT_EQ(ReadText(File()).rfind("home\thttps://new.example\t1700000000\nengine\tQwant\t1600000000\n", 0), 0u);
 }
 
 TEST_F(SettingsTest, WebAppProcessNeverWritesTheFile) {

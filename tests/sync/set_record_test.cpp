@@ -68,6 +68,7 @@ TEST(SetRecordTest, TheNewerStampWinsEachKey) {
     Record shared;
     Entry merged;
     bool received;
+    std::int64_t changed = 0;  // when this machine's value was set; 0: not known
   } cases[] = {
       {"unchanged here keeps the base stamp", {{"theme", {40, "dark"}}}, {{"theme", {40, "dark"}}}, {40, "dark"}, false},
       {"a later change elsewhere wins", {{"theme", {40, "dark"}}}, {{"theme", {60, "light"}}}, {60, "light"}, true},
@@ -76,8 +77,12 @@ TEST(SetRecordTest, TheNewerStampWinsEachKey) {
        {30, "light"}, true},
       {"changed here alone, the other clock ahead", {{"theme", {40, "light"}}}, {{"theme", {150, "light"}}},
        {100, "dark"}, false},
-      {"changed on both, the other clock ahead: as now", {{"theme", {40, "light"}}}, {{"theme", {150, "auto"}}},
-       {100, "dark"}, false},
+      {"changed on both, here later", {{"theme", {40, "light"}}}, {{"theme", {80, "auto"}}}, {90, "dark"}, false, 90},
+      {"changed on both, here sooner", {{"theme", {40, "light"}}}, {{"theme", {80, "auto"}}}, {80, "auto"}, true, 50},
+      {"changed here alone, sooner than the base", {{"theme", {60, "light"}}}, {{"theme", {70, "light"}}},
+       {50, "dark"}, false, 50},
+      {"a time ahead of now counts as now", {{"theme", {40, "light"}}}, {{"theme", {80, "auto"}}}, {100, "dark"},
+       false, 500},
       {"a tie goes to this machine", {{"theme", {40, "light"}}}, {{"theme", {100, "auto"}}}, {100, "dark"}, false},
       {"case alone: the shared form stays", {{"theme", {40, "Dark"}}}, {{"theme", {40, "Dark"}}}, {40, "Dark"}, false},
       {"no base: the shared copy wins", {}, {{"theme", {1, "light"}}}, {1, "light"}, true},
@@ -87,7 +92,8 @@ TEST(SetRecordTest, TheNewerStampWinsEachKey) {
   };
   for (const auto& c : cases) {
     const SetSync::MergeResult result =
-        SetSync::Merge([](const std::string& key) { return key == "theme" ? "dark" : ""; }, c.base, c.shared, 100);
+        SetSync::Merge([](const std::string& key) { return key == "theme" ? "dark" : ""; },
+                       [&](const std::string& key) { return key == "theme" ? c.changed : 0; }, c.base, c.shared, 100);
     EXPECT_EQ(result.merged.at("theme"), c.merged) << c.name;
     EXPECT_EQ(!result.received.empty() && result.received[0].first == "theme", c.received) << c.name;
     EXPECT_EQ(result.merged.size(), SetSync::Keys().size()) << c.name;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -34,6 +35,7 @@ class SetSyncTest : public testsupport::SyncMachinesTest {
     SetSync::SetThemeRefresh([this] { ++theme_refreshed_; });
     Settings::Current().SyncPrefs = true;
     for (const std::string& key : SetSync::Keys()) a_values_[key] = b_values_[key] = Settings::SyncedValue(key);
+    a_changes_ = b_changes_ = Settings::Current().Changes;
   }
   void TearDown() override {
     ConnectServiceHooks();  // the program's own, which the test replaced
@@ -43,11 +45,34 @@ class SetSyncTest : public testsupport::SyncMachinesTest {
   void Switch(testsupport::SyncMachine& m) {
     std::map<std::string, std::string>& mine = current_ == &a_ ? a_values_ : b_values_;
     for (const std::string& key : SetSync::Keys()) mine[key] = Settings::SyncedValue(key);
+    (current_ == &a_ ? a_changes_ : b_changes_) = Settings::Current().Changes;
     Use(m);
     // Not a change of this machine's settings: no run follows.
     Settings::Current().SyncPrefs = false;
     for (const auto& [key, value] : current_ == &a_ ? a_values_ : b_values_) Settings::ApplySyncedValue(key, value);
     Settings::Current().SyncPrefs = true;
+    Settings::Current().Changes = current_ == &a_ ? a_changes_ : b_changes_;
+  }
+  // Both machines agreed on engine, at kNow, from an empty cloud folder; A in use.
+  void AgreeOnEngine(const std::string& engine) {
+    fs::remove_all(Cloud());
+    for (testsupport::SyncMachine* m : {&b_, &a_}) {
+      Switch(*m);
+      fs::remove(BaseFile());
+      Settings::Current().EngineName = engine;
+      Settings::Save();
+    }
+    clock_.SetWall(static_cast<double>(kNow));
+    SetSync::Cycle().Run();
+    Switch(b_);
+    SetSync::Cycle().Run();
+    Switch(a_);
+  }
+  // The engine chosen as the user does, at that time.
+  void Choose(const std::string& engine, std::int64_t at) {
+    clock_.SetWall(static_cast<double>(at));
+    Settings::Current().EngineName = engine;
+    Settings::Save();
   }
   fs::path CloudFile() const { return Cloud() / "reglages.txt"; }
   static fs::path BaseFile() { return Settings::DataFolder() / "reglages-sync.txt"; }
@@ -63,6 +88,7 @@ class SetSyncTest : public testsupport::SyncMachinesTest {
 
   testsupport::VirtualClock clock_{static_cast<double>(kNow) + 0.75};
   std::map<std::string, std::string> a_values_, b_values_;
+  decltype(Settings::Values::Changes) a_changes_, b_changes_;
   int theme_refreshed_ = 0;
 };
 
@@ -161,7 +187,8 @@ TEST_F(SetSyncTest, ScriptHomePageIsNotTaken) {
   EXPECT_EQ(Settings::Current().HomeURL, "https://home.test/");
   clock_.SetWall(static_cast<double>(kNow) + 10);
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
-  EXPECT_EQ(LineOf(ReadText(CloudFile()), "home"), Line("home", kNow + 10, "https://home.test/"));
+  // With the time it was set here, saved with the run that refused the other.
+  EXPECT_EQ(LineOf(ReadText(CloudFile()), "home"), Line("home", kNow, "https://home.test/"));
 }
 
 // A change of letter case alone gets no new stamp, and two machines that
@@ -280,6 +307,74 @@ TEST_F(SetSyncTest, AClockAheadBeatsNoLaterChoice) {
   Switch(a_);
   SetSync::Cycle().Run();
   EXPECT_EQ(Settings::Current().HomeURL, "https://from-a.test/");
+}
+
+// B, its clock an hour ahead, chooses an engine, and A another 35 s later,
+// each run writing the cloud file before the other's came; the sync tool
+// keeps one and sets the other aside, B's carrying B's clock in its time.
+// A's choice, the later, stays on both, whichever file was kept.
+TEST_F(SetSyncTest, ALaterChoiceBeatsOneMadeUnderAClockAhead) {
+  const fs::path copy = Cloud() / "reglages.sync-conflict-20261218-101010-ABCDEFG.txt";
+  for (const bool a_set_aside : {true, false}) {
+    SCOPED_TRACE(a_set_aside ? "A's file set aside" : "B's file set aside");
+    AgreeOnEngine("Qwant");
+    const std::string agreed = ReadText(CloudFile());
+    Switch(b_);
+    Choose("From B", kNow + 3600);
+    clock_.SetWall(static_cast<double>(kNow) + 3603);
+    SetSync::Cycle().Run();
+    const std::string b_wrote = ReadText(CloudFile());
+    WriteText(CloudFile(), agreed);
+    Switch(a_);
+    Choose("From A", kNow + 35);
+    clock_.SetWall(static_cast<double>(kNow) + 38);
+    SetSync::Cycle().Run();
+    const std::string a_wrote = ReadText(CloudFile());
+    WriteText(CloudFile(), a_set_aside ? b_wrote : a_wrote);
+    WriteText(copy, a_set_aside ? a_wrote : b_wrote);
+    fs::last_write_time(a_set_aside ? CloudFile() : copy, fs::file_time_type::clock::now() + std::chrono::hours(1));
+
+    int run = 0;
+    for (testsupport::SyncMachine* m : {&a_, &b_, &a_}) {
+      Switch(*m);
+      clock_.SetWall(static_cast<double>(kNow) + 60 + 10 * run++ + (m == &b_ ? 3600 : 0));
+      SetSync::Cycle().Run();
+      EXPECT_EQ(Settings::Current().EngineName, "From A") << (m == &a_ ? "on A" : "on B");
+    }
+    EXPECT_FALSE(fs::exists(copy));
+  }
+}
+
+// A chooses an engine with its settings sync off, B another before or after
+// it with its sync on; A switches its sync on a while later. The later choice
+// stays on both: A's counts as made when A made it, not at the run.
+TEST_F(SetSyncTest, AChoiceMadeWithTheSyncOffKeepsItsTime) {
+  const struct {
+    const char* name;
+    std::int64_t b_at;
+    const char* kept;
+  } cases[] = {
+      {"B's choice older", kNow + 5, "From A"},
+      {"B's choice newer", kNow + 30, "From B"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AgreeOnEngine("Qwant");
+    Settings::Current().SyncPrefs = false;
+    Choose("From A", kNow + 10);
+    Switch(b_);
+    Choose("From B", c.b_at);
+    SetSync::Cycle().Run();
+    Switch(a_);
+    clock_.SetWall(static_cast<double>(kNow) + 100);
+    Settings::Current().SyncPrefs = true;
+    SetSync::Cycle().Run();
+    EXPECT_EQ(Settings::Current().EngineName, c.kept) << "on A";
+    Switch(b_);
+    clock_.SetWall(static_cast<double>(kNow) + 110);
+    SetSync::Cycle().Run();
+    EXPECT_EQ(Settings::Current().EngineName, c.kept) << "on B";
+  }
 }
 
 }  // namespace
