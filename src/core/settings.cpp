@@ -35,6 +35,16 @@ Values& Current() { return StoreSource<Values>::Shared().Get(); }
 
 void UseValues(std::function<Values&()> values) { StoreSource<Values>::Shared().Use(std::move(values)); }
 
+BrowsingSettings& Browsing() { return Current(); }
+DownloadSettings& Downloads() { return Current(); }
+PrivacySettings& Privacy() { return Current(); }
+LookSettings& Look() { return Current(); }
+TabSettings& Tabs() { return Current(); }
+DeveloperSettings& Developer() { return Current(); }
+UpdateSettings& Updates() { return Current(); }
+PrintSettings& Printing() { return Current(); }
+SyncSettings& SyncChoices() { return Current(); }
+
 void Load() {
   if (Current().Loaded) return;
   Current().Loaded = true;  // first, so that a failed load is not tried again
