@@ -17,6 +17,7 @@
 #include "addressbar/omnibox.h"
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/settings_look.h"
 #include "devtools/text_pages.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
@@ -91,7 +92,7 @@ class ShownEnglishTest : public testsupport::VaultFakesFixture {
   void SetUp() override {
     VaultFakesFixture::SetUp();
     Loc::testing::Reset();
-    Settings::Current().AppLanguage = "en";
+    Settings::Look().AppLanguage = "en";
     pieces_ = FrenchPieces();
     platform::testing::SetDrawTextHook([this](std::string_view text) { drawn_.emplace_back(text); });
   }
@@ -397,7 +398,7 @@ TEST_F(ShownEnglishTest, EveryTextOfTheOwnPagesIsAKeyOfTheTables) {
   for (const auto& [key, wording] : translations::PlatformWordings("en")) marked[key] = "\x01";
   Loc::testing::Reset();
   Loc::testing::SetTable("en", marked);
-  Settings::Current().AppLanguage = "en";
+  Settings::Look().AppLanguage = "en";
   int pages = 0;
   for (const auto& entry : fs::directory_iterator(std::string(DORV_SOURCE_DIR) + "/../resources/pages")) {
     const std::string name = entry.path().filename().string();
