@@ -4,7 +4,7 @@
 
 #include "core/restart_session.h"
 #include "core/settings.h"
-#include "core/settings_look.h"
+#include "core/settings_language.h"
 #include "platform/relaunch.h"
 
 namespace Loc {
@@ -17,7 +17,7 @@ std::function<void()> gQuit;
 void Choose(const std::string& code) {
   // Saving before the store was read would write the defaults over the user's file.
   Settings::Load();
-  Settings::Look().AppLanguage = code;
+  Settings::Language().AppLanguage = code;
   Settings::Save();
 }
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/numbers.h"
-#include "core/settings_look.h"
+#include "core/settings_language.h"
 #include "core/text.h"
 #include "platform/crypto.h"
 #include "platform/languages.h"
@@ -115,7 +115,7 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 std::string Lang() {
   if (!mLang.empty()) return mLang;
   // The settings as they stand: the application loads them before its first text.
-  if (const Language* chosen = Find(Settings::Look().AppLanguage)) {
+  if (const Language* chosen = Find(Settings::Language().AppLanguage)) {
     mLang = chosen->code;
     return mLang;
   }

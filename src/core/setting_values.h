@@ -10,6 +10,7 @@
 #include "core/settings_browsing.h"
 #include "core/settings_developer.h"
 #include "core/settings_downloads.h"
+#include "core/settings_language.h"
 #include "core/settings_look.h"
 #include "core/settings_printing.h"
 #include "core/settings_privacy.h"
@@ -26,6 +27,7 @@ struct Values : BrowsingSettings,
                 DownloadSettings,
                 PrivacySettings,
                 LookSettings,
+                LanguageSettings,
                 TabSettings,
                 DeveloperSettings,
                 UpdateSettings,

@@ -40,6 +40,7 @@ BrowsingSettings& Browsing() { return Current(); }
 DownloadSettings& Downloads() { return Current(); }
 PrivacySettings& Privacy() { return Current(); }
 LookSettings& Look() { return Current(); }
+LanguageSettings& Language() { return Current(); }
 TabSettings& Tabs() { return Current(); }
 DeveloperSettings& Developer() { return Current(); }
 UpdateSettings& Updates() { return Current(); }

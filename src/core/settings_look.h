@@ -1,6 +1,6 @@
 #pragma once
-// The settings of one area, read as Settings::Look().Name. How the windows look and speak: the favorites bar,
-// the glass, the theme, the title bar, the toolbar's buttons, the language and the last window's frame. A new
+// The settings of one area, read as Settings::Look().Name. How the windows look: the favorites bar, the glass,
+// the theme, the title bar, the toolbar's buttons and the last window's frame. A new
 // setting of the area goes here and in the settings table (settings_table.cpp); only the code that includes this
 // header is built again.
 
@@ -14,7 +14,6 @@ struct LookSettings {
   std::string ThemeMode;                   // "theme": "dark", "light" or "auto"
   bool IntegratedTitleBar{};               // "titlebar"
   std::string ToolbarItems;                // "toolbar"
-  std::string AppLanguage;                 // "applang"
   int WinLeft = 0, WinTop = 0, WinWidth = 0, WinHeight = 0;  // "winframe"
 };
 

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "core/settings_developer.h"
 #include "platform/crypto.h"
 
 class BrowserTab;

@@ -5,7 +5,6 @@
 // content top, and each tab view below them, centred at responsive mode's
 // width, or parked far to the left when it is not the current tab.
 
-#include "core/settings_look.h"
 #include "platform/geometry.h"
 
 namespace TabLayout {

@@ -1,6 +1,4 @@
 #pragma once
-
-#include "core/settings_look.h"
 // The appearance: which look is in force (light or dark, or the desktop's when
 // Settings::Look().ThemeMode is "auto"), and the fade mix from which every painted
 // colour is computed. A change of look moves the mix from 0 (light) to 1

@@ -1,6 +1,4 @@
 #pragma once
-
-#include "core/settings_look.h"
 // The configurable part of the toolbar: which items it holds, in which order.
 // The list lives in Settings::Look().ToolbarItems as lower-case kinds joined by ","
 // ("nav,home,addr"); an empty value means the user never changed it. Every

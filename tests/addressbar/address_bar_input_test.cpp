@@ -10,6 +10,7 @@
 #include "addressbar/search_services.h"
 #include "core/loc.h"
 #include "core/settings_browsing.h"
+#include "core/settings_language.h"
 #include "core/settings_look.h"
 #include "favorites/favorites_store.h"
 #include "platform/graphics.h"
@@ -273,7 +274,7 @@ TEST_F(AddressBarInputTest, CardOverThePageInTheDarkLook) {
 
 TEST_F(AddressBarInputTest, ANewProfileGetsTheEnginesSuggestionsWhenNothingLocalMatches) {
   Loc::testing::Reset();
-  Settings::Look().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   testsupport::Favs().Clear();
   Settings::Browsing().SuggestEnabled = true;
   SearchServices::DuckDuckGoSuggest = server_.URL("");

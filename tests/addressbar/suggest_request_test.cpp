@@ -5,7 +5,7 @@
 #include "addressbar/omnibox.h"
 #include "addressbar/omnibox_fixture.h"
 #include "core/settings_browsing.h"
-#include "core/settings_look.h"
+#include "core/settings_language.h"
 #include "platform/http.h"
 #include "platform/loop.h"
 #include "support/loopback_server.h"
@@ -40,7 +40,7 @@ class SuggestRequestTest : public testsupport::OmniboxTest {
     AddFavorite("Café au lait", "https://cafe.test/");
     // The interface language, which the Google request carries.
     Loc::testing::Reset();
-    Settings::Look().AppLanguage = "en";
+    Settings::Language().AppLanguage = "en";
     const std::string base = server_.URL("");
     SearchServices::GoogleSuggest = SearchServices::BingSuggest = base;
     SearchServices::DuckDuckGoSuggest = SearchServices::EcosiaSuggest = base;

@@ -9,7 +9,7 @@
 #include "core/setting_values.h"
 #include "core/settings.h"
 #include "core/settings_browsing.h"
-#include "core/settings_look.h"
+#include "core/settings_language.h"
 #include "support/temp_home.h"
 #include "translations/table_data.h"
 
@@ -53,7 +53,7 @@ class LocTest : public ::testing::Test {
     Loc::testing::SetTable("en", English());
     Loc::testing::SetTable("nl", {{"Fermer", "Sluiten"}});
     Loc::testing::SetPreferredLanguages(std::move(preferred));
-    Settings::Look().AppLanguage = code;
+    Settings::Language().AppLanguage = code;
   }
 
   TempHome home_;
@@ -156,7 +156,7 @@ TEST_F(LocTest, TheFirstDecisionReadsTheLoadedSettingsAndNeverLoadsThem) {
   WriteText(Settings::DataFolder() / "reglages.txt", "applang\tit\n");
   Loc::testing::Reset();
   Settings::Current().Loaded = false;
-  Settings::Look().AppLanguage = "";
+  Settings::Language().AppLanguage = "";
   Loc::testing::SetPreferredLanguages({"de-DE"});
   EXPECT_EQ(Loc::Lang(), "de");
   EXPECT_FALSE(Settings::Current().Loaded);
@@ -169,11 +169,11 @@ TEST_F(LocTest, TheFirstDecisionReadsTheLoadedSettingsAndNeverLoadsThem) {
 TEST_F(LocTest, TheLanguageHoldsForTheRunWhateverIsChosen) {
   Use("de");
   ASSERT_EQ(Loc::Lang(), "de");
-  Settings::Look().AppLanguage = "nl";
+  Settings::Language().AppLanguage = "nl";
   EXPECT_EQ(Loc::Lang(), "de");
   Loc::Choose("es");
   EXPECT_EQ(Loc::Lang(), "de");
-  EXPECT_EQ(Settings::Look().AppLanguage, "es");
+  EXPECT_EQ(Settings::Language().AppLanguage, "es");
 }
 
 TEST_F(LocTest, ChooseSavesTheSettingForTheNextRun) {
@@ -303,7 +303,7 @@ TEST(LocBuiltInTablesTest, EnglishExamplesThroughTheRealTable) {
   Loc::testing::Reset();
   Settings::Current().Loaded = false;
   Settings::Load();
-  Settings::Look().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   struct Case {
     const char* french;
     const char* english;

@@ -10,6 +10,7 @@
 #include "core/settings_browsing.h"
 #include "core/settings_developer.h"
 #include "core/settings_downloads.h"
+#include "core/settings_language.h"
 #include "core/settings_look.h"
 #include "core/settings_printing.h"
 #include "core/settings_privacy.h"
@@ -109,7 +110,7 @@ TEST_F(SettingsTest, EveryKeyRoundTripsThroughTheFile) {
   for (bool* sync : {&Settings::SyncChoices().SyncFavs, &Settings::SyncChoices().SyncVault, &Settings::SyncChoices().SyncHist,
                      &Settings::SyncChoices().SyncNotes, &Settings::SyncChoices().SyncPrefs})
     *sync = true;
-  Settings::Look().AppLanguage = "de";
+  Settings::Language().AppLanguage = "de";
   Settings::Browsing().SuggestEnabled = false;
   Settings::Privacy().VaultLockMinutes = 600;
   Settings::Privacy().NeverSave = "a.com,b.org";

@@ -11,7 +11,7 @@
 #include "core/loc.h"
 #include "core/list_files.h"
 #include "core/settings.h"
-#include "core/settings_look.h"
+#include "core/settings_language.h"
 #include "core/text.h"
 #include "core/web_address.h"
 #include "support/profile_stores.h"
@@ -30,7 +30,7 @@ class FavoritesStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Loc::testing::Reset();
-    Settings::Look().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
     Set({}, {}, {});
   }
   void TearDown() override { Loc::testing::Reset(); }

@@ -9,7 +9,7 @@
 
 #include "core/history_store.h"
 #include "core/own_page.h"
-#include "core/settings_look.h"
+#include "core/settings_language.h"
 #include "core/settings_tabs.h"
 #include "favorites/favorites_store.h"
 #include "platform/dialogs.h"
@@ -259,7 +259,7 @@ TEST_F(TabCommandsRunTest, TheHistoryQuestionNamesWhatGoesWithTheHistory) {
     return 1;  // "Annuler"
   });
   Run("histclear");
-  Settings::Look().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   Loc::testing::Reset();
   Run("histclear");
   EXPECT_EQ(said, (std::vector<std::string>{

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings_look.h"
+#include "core/settings_language.h"
 #include "platform/graphics.h"
 #include "platform/picture.h"
 #include "support/french_test.h"
@@ -64,7 +64,7 @@ class PdfBarTest : public testsupport::FrenchTest {
     return platform::MeasureText(label, platform::Font{"", 12, false, false}).width;
   }
   void English() {
-    Settings::Look().AppLanguage = "en";
+    Settings::Language().AppLanguage = "en";
     Loc::testing::Reset();
   }
 

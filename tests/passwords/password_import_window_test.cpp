@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/loc.h"
-#include "core/settings_look.h"
+#include "core/settings_language.h"
 #include "core/settings_sync.h"
 #include "passwords/password_window.h"
 #include "platform/appearance.h"
@@ -40,7 +40,7 @@ class PasswordImportWindowTest : public testsupport::DisplayTest {
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Look().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
     Settings::SyncChoices().SyncVault = false;
     platform::keychain::testing::UseMemory(true);
     platform::dialogs::testing::SetChooseFileHook([this] { return choose_; });

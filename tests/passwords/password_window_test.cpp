@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/pw_tools.h"
-#include "core/settings_look.h"
+#include "core/settings_language.h"
 #include "passwords/import_wizard.h"
 #include "passwords/password_manager_fixture.h"
 #include "passwords/password_page.h"
@@ -183,7 +183,7 @@ TEST_F(PasswordWindowTest, TheCountSaysItemInTheLanguagesOwnNumber) {
   for (const auto& c : cases) {
     if (open != c.lang) {
       if (PasswordPage::Current) PasswordPage::Current->Close();
-      Settings::Look().AppLanguage = c.lang;
+      Settings::Language().AppLanguage = c.lang;
       Loc::testing::Reset();
       ASSERT_NE(OpenManager(), nullptr);
       open = c.lang;

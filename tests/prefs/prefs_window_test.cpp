@@ -18,6 +18,7 @@
 #include "core/own_page.h"
 #include "core/pw_tools.h"
 #include "core/settings_browsing.h"
+#include "core/settings_language.h"
 #include "core/settings_look.h"
 #include "core/settings_privacy.h"
 #include "core/settings_sync.h"
@@ -416,7 +417,7 @@ TEST_F(PrefsWindowTest, ClearingAllSaysWhenTheOtherComputersLoseThemToo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.language) + (c.synced ? ", synced" : ""));
     Loc::testing::Reset();
-    Settings::Look().AppLanguage = c.language;
+    Settings::Language().AppLanguage = c.language;
     Settings::SyncChoices().SyncHist = Settings::SyncChoices().SyncFavs = c.synced;
     explanations_.clear();
     ASSERT_EQ(Page("document.querySelector('[data-c=clearhist]').click();1"), "1");

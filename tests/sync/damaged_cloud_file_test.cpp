@@ -23,7 +23,7 @@
 #include "app/service_hooks.h"
 #include "core/error_log.h"
 #include "core/settings_browsing.h"
-#include "core/settings_look.h"
+#include "core/settings_language.h"
 #include "core/settings_sync.h"
 #include "notes/page_notes.h"
 #include "platform/dialogs.h"
@@ -287,14 +287,14 @@ TEST_F(DamagedCloudFileTest, ADamagedFileIsToldOnceAndWrittenAgainFromHereAtTheU
       if (!kind.delete_all) continue;  // the settings' record has no rows of its own to push
       SCOPED_TRACE(std::string(kind.name) + ", " + c.language);
       Loc::testing::Reset();
-      Settings::Look().AppLanguage = "fr";
+      Settings::Language().AppLanguage = "fr";
       Agree(kind);
       const fs::path file = Cloud() / kind.cloud_file;
       const std::string good = ReadText(file);
       const std::string bad = good.substr(0, good.rfind('\n', good.size() / 2) + 5);
       WriteText(file, bad);
       Loc::testing::Reset();
-      Settings::Look().AppLanguage = c.language;
+      Settings::Language().AppLanguage = c.language;
       asked_.clear();
       answer_ = c.answer;
 
@@ -408,7 +408,7 @@ TEST_F(DamagedCloudFileTest, ACloudSidesMassDeletionIsHeldAndToldWhileAdditionsF
         if (!kind.delete_all) continue;
         SCOPED_TRACE(std::string(kind.name) + ", " + language + (answer == 1 ? ", kept" : ", applied"));
         Loc::testing::Reset();
-        Settings::Look().AppLanguage = "fr";
+        Settings::Language().AppLanguage = "fr";
         Agree(kind);
         const fs::path file = Cloud() / kind.cloud_file;
         const std::string good = ReadText(file);
@@ -418,7 +418,7 @@ TEST_F(DamagedCloudFileTest, ACloudSidesMassDeletionIsHeldAndToldWhileAdditionsF
         WriteText(file, good.substr(0, two) + kind.one_row + "#end\t3\t0\n");
         kind.add_one();
         Loc::testing::Reset();
-        Settings::Look().AppLanguage = language;
+        Settings::Language().AppLanguage = language;
         asked_.clear();
         answer_ = answer;
 

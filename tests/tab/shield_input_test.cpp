@@ -15,7 +15,7 @@
 #include "core/script_literal.h"
 #include "core/settings.h"
 #include "core/settings_downloads.h"
-#include "core/settings_look.h"
+#include "core/settings_language.h"
 #include "core/settings_privacy.h"
 #include "downloads/download_manager.h"
 #include "platform/files.h"
@@ -262,7 +262,7 @@ TEST_F(ShieldInputTest, AnEmptyPageThatAPageOpensNamesTheSiteThatOpenedIt) {
     SCOPED_TRACE(language);
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Look().AppLanguage = language;
+    Settings::Language().AppLanguage = language;
     ASSERT_TRUE(ClickElement(tab->Web(), "#open"));
     ASSERT_TRUE(WaitUntil([&] { return window_->Tabs().Count() == 2; }));
     platform::Canvas& icon = MainWindowProbe::Controls(*window_).SecurityIcon;

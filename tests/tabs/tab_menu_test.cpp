@@ -11,7 +11,7 @@
 
 #include "core/loc.h"
 #include "core/own_page.h"
-#include "core/settings_look.h"
+#include "core/settings_language.h"
 #include "core/settings_tabs.h"
 #include "support/french_test.h"
 #include "support/stand_in_tab_window.h"
@@ -167,7 +167,7 @@ TEST_F(TabMenuTest, CaptionsAreTranslatedAndFollowTheState) {
   EXPECT_EQ(pinned.back().caption, "Fermer les onglets à droite");
 
   Loc::testing::Reset();
-  Settings::Look().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   const std::vector<Item> english = TabMenu::Items(window_, 2);
   EXPECT_NE(english[2].caption, "Nouvel onglet");
   EXPECT_FALSE(english[2].caption.empty());

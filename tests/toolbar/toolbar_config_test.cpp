@@ -4,6 +4,7 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
 #include "core/settings_look.h"
 #include "support/french_test.h"
 #include "support/stand_in_window.h"
@@ -71,7 +72,7 @@ TEST_F(ToolbarConfigTest, KindsPairsAndNames) {
   List french;
   for (const std::string& word : words) french.push_back(ToolbarConfig::ItemName(word));
   Loc::testing::Reset();
-  Settings::Look().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   const Loc::Translations* table = Loc::Table();
   ASSERT_NE(table, nullptr);
   for (std::size_t i = 0; i < words.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/loc.h"
+#include "core/settings_language.h"
 #include "core/settings_look.h"
 #include "platform/loop.h"
 #include "support/display.h"
@@ -101,7 +102,7 @@ class ToolbarEditWindowTest : public testsupport::DisplayTest {
     DisplayTest::SetUp();
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
-    Settings::Look().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
     Settings::Look().ToolbarItems.clear();
   }
   void TearDown() override {

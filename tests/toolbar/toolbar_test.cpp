@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/loc.h"
+#include "core/settings_language.h"
 #include "core/settings_look.h"
 #include "support/stand_in_basics.h"
 #include "support/virtual_clock.h"
@@ -50,7 +51,7 @@ class ToolbarTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Loc::testing::Reset();
-    Settings::Look().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
     Settings::Look().ToolbarItems.clear();
     toolbar_.ShareHoverFade(window_);
   }

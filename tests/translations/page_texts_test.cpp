@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/settings_look.h"
+#include "core/settings_language.h"
 #include "devtools/text_pages.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
@@ -33,7 +33,7 @@ class PageTextsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Loc::testing::Reset();
-    Settings::Look().AppLanguage = "en";
+    Settings::Language().AppLanguage = "en";
     pieces_ = FrenchPieces();
   }
   void TearDown() override { Loc::testing::Reset(); }
@@ -281,7 +281,7 @@ TEST_F(PageTextsTest, EveryTextOfTheOwnPagesIsAKeyOfTheTables) {
   for (const auto& [key, wording] : translations::PlatformWordings("en")) marked[key] = "\x01";
   Loc::testing::Reset();
   Loc::testing::SetTable("en", marked);
-  Settings::Look().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   int pages = 0;
   for (const auto& entry : fs::directory_iterator(std::string(DORV_SOURCE_DIR) + "/../resources/pages")) {
     const std::string name = entry.path().filename().string();

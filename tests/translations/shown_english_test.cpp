@@ -13,7 +13,7 @@
 #include "addressbar/omnibox.h"
 #include "core/loc.h"
 #include "core/settings.h"
-#include "core/settings_look.h"
+#include "core/settings_language.h"
 #include "favorites/favorites_store.h"
 #include "passwords/import_wizard.h"
 #include "platform/dialogs.h"
@@ -38,7 +38,7 @@ class ShownEnglishTest : public testsupport::VaultFakesFixture {
   void SetUp() override {
     VaultFakesFixture::SetUp();
     Loc::testing::Reset();
-    Settings::Look().AppLanguage = "en";
+    Settings::Language().AppLanguage = "en";
     pieces_ = FrenchPieces();
     platform::testing::SetDrawTextHook([this](std::string_view text) { drawn_.emplace_back(text); });
   }

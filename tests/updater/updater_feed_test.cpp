@@ -3,7 +3,7 @@
 // leaving the install as it was.
 #include <gtest/gtest.h>
 
-#include "core/settings_look.h"
+#include "core/settings_language.h"
 #include "core/settings_updates.h"
 #include "platform/crypto.h"
 #include "platform/dialogs.h"
@@ -179,7 +179,7 @@ TEST_F(UpdaterFeed, AVersionBroughtBackAfterAFailedStartSaysSoOnce) {
   };
   for (const auto& language : languages) {
     SCOPED_TRACE(language.language);
-    Settings::Look().AppLanguage = language.language;
+    Settings::Language().AppLanguage = language.language;
     Loc::testing::Reset();
     testsupport::WriteText(root_ / ".update/echec-demarrage.txt", "1.0.7");
     const int opened = opened_;

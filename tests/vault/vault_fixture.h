@@ -17,7 +17,7 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
-#include "core/settings_look.h"
+#include "core/settings_language.h"
 #include "core/settings_privacy.h"
 #include "core/settings_sync.h"
 #include "passwords/password_prompt_window.h"
@@ -97,7 +97,7 @@ class VaultFixture : public ::testing::Test {
   void SetUp() override {
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Look().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
   }
   void TearDown() override { Loc::testing::Reset(); }
 

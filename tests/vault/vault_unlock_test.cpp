@@ -7,7 +7,7 @@
 #include <set>
 
 #include "core/settings.h"
-#include "core/settings_look.h"
+#include "core/settings_language.h"
 #include "core/settings_privacy.h"
 #include "core/settings_sync.h"
 #include "platform/dialogs.h"
@@ -124,7 +124,7 @@ TEST_F(VaultUnlockTest, NoKeyringInTheSessionSaysWhatToStartInEveryLanguage) {
   EXPECT_EQ(Vault::Unlock("tester"), Vault::Opened::kNoKeyring);
   std::set<std::string> texts;
   for (const char* language : {"fr", "en", "de", "es", "it", "nl", "pl"}) {
-    Settings::Look().AppLanguage = language;
+    Settings::Language().AppLanguage = language;
     Loc::testing::Reset();
     const std::string text = Vault::ErrorText(Vault::Opened::kNoKeyring);
     EXPECT_NE(text.find("gnome-keyring-daemon"), std::string::npos) << language << ": " << text;

@@ -11,6 +11,7 @@
 #include "core/loc.h"
 #include "core/main_windows.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
 #include "core/settings_look.h"
 #include "core/settings_privacy.h"
 #include "platform/loop.h"
@@ -31,7 +32,7 @@ class InputWindowFixture : public DisplayTest {
     Settings::Load();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Look().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
     Settings::Privacy().BlockAds = false;
     Settings::Privacy().HttpsOnly = false;
     Settings::Look().ShowFavBar = false;

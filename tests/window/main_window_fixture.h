@@ -8,6 +8,7 @@
 #include "core/loc.h"
 #include "core/main_windows.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
 #include "core/settings_look.h"
 #include "core/settings_privacy.h"
 #include "support/display.h"
@@ -43,7 +44,7 @@ class MainWindowFixture : public DisplayTest {
     Settings::Load();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Look().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
     Settings::Privacy().BlockAds = false;
     Settings::Privacy().HttpsOnly = false;
   }

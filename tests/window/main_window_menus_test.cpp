@@ -21,6 +21,7 @@
 #include "core/loc.h"
 #include "core/own_page.h"
 #include "core/settings_developer.h"
+#include "core/settings_language.h"
 #include "core/settings_look.h"
 #include "favorites/favorites_store.h"
 #include "platform/application.h"
@@ -272,7 +273,7 @@ class BrowserBarTest : public MainWindowMenusTest, public ::testing::WithParamIn
 
 TEST_P(BrowserBarTest, HoldsEveryMenuAndItemInTheLanguageOfTheRun) {
   const std::string lang = GetParam();
-  Settings::Look().AppLanguage = lang;
+  Settings::Language().AppLanguage = lang;
   Settings::Developer().ShowDevMenu = true;
   MainWindow* window = Open();
   auto bar = window->Menus().Bar();
@@ -376,7 +377,7 @@ TEST_F(MainWindowMenusTest, TheTourGivesTheKeysTheMenusShowAndOnlyWhatThisBuildO
   page.closed_tabs = page.tab_count = page.history_count = 2;
   for (const std::string& lang : Loc::Supported()) {
     Loc::testing::Reset();
-    Settings::Look().AppLanguage = lang;
+    Settings::Language().AppLanguage = lang;
     std::set<std::string> keys;  // as the menus of this language show them
     KeyLabels(*window->Menus().Bar(), keys);
     for (const std::string& step : Tour::Steps()) {

@@ -11,6 +11,7 @@
 #include "core/loc.h"
 #include "core/main_windows.h"
 #include "core/own_page.h"
+#include "core/settings_language.h"
 #include "core/settings_look.h"
 #include "core/text.h"
 #include "newtab/new_tab_page.h"
@@ -545,7 +546,7 @@ TEST_F(MainWindowOverviewTest, AnOverviewMadeAheadBeforeTheLanguageChangedIsMade
   TabOverviewView* ready = ReadyOverview(window);
   ASSERT_NE(ready, nullptr);
   EXPECT_EQ(PageText(*ready, "document.querySelector('.t.new .n').textContent"), "Nouvel onglet");
-  Settings::Look().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   Loc::testing::Reset();
   TabOverviewView* view = Shown(window);
   ASSERT_NE(view, nullptr);
