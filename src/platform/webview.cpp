@@ -11,7 +11,6 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/certificate_native.h"
 #include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/gobject_ref.h"
