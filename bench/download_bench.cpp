@@ -19,6 +19,7 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/settings_downloads.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
 #include "platform/dialogs.h"
@@ -72,9 +73,9 @@ class Setup {
     setenv("XDG_RUNTIME_DIR", tmpl.c_str(), 1);
     Settings::Load();
     // No downloads window nor popover: there is no toolkit here.
-    Settings::Current().ShowDownloadsOnStart = false;
-    Settings::Current().AskWhereToSave = false;
-    Settings::Current().DownloadFolderPath = (root / "dl").string();
+    Settings::Downloads().ShowDownloadsOnStart = false;
+    Settings::Downloads().AskWhereToSave = false;
+    Settings::Downloads().DownloadFolderPath = (root / "dl").string();
     fs::create_directories(root / "dl");
     fs::create_directories(root / "served");
     {

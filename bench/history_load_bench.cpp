@@ -13,6 +13,7 @@
 
 #include "core/history_store.h"
 #include "core/settings.h"
+#include "core/settings_privacy.h"
 #include "platform/files.h"
 #include "tab/habits.h"
 
@@ -28,7 +29,7 @@ const fs::path& Home() {
     if (!mkdtemp(tmpl.data())) std::abort();
     setenv("XDG_DATA_HOME", tmpl.c_str(), 1);
     Settings::Load();
-    Settings::Current().KeepHistory = true;
+    Settings::Privacy().KeepHistory = true;
     std::ofstream history(Settings::DataFolder() / "historique.txt");
     for (int i = 0; i < kRows; ++i)
       history << "Page " << i << "\thttps://host" << i % 50000 << ".example/p" << i << "\t" << 1700000000 - i << "\n";

@@ -19,6 +19,7 @@
 #include "bench_support.h"
 #include "core/main_windows.h"
 #include "core/settings.h"
+#include "core/settings_browsing.h"
 #include "core/site_lists.h"
 #include "profile/profile.h"
 #include "core/history_store.h"
@@ -294,7 +295,7 @@ void BM_StartWithSession(benchmark::State& state) {
   }
   std::vector<std::string> urls;
   for (int i = 0; i < state.range(0); ++i) urls.push_back("http://127.0.0.1:9/page" + std::to_string(i));
-  Settings::Current().Startup = "restore";
+  Settings::Browsing().Startup = "restore";
   Settings::Sites().PinnedURLs.clear();
   for (auto _ : state) {
     state.PauseTiming();

@@ -9,6 +9,7 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void UseEnglish() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "dorv-bench-XXXXXX").string();
     if (mkdtemp(tmpl.data())) setenv("XDG_DATA_HOME", tmpl.c_str(), 1);
     Settings::Load();
-    Settings::Current().AppLanguage = "en";
+    Settings::Language().AppLanguage = "en";
     Loc::testing::Reset();
     Loc::T("Fermer");  // decides the language and builds the table
     return true;

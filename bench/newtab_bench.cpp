@@ -18,6 +18,7 @@
 #include "core/own_page.h"
 #include "core/page_file.h"
 #include "core/settings.h"
+#include "core/settings_privacy.h"
 #include "profile/profile.h"
 #include "newtab/new_tab_background.h"
 #include "newtab/new_tab_page.h"
@@ -58,7 +59,7 @@ NewTabPage::Inputs Prepare() {
     setenv("XDG_DATA_HOME", tmpl.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", tmpl.c_str(), 1);
     Settings::Load();
-    Settings::Current().KeepHistory = true;
+    Settings::Privacy().KeepHistory = true;
     Settings::History().EditURLs().clear();
     Settings::History().EditTitles().clear();
     Profile::Current().Favorites().Clear();

@@ -17,6 +17,8 @@
 #include "core/list_files.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "core/settings_browsing.h"
+#include "core/settings_privacy.h"
 #include "profile/profile.h"
 #include "platform/loop.h"
 #include "tab/habits.h"
@@ -49,8 +51,8 @@ void Prepare() {
     if (!mkdtemp(tmpl.data())) std::abort();
     setenv("XDG_DATA_HOME", tmpl.c_str(), 1);
     Settings::Load();
-    Settings::Current().KeepHistory = true;
-    Settings::Current().SuggestEnabled = false;  // no request leaves a benchmark
+    Settings::Privacy().KeepHistory = true;
+    Settings::Browsing().SuggestEnabled = false;  // no request leaves a benchmark
     const double now = platform::WallSeconds();
 
     Settings::History().EditURLs().clear();

@@ -12,6 +12,7 @@
 
 #include "app/service_hooks.h"
 #include "core/settings.h"
+#include "core/settings_privacy.h"
 #include "profile/profile.h"
 #include "notes/page_notes.h"
 #include "platform/loop.h"
@@ -167,7 +168,7 @@ void BM_FavoritesRunAllOnOneThread(benchmark::State& state) {
 BENCHMARK(BM_FavoritesRunAllOnOneThread)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void FillHistory(int cloud_entries) {
-  Settings::Current().KeepHistory = true;
+  Settings::Privacy().KeepHistory = true;
   Settings::History().EditTitles().clear();
   Settings::History().EditURLs().clear();
   Settings::History().EditTimes().clear();

@@ -1,4 +1,5 @@
 // The settings file "reglages.txt" as a new run reads it.
+#include "core/setting_values.h"
 #include "core/settings.h"
 #include "fuzz_home.h"
 

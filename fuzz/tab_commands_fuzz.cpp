@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/settings.h"
+#include "core/settings_tabs.h"
 #include "core/text.h"
 #include "favorites/fav_address.h"
 #include "profile/profile.h"
@@ -97,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckingHost host;
   CheckingWindow window;
   TabCommands::Run(*command, nullptr, host, window);
-  if (fuzzhome::CodePoints(Settings::Current().NewTabConfig) > kConfigChars) std::abort();
+  if (fuzzhome::CodePoints(Settings::Tabs().NewTabConfig) > kConfigChars) std::abort();
   if (favorites.Titles().size() != favorites.URLs().size() || favorites.Folders().size() != favorites.URLs().size())
     std::abort();
   return 0;

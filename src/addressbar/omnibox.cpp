@@ -13,7 +13,7 @@
 #include "addressbar/search_services.h"
 #include "core/loc.h"
 #include "core/numbers.h"
-#include "core/setting_values.h"
+#include "core/settings_browsing.h"
 #include "core/text.h"
 #include "favorites/favorites_store.h"
 #include "platform/crypto.h"
@@ -206,7 +206,7 @@ void Model::BuildRows(const std::string& text) {
     }
   }
   if (!searches.empty()) {
-    AddRow(kHeader, Loc::F("Suggestions {1}", Settings::Current().EngineName), "", "", "");
+    AddRow(kHeader, Loc::F("Suggestions {1}", Settings::Browsing().EngineName), "", "", "");
     for (std::size_t i = 0; i < searches.size(); ++i) {
       if (times[i] > 0)
         AddRow(kPastSearch, searches[i], Ago(times[i]), searches[i], "");

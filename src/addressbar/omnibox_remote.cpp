@@ -7,7 +7,7 @@
 #include "addressbar/omnibox.h"
 #include "addressbar/search_services.h"
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_browsing.h"
 #include "core/text.h"
 #include "platform/crypto.h"
 #include "platform/guard.h"
@@ -79,7 +79,7 @@ bool mBadReplyLogged = false;
 
 // Whether the text may leave the machine now, for the window served now.
 bool Model::RemoteAllowed(const std::string& text) const {
-  if (!Settings::Current().SuggestEnabled || OwnerPrivate()) return false;
+  if (!Settings::Browsing().SuggestEnabled || OwnerPrivate()) return false;
   if (text.find("://") != std::string::npos) return false;
   const bool host_like = text.find(' ') == std::string::npos && text.find('.') != std::string::npos;
   return !host_like;
@@ -118,7 +118,7 @@ void Model::DropFetch() {
 
 std::string SuggestURL(const std::string& text) {
   const std::string q = platform::crypto::UrlEncode(text);
-  const std::string& engine = Settings::Current().EngineName;
+  const std::string& engine = Settings::Browsing().EngineName;
   if (Text::EqualsNoCase(engine, "Google"))
     return SearchServices::GoogleSuggest +
            "/complete/search?client=firefox&hl=" + platform::crypto::UrlEncode(Loc::Lang()) + "&q=" + q;

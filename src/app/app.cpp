@@ -7,6 +7,7 @@
 #include "app/service_hooks.h"
 #include "core/app_icon.h"
 #include "core/error_log.h"
+#include "core/language_choice.h"
 #include "core/list_files.h"
 #include "core/loc.h"
 #include "core/main_windows.h"

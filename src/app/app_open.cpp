@@ -7,7 +7,6 @@
 #include "app/app.h"
 #include "core/loc.h"
 #include "core/main_windows.h"
-#include "core/setting_values.h"
 #include "core/text.h"
 #include "downloads/download_manager.h"
 #include "platform/dialogs.h"

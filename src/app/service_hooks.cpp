@@ -6,6 +6,7 @@
 #include "autofill/autofill.h"
 #include "core/list_files.h"
 #include "core/main_windows.h"
+#include "core/setting_values.h"
 #include "core/settings.h"
 #include "core/store_hooks.h"
 #include "downloads/download_manager.h"

@@ -1,7 +1,7 @@
 #include "commands/app_commands.h"
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_look.h"
 #include "core/text.h"
 #include "favorites/favorites_store.h"
 
@@ -28,7 +28,7 @@ bool Run(const std::string& name, Host& host) {
   } else if (name == "managefavs") {
     host.OpenBookmarksManager();
   } else if (name == "togglefavbar") {
-    Settings::Current().ShowFavBar = !Settings::Current().ShowFavBar;
+    Settings::Look().ShowFavBar = !Settings::Look().ShowFavBar;
     host.SaveSettings();
     host.NotifyFavoritesChanged();
   } else if (name == "showhistory") {

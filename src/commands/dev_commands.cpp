@@ -3,6 +3,7 @@
 #include "commands/bar_refresh.h"
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
 #include "core/text.h"
 
 namespace DevCommands {
@@ -73,7 +74,7 @@ std::string UAReport(const std::string& requested, const std::string& actual) {
 }
 
 void ChooseLanguage(const std::string& code, Host& host) {
-  if (Text::EqualsNoCase(code, Settings::Current().AppLanguage)) return;
+  if (Text::EqualsNoCase(code, Settings::Language().AppLanguage)) return;
   host.ChooseLanguage(code);
   const int answer = host.Ask({Loc::T("Relancer Dorv Web pour changer de langue ?"),
                                Loc::T("La nouvelle langue s'applique au prochain lancement de Dorv Web."),

@@ -4,7 +4,6 @@
 #include "commands/menu_layout.h"
 #include "core/history_store.h"
 #include "core/loc.h"
-#include "core/setting_values.h"
 
 namespace MoreMenu {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/host_key.h"
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_browsing.h"
 #include "core/text.h"
 #include "pageservices/print_support.h"
 
@@ -133,7 +133,7 @@ bool Run(const std::string& name, Host& host) {
   } else if (name == "zoomin" || name == "zoomout") {
     if (host.HasTab()) host.SetZoom(host.TabZoom() + (name == "zoomin" ? 0.1 : -0.1));
   } else if (name == "zoomreset") {
-    host.SetZoom(Settings::Current().DefaultZoom);
+    host.SetZoom(Settings::Browsing().DefaultZoom);
   } else if (name == "reader") {
     host.ToggleReader();
   } else if (name == "pip") {

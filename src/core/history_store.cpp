@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "core/data_folder.h"
 #include "core/list_files.h"
 #include "core/numbers.h"
-#include "core/settings.h"
+#include "core/site_lists.h"
 #include "core/store_hooks.h"
 #include "core/store_source.h"
 #include "core/text.h"

@@ -9,8 +9,8 @@
 #include <set>
 #include <utility>
 
+#include "core/data_folder.h"
 #include "core/loc.h"
-#include "core/settings.h"
 #include "core/store_hooks.h"
 #include "core/text.h"
 #include "platform/files.h"
@@ -598,6 +598,13 @@ void ForgetDamagedFiles() {
   mUnreadable.clear();
 }
 }  // namespace testing
+
+std::string Clean(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return Text::Trim(out);
+}
 
 std::string ListText(const std::vector<std::string>& keys, const std::vector<std::string>& values,
                      const std::vector<std::string>* thirds) {

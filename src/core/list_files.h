@@ -20,6 +20,9 @@ namespace Settings {
 // the file could not be written.
 bool SaveList(const std::string& fileName, const std::vector<std::string>& keys,
               const std::vector<std::string>& values);
+// A key or value as the list files hold it: TAB, LF and CR become spaces,
+// then white space at both ends goes.
+std::string Clean(std::string_view text);
 // The text SaveList writes for those lists.
 // With thirds, a third field after each value that has a non-empty one, which
 // readers of two fields pass over.

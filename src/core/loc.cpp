@@ -7,12 +7,10 @@
 #include <utility>
 
 #include "core/numbers.h"
-#include "core/restart_session.h"
-#include "core/settings.h"
+#include "core/settings_language.h"
 #include "core/text.h"
 #include "platform/crypto.h"
 #include "platform/languages.h"
-#include "platform/relaunch.h"
 #include "translations/loc_de.h"
 #include "translations/loc_en.h"
 #include "translations/loc_es.h"
@@ -73,8 +71,6 @@ std::optional<Translations> mTable;
 std::vector<std::string> mPageKeys;
 std::map<std::string, std::string> mPageCache;
 
-std::function<void()> gQuit;
-
 // Test stand-ins.
 std::map<std::string, Translations> gInstalledTables;
 std::optional<std::vector<std::string>> gPreferredOverride;
@@ -119,7 +115,7 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 std::string Lang() {
   if (!mLang.empty()) return mLang;
   // The settings as they stand: the application loads them before its first text.
-  if (const Language* chosen = Find(Settings::Current().AppLanguage)) {
+  if (const Language* chosen = Find(Settings::Language().AppLanguage)) {
     mLang = chosen->code;
     return mLang;
   }
@@ -214,26 +210,6 @@ std::string F(std::string_view text, const std::vector<std::string>& values) {
     ReplaceAll(result, "{" + Numbers::Str(static_cast<std::int64_t>(i + 1)) + "}", values[i]);
   return result;
 }
-
-// ---- a new choice of language ----
-
-void Choose(const std::string& code) {
-  // Saving before the store was read would write the defaults over the user's file.
-  Settings::Load();
-  Settings::Current().AppLanguage = code;
-  Settings::Save();
-}
-
-bool Relaunch() {
-  // The new instance brings back the open windows and tabs, and waits for
-  // this one to end before it takes the application's name.
-  RestartSession::Save();
-  if (!platform::relaunch::StartAgain()) return false;
-  if (gQuit) gQuit();
-  return true;
-}
-
-void SetQuitHandler(std::function<void()> quit) { gQuit = std::move(quit); }
 
 // ---- whole pages ----
 

@@ -58,17 +58,6 @@ std::string Entry(const Translations& table, std::string_view text);
 // wordings. nullptr while no table is available.
 const Translations* Table();
 
-// ---- a new choice of language, for the next run ----
-
-// Saves the choice in the settings; "" means: follow the user's languages.
-// The running instance keeps its language.
-void Choose(const std::string& code);
-// Starts the program again and quits this instance through the quit handler.
-// False (and nothing quits) when the new instance could not be started.
-bool Relaunch();
-// How Relaunch quits the application.
-void SetQuitHandler(std::function<void()> quit);
-
 // ---- whole pages ----
 
 // The internal page translated: every page key standing on its own is

@@ -1,8 +1,8 @@
 #include "core/restart_session.h"
 
+#include "core/data_folder.h"
 #include "core/list_files.h"
 #include "core/main_windows.h"
-#include "core/settings.h"
 #include "platform/files.h"
 #include "platform/relaunch.h"
 

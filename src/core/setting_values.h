@@ -1,61 +1,42 @@
 #pragma once
-// A reader of the settings: the user's settings of the profile in use, one
-// setting read as Settings::Current().Name. The store that reads and writes
-// them, the settings file and the data folder are settings.h's; what most
-// code needs is only this.
+// All the user's settings of the profile in use, area by area. A reader of a
+// setting includes only its area's header (settings_<area>.h) and reads it as
+// Settings::Look().ThemeMode; this whole set is for the store, the settings
+// table, the profile and the tests that reset it. The store that reads and
+// writes them, the settings file and the data folder are settings.h's.
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 
+#include "core/settings_browsing.h"
+#include "core/settings_developer.h"
+#include "core/settings_downloads.h"
+#include "core/settings_language.h"
+#include "core/settings_look.h"
+#include "core/settings_printing.h"
+#include "core/settings_privacy.h"
+#include "core/settings_sync.h"
+#include "core/settings_tabs.h"
+#include "core/settings_updates.h"
+
 namespace Settings {
 
-// The persisted settings of one profile, in the order of the settings file. A
-// new one has the defaults of the settings table (settings_table.h), which
-// also gives each one's key and reading rule.
-struct Values {
+// The persisted settings of one profile. A new one has the defaults of the
+// settings table (settings_table.h), which also gives each one's key, reading
+// rule and place in the settings file.
+struct Values : BrowsingSettings,
+                DownloadSettings,
+                PrivacySettings,
+                LookSettings,
+                LanguageSettings,
+                TabSettings,
+                DeveloperSettings,
+                UpdateSettings,
+                PrintSettings,
+                SyncSettings {
   Values();
-
-  std::string HomeURL;                     // "home"
-  std::string EngineName;                  // "engine"
-  double DefaultZoom{};                    // "zoom"
-  std::string Startup;                     // "startup": "restore" or anything else for home
-  std::string DownloadFolderPath;          // "dlfolder"
-  bool AskWhereToSave{};                   // "askdl"
-  bool ShowDownloadsOnStart{};             // "showdl"
-  bool NotifyDownloads{};                  // "notifydl"
-  bool KeepHistory{};                      // "keephist"
-  bool ShowFavBar{};                       // "favbar"
-  std::string UserAgentChoice;             // "ua"
-  bool GlassEffect{};                      // "glass"
-  std::string ThemeMode;                   // "theme": "dark", "light" or "auto"
-  bool IntegratedTitleBar{};               // "titlebar"
-  bool ShowDevMenu{};                      // "devmenu"
-  bool AllowInspection{};                  // "inspect"
-  bool ShowWeather{};                      // "weather"
-  std::string NewTabConfig;                // "ntcfg"
-  bool AutoUpdate{};                       // "autoupd"
-  bool BlockAds{};                         // "blockads"
-  bool HttpsOnly{};                        // "httpsonly"
-  bool TabSleep{};                         // "tabsleep"
-  bool NotifyAsk{};                        // "notifask"
-  int TabSleepMinutes{};                   // "tabsleepmin", 1..240
-  std::string ToolbarItems;                // "toolbar"
-  bool PrintHeaders{};                     // "prhead"
-  bool PrintBackgrounds{};                 // "prbg"
-  bool SyncFavs{};                         // "syncfavs"
-  bool SyncVault{};                        // "syncvault"
-  bool SyncHist{};                         // "synchist"
-  bool SyncNotes{};                        // "syncnotes"
-  bool SyncPrefs{};                        // "syncprefs"
-  std::string AppLanguage;                 // "applang"
-  bool SuggestEnabled{};                   // "suggest"
-  int VaultLockMinutes{};                  // "vaultlock", at least 1
-  std::string NeverSave;                   // "nosave": lower-case hosts joined by ","
-  double LastUpdateCheck{};                // "lastupd", seconds since 1970
-  std::string SkippedVersion;              // "skipver"
-  int WinLeft = 0, WinTop = 0, WinWidth = 0, WinHeight = 0;  // "winframe"
 
   // Not a setting: whether Load has read these from the profile's files.
   bool Loaded = false;

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "core/numbers.h"
+#include "core/setting_values.h"
 #include "core/settings_table.h"
 #include "core/store_hooks.h"
 #include "core/store_source.h"
@@ -47,6 +48,17 @@ std::int64_t TimeOf(std::string_view field) {
 Values& Current() { return StoreSource<Values>::Shared().Get(); }
 
 void UseValues(std::function<Values&()> values) { StoreSource<Values>::Shared().Use(std::move(values)); }
+
+BrowsingSettings& Browsing() { return Current(); }
+DownloadSettings& Downloads() { return Current(); }
+PrivacySettings& Privacy() { return Current(); }
+LookSettings& Look() { return Current(); }
+LanguageSettings& Language() { return Current(); }
+TabSettings& Tabs() { return Current(); }
+DeveloperSettings& Developer() { return Current(); }
+UpdateSettings& Updates() { return Current(); }
+PrintSettings& Printing() { return Current(); }
+SyncSettings& SyncChoices() { return Current(); }
 
 void Load() {
   if (Current().Loaded) return;
@@ -104,18 +116,6 @@ bool Save() {
   return handed;
 }
 
-fs::path DataFolder() {
-  fs::path root = files::DataRoot();
-  fs::path folder = root / "RezuVid";
-  if (!files::Exists(folder)) {
-    fs::path older = root / "NavigateurQelvo";
-    if (files::IsDirectory(older)) files::Move(older, folder);
-  }
-  // The folder holds the user's history and logins: for the user's eyes only.
-  if (!files::IsDirectory(folder)) files::MakeFolder(folder, true);
-  return folder;
-}
-
 fs::path DownloadFolder() {
   if (const std::string& chosen = Current().DownloadFolderPath; !chosen.empty()) {
     std::error_code ec;  // a link is followed to its folder
@@ -127,13 +127,6 @@ fs::path DownloadFolder() {
   if (!files::IsDirectory(downloads)) files::MakeFolder(downloads);
   if (files::IsDirectory(downloads)) return downloads;
   return files::DesktopFolder();
-}
-
-std::string Clean(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-  return Text::Trim(out);
 }
 
 }  // namespace Settings

@@ -1,9 +1,9 @@
 #pragma once
 // The settings store: the user's settings of the profile in use, the settings
 // file "reglages.txt", the data folder and the run-wide flags of the start.
-// Code reads and writes the settings through Current() (setting_values.h, all
-// that a reader of a setting needs to include); code that changes a
-// persisted one calls Save and then the matching notification
+// Code reads and writes a setting through its area's header
+// (settings_<area>.h, all that a reader needs to include); code that changes
+// a persisted one calls Save and then the matching notification
 // (settings_notify.h).
 
 #include <filesystem>
@@ -11,8 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "core/setting_values.h"
 
 namespace Settings {
 
@@ -34,17 +32,13 @@ void Load();
 // file stays whole until the new one replaces it.
 bool Save();
 
-// "RezuVid" in the data root, created when missing; looked up on every call.
-std::filesystem::path DataFolder();
 // Where downloads go when the user is not asked: the folder the user chose, else the
 // desktop's download folder (created when missing), else the desktop when it cannot be.
 std::filesystem::path DownloadFolder();
 
-// TAB, LF and CR become spaces, then white space at both ends goes.
-std::string Clean(std::string_view text);
-
 }  // namespace Settings
 
+#include "core/data_folder.h"
 #include "core/history_store.h"
 #include "core/list_files.h"
 #include "core/settings_notify.h"

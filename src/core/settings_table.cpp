@@ -5,7 +5,7 @@
 
 #include "core/history_store.h"
 #include "core/numbers.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/settings_notify.h"
 #include "core/site_lists.h"
 #include "core/text.h"

@@ -10,9 +10,10 @@
 #include <variant>
 #include <vector>
 
-#include "core/setting_values.h"
-
 namespace Settings {
+
+// The whole set (setting_values.h): only the table's own code needs its fields.
+struct Values;
 
 // How a value's text becomes the field's value.
 enum class Rule {

@@ -7,6 +7,8 @@
 #include "core/main_windows.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "core/settings_browsing.h"
+#include "core/settings_privacy.h"
 #include "core/store_hooks.h"
 #include "core/store_source.h"
 #include "core/text.h"
@@ -145,7 +147,7 @@ void LoadSiteZoom() {
 }
 
 double ZoomForURL(const std::string& url) {
-  const double zoom = Current().DefaultZoom;
+  const double zoom = Browsing().DefaultZoom;
   std::string host = Vault::HostOfURL(url);
   if (host.empty()) return zoom;
   const SiteLists& lists = Sites();
@@ -160,7 +162,7 @@ void SetSiteZoom(const std::string& url, double zoom) {
   std::vector<std::string>& hosts = Sites().ZoomHosts;
   std::vector<double>& zooms = Sites().ZoomValues;
   int i = ZoomIndex(hosts, host);
-  if (std::fabs(zoom - Current().DefaultZoom) < 0.01) {
+  if (std::fabs(zoom - Browsing().DefaultZoom) < 0.01) {
     if (i >= 0) {
       hosts.erase(hosts.begin() + i);
       if (static_cast<size_t>(i) < zooms.size()) zooms.erase(zooms.begin() + i);
@@ -193,12 +195,12 @@ void ClearSiteZoom() {
 }
 
 bool NeverSaveHas(const std::string& host) {
-  return Text::ContainsNoCase("," + Current().NeverSave + ",", "," + Text::Lower(host) + ",");
+  return Text::ContainsNoCase("," + Privacy().NeverSave + ",", "," + Text::Lower(host) + ",");
 }
 
 void NeverSaveAdd(const std::string& host) {
   if (NeverSaveHas(host)) return;
-  std::string& hosts = Current().NeverSave;
+  std::string& hosts = Privacy().NeverSave;
   if (!hosts.empty()) hosts += ",";
   hosts += Text::Lower(host);
   Save();

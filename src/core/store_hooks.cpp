@@ -1,6 +1,6 @@
 #include "core/store_hooks.h"
 
-#include "core/settings.h"
+#include "core/data_folder.h"
 #include "platform/files.h"
 
 namespace Settings {

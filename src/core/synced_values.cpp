@@ -1,5 +1,6 @@
 #include "core/synced_values.h"
 
+#include "core/setting_values.h"
 #include "core/settings_table.h"
 
 namespace Settings {

@@ -1,6 +1,6 @@
 #include "core/user_agents.h"
 
-#include "core/settings.h"
+#include "core/settings_browsing.h"
 #include "core/text.h"
 
 namespace Settings {
@@ -32,6 +32,6 @@ std::string UserAgentFor(const std::string& choice) {
          ") AppleWebKit/605.1.15 (KHTML, like Gecko) Version/26.0 Safari/605.1.15";
 }
 
-std::string CurrentUserAgent() { return UserAgentFor(Current().UserAgentChoice); }
+std::string CurrentUserAgent() { return UserAgentFor(Browsing().UserAgentChoice); }
 
 }  // namespace Settings

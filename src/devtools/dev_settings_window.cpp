@@ -2,6 +2,7 @@
 
 #include "core/loc_window.h"
 #include "core/settings.h"
+#include "core/settings_developer.h"
 #include "core/settings_notify.h"
 #include "platform/modal.h"
 #include "theme/theme_style.h"
@@ -48,13 +49,13 @@ void DevSettingsWindow::ShowModal() {
 void DevSettingsWindow::Event_Opening() {
   Loc::Window(*this);
   Theme::Adapt(*this);
-  ShowMenuCheck.SetChecked(Settings::Current().ShowDevMenu);
-  InspectCheck.SetChecked(Settings::Current().AllowInspection);
+  ShowMenuCheck.SetChecked(Settings::Developer().ShowDevMenu);
+  InspectCheck.SetChecked(Settings::Developer().AllowInspection);
 }
 
 void DevSettingsWindow::OKButton_Pressed() {
-  Settings::Current().ShowDevMenu = ShowMenuCheck.IsChecked();
-  Settings::Current().AllowInspection = InspectCheck.IsChecked();
+  Settings::Developer().ShowDevMenu = ShowMenuCheck.IsChecked();
+  Settings::Developer().AllowInspection = InspectCheck.IsChecked();
   Settings::Save();
   Settings::NotifyDevChanged();
   Close();

@@ -8,6 +8,7 @@
 #include "core/main_windows.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "core/settings_downloads.h"
 #include "core/store_source.h"
 #include "core/text.h"
 #include "downloads/download_item.h"
@@ -109,7 +110,7 @@ void Start(const std::string& url, const std::string& suggested, const std::stri
   if (name.empty()) name = Loc::T("Téléchargement");
 
   fs::path final_file;
-  if (Settings::Current().AskWhereToSave || !ask_title.empty()) {
+  if (Settings::Downloads().AskWhereToSave || !ask_title.empty()) {
     auto chosen = platform::dialogs::ChooseFileToSave(
         name, nullptr, {ask_title.empty() ? Loc::T("Enregistrer le téléchargement") : ask_title, Folder().string()});
     if (!chosen || chosen->empty()) return;
@@ -136,13 +137,13 @@ void Start(const std::string& url, const std::string& suggested, const std::stri
     if (ViewsSet().rebuild_window) ViewsSet().rebuild_window();
     RefreshIcons();
     if (ViewsSet().refresh_panel) ViewsSet().refresh_panel();
-    if (Settings::Current().ShowDownloadsOnStart) ShowFlyoutLater();
+    if (Settings::Downloads().ShowDownloadsOnStart) ShowFlyoutLater();
     return;
   }
 
   auto item = std::make_shared<DownloadItem>();
   item->Private = in_private;
-  item->NameChosenByUser = Settings::Current().AskWhereToSave;
+  item->NameChosenByUser = Settings::Downloads().AskWhereToSave;
   item->NameGiven = given;
   item->SourceURL = url;
   item->CookieHeader = cookie;
@@ -157,7 +158,7 @@ void Start(const std::string& url, const std::string& suggested, const std::stri
   if (ViewsSet().rebuild_window) ViewsSet().rebuild_window();
   RefreshIcons();
   if (ViewsSet().refresh_panel) ViewsSet().refresh_panel();
-  if (Settings::Current().ShowDownloadsOnStart) ShowFlyoutLater();
+  if (Settings::Downloads().ShowDownloadsOnStart) ShowFlyoutLater();
 }
 
 void Changed(DownloadItem* item) {
@@ -277,7 +278,7 @@ void SaveBytes(const std::string& given, const std::string& mime, const std::str
     name = Loc::T("Téléchargement.") + extension;
   }
   fs::path file;
-  if (Settings::Current().AskWhereToSave) {
+  if (Settings::Downloads().AskWhereToSave) {
     // The chooser asks before it lets an existing file be replaced.
     auto chosen =
         platform::dialogs::ChooseFileToSave(name, nullptr, {Loc::T("Enregistrer le téléchargement"), Folder().string()});

@@ -5,7 +5,7 @@
 #include "commands/bar_refresh.h"
 #include "commands/command_registry.h"
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_look.h"
 #include "core/text.h"
 #include "favorites/fav_address.h"
 #include "favorites/favorites_store.h"
@@ -88,14 +88,14 @@ std::vector<Item> Build(const FavoritesStore& favorites, const Page& page) {
     AppendRows(items, favorites, favorites.RootEntries());
   items.push_back(Item::Separator());
   Item bar = Command("togglefavbar");
-  bar.checked = Settings::Current().ShowFavBar;
+  bar.checked = Settings::Look().ShowFavBar;
   items.push_back(std::move(bar));
   return items;
 }
 
 const std::vector<Item>& Kept::For(const Page& page) {
   const Key key{favorites_.Version(), Favicons::Generation(), page.can_add, page.is_favorite,
-                Settings::Current().ShowFavBar, Loc::Lang()};
+                Settings::Look().ShowFavBar, Loc::Lang()};
   if (key_ != key) {
     items_ = Build(favorites_, page);
     key_ = key;

@@ -13,7 +13,6 @@
 
 #include "core/list_files.h"
 #include "core/script_literal.h"
-#include "core/setting_values.h"
 #include "core/text.h"
 #include "platform/crypto.h"
 #include "platform/loop.h"

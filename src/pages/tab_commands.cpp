@@ -6,6 +6,7 @@
 #include "core/loc.h"
 #include "core/own_page.h"
 #include "core/settings.h"
+#include "core/settings_tabs.h"
 #include "core/text.h"
 #include "favorites/bookmark_file.h"
 #include "favorites/fav_address.h"
@@ -160,11 +161,11 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host, WindowBasic
     favorites.Save();
   } else if (c.Is("ntcfg")) {
     if (!c.Has("v")) return;  // a missing value changes nothing
-    Settings::Current().NewTabConfig = Text::LeftChars(c.Text("v"), kConfigChars);
+    Settings::Tabs().NewTabConfig = Text::LeftChars(c.Text("v"), kConfigChars);
     Settings::Save();
   } else if (c.Is("ntweather")) {
-    Settings::Current().ShowWeather = v == "1" || Text::EqualsNoCase(v, "true");
-    if (c.Has("c")) Settings::Current().NewTabConfig = Text::LeftChars(c.Text("c"), kConfigChars);
+    Settings::Tabs().ShowWeather = v == "1" || Text::EqualsNoCase(v, "true");
+    if (c.Has("c")) Settings::Tabs().NewTabConfig = Text::LeftChars(c.Text("c"), kConfigChars);
     Settings::Save();
   } else if (c.Is("ntbgimage")) {
     if (c.Has("v")) host.ChooseNewTabImage(Text::LeftChars(c.Text("v"), kConfigChars));

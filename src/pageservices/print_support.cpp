@@ -7,6 +7,7 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/settings_printing.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/http.h"
@@ -52,15 +53,15 @@ std::string Today() {
   return Loc::LongDate(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
 }
 
-void Apply(Tab& tab) { SetBackgrounds(tab, Settings::Current().PrintBackgrounds); }
+void Apply(Tab& tab) { SetBackgrounds(tab, Settings::Printing().PrintBackgrounds); }
 
 // A switch of the dialog's tab changed: its setting is saved at once.
 void Toggle(int tag, bool on) {
   if (tag == kBackgrounds) {
-    Settings::Current().PrintBackgrounds = on;
+    Settings::Printing().PrintBackgrounds = on;
     if (mTab) SetBackgrounds(*mTab, on);
   } else if (tag == kHeaders) {
-    Settings::Current().PrintHeaders = on;
+    Settings::Printing().PrintHeaders = on;
   } else {
     return;
   }
@@ -83,9 +84,9 @@ platform::PrintJob MakeJob(Tab& tab, const std::string& title, std::optional<std
                            std::function<void(bool)> done) {
   platform::PrintJob job;
   job.tab_label = "Dorv Web";
-  job.switches = {{Loc::T("Imprimer l'arrière-plan"), Settings::Current().PrintBackgrounds,
+  job.switches = {{Loc::T("Imprimer l'arrière-plan"), Settings::Printing().PrintBackgrounds,
                    [](bool on) { Toggle(kBackgrounds, on); }},
-                  {Loc::T("Imprimer les en-têtes et pieds de page"), Settings::Current().PrintHeaders,
+                  {Loc::T("Imprimer les en-têtes et pieds de page"), Settings::Printing().PrintHeaders,
                    [](bool on) { Toggle(kHeaders, on); }}};
   job.prepare = [document](const platform::PaperSetup& paper,
                            std::function<void(std::optional<platform::PrintPages>)> ready) {
@@ -101,7 +102,7 @@ platform::PrintJob MakeJob(Tab& tab, const std::string& title, std::optional<std
   };
   const std::string address = tab.ShownURL();
   job.decor = [title, address, date = Today()]() -> std::optional<platform::PrintDecor> {
-    if (!Settings::Current().PrintHeaders) return std::nullopt;
+    if (!Settings::Printing().PrintHeaders) return std::nullopt;
     return platform::PrintDecor{title, address, date, PageOfPages};
   };
   job.done = [done = std::move(done)](bool printed) {

@@ -12,7 +12,7 @@
 #include "core/page_file.h"
 #include "core/pw_tools.h"
 #include "core/script_literal.h"
-#include "core/setting_values.h"
+#include "core/settings_privacy.h"
 #include "platform/crypto.h"
 #include "platform/off_loop.h"
 #include "platform/resources.h"
@@ -571,7 +571,7 @@ std::string WriteWindowPage(bool* list_left_out, SentList* sent) {
     data = DataScript(sent);
     icons = IconsJS();
   }
-  const int minutes = Settings::Current().VaultLockMinutes < 1 ? 5 : Settings::Current().VaultLockMinutes;
+  const int minutes = Settings::Privacy().VaultLockMinutes < 1 ? 5 : Settings::Privacy().VaultLockMinutes;
   std::string page = Template();
   // The entries go in last, so a title holding a placeholder's text stays as it is.
   PageFile::FillAll(page, "/*LOCKED*/", open ? "false" : "true");

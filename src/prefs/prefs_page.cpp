@@ -11,7 +11,12 @@
 #include "core/product.h"
 #include "core/script_literal.h"
 #include "core/settings.h"
+#include "core/settings_browsing.h"
+#include "core/settings_look.h"
+#include "core/settings_privacy.h"
+#include "core/settings_sync.h"
 #include "core/settings_table.h"
+#include "core/settings_tabs.h"
 #include "core/text.h"
 #include "platform/resources.h"
 #include "prefs/default_browser.h"
@@ -78,20 +83,20 @@ std::string B(bool value) { return value ? "true" : "false"; }
 
 std::string StateJS(const std::string& current_url, bool glass, const std::optional<DefaultBrowser::Desktop>& desktop) {
   const std::filesystem::path folder = Settings::DownloadFolder();
-  const std::string ua = Text::EqualsNoCase(Settings::Current().UserAgentChoice, "chrome") ||
-                                 Text::EqualsNoCase(Settings::Current().UserAgentChoice, "edge")
-                             ? Settings::Current().UserAgentChoice
+  const std::string ua = Text::EqualsNoCase(Settings::Browsing().UserAgentChoice, "chrome") ||
+                                 Text::EqualsNoCase(Settings::Browsing().UserAgentChoice, "edge")
+                             ? Settings::Browsing().UserAgentChoice
                              : "safari";
   std::string tab = StartTab.empty() ? "general" : StartTab;
   StartTab.clear();
   Object s;
   s.Text("tab", tab)
       .Bool("gv", glass)
-      .Text("startup", Text::EqualsNoCase(Settings::Current().Startup, "restore") ? "restore" : "home")
-      .Text("home", Settings::Current().HomeURL)
+      .Text("startup", Text::EqualsNoCase(Settings::Browsing().Startup, "restore") ? "restore" : "home")
+      .Text("home", Settings::Browsing().HomeURL)
       .Text("cur", current_url)
-      .Text("engine", Settings::Current().EngineName)
-      .Int("zoom", std::llround(Settings::Current().DefaultZoom * 100))
+      .Text("engine", Settings::Browsing().EngineName)
+      .Int("zoom", std::llround(Settings::Browsing().DefaultZoom * 100))
       .Text("ua", Text::Lower(ua))
       .Add("browsers", desktop ? DefaultBrowser::BrowsersJS(desktop->browsers) : "null")
       .Text("defid", desktop ? desktop->shown : "")
@@ -99,7 +104,7 @@ std::string StateJS(const std::string& current_url, bool glass, const std::optio
       .Switch("favbar")
       .Switch("titlebar")
       .Switch("glass")
-      .Text("theme", Settings::Current().ThemeMode)
+      .Text("theme", Settings::Look().ThemeMode)
       .Switch("weather")
       .Text("folder", folder.empty() ? std::string() : folder.string())
       .Switch("asksave")
@@ -110,23 +115,23 @@ std::string StateJS(const std::string& current_url, bool glass, const std::optio
       .Switch("httpsonly")
       .Switch("notifask")
       .Switch("tabsleep")
-      .Int("tabsleepmin", Settings::Current().TabSleepMinutes)
+      .Int("tabsleepmin", Settings::Tabs().TabSleepMinutes)
       .Int("sleeping", Settings::SleepingTotal())
       .Int("perms", SitePerms::Count())
       .Add("permsites", SitePerms::StateJS() + ".sites")
       .Add("permdef", SitePerms::StateJS() + ".def")
       .Switch("suggest")
-      .Int("lock", Settings::Current().VaultLockMinutes)
-      .Int("nosave", CountEntries(Settings::Current().NeverSave))
+      .Int("lock", Settings::Privacy().VaultLockMinutes)
+      .Int("nosave", CountEntries(Settings::Privacy().NeverSave))
       .Int("zoomsites", static_cast<std::int64_t>(Settings::Sites().ZoomHosts.size()))
       .Switch("autoupd")
       .Switch("devmenu")
-      .Bool("syncfavs", Settings::Current().SyncFavs)
-      .Bool("syncvault", Settings::Current().SyncVault)
-      .Bool("synchist", Settings::Current().SyncHist)
-      .Bool("syncnotes", Settings::Current().SyncNotes)
+      .Bool("syncfavs", Settings::SyncChoices().SyncFavs)
+      .Bool("syncvault", Settings::SyncChoices().SyncVault)
+      .Bool("synchist", Settings::SyncChoices().SyncHist)
+      .Bool("syncnotes", Settings::SyncChoices().SyncNotes)
       .Text("notesinfo", NotesSync::Info())
-      .Bool("syncprefs", Settings::Current().SyncPrefs)
+      .Bool("syncprefs", Settings::SyncChoices().SyncPrefs)
       .Text("prefinfo", SetSync::Info())
       .Text("histinfo", HistSync::Info())
       .Text("syncinfo", FavSync::Info())

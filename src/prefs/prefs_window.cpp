@@ -8,6 +8,10 @@
 #include "core/numbers.h"
 #include "core/script_literal.h"
 #include "core/settings.h"
+#include "core/settings_browsing.h"
+#include "core/settings_downloads.h"
+#include "core/settings_privacy.h"
+#include "core/settings_sync.h"
 #include "core/settings_table.h"
 #include "core/site_lists.h"
 #include "core/text.h"
@@ -199,11 +203,11 @@ void PrefsWindow::PushSync() {
   if (mClosed) return;
   auto pair = [](bool on, const std::string& info) { return PrefsPage::B(on) + "," + JS(info); };
   // One script, so the page never shows some syncs updated and others not.
-  CallHook("dorvSync", pair(Settings::Current().SyncFavs, FavSync::Info()) + ");dorvVault(" +
-                           pair(Settings::Current().SyncVault, Vault::SyncInfo()) + ");dorvHist(" +
-                           pair(Settings::Current().SyncHist, HistSync::Info()) + ");dorvPrefSync(" +
-                           pair(Settings::Current().SyncPrefs, SetSync::Info()) + ");dorvNotesSync(" +
-                           pair(Settings::Current().SyncNotes, NotesSync::Info()));
+  CallHook("dorvSync", pair(Settings::SyncChoices().SyncFavs, FavSync::Info()) + ");dorvVault(" +
+                           pair(Settings::SyncChoices().SyncVault, Vault::SyncInfo()) + ");dorvHist(" +
+                           pair(Settings::SyncChoices().SyncHist, HistSync::Info()) + ");dorvPrefSync(" +
+                           pair(Settings::SyncChoices().SyncPrefs, SetSync::Info()) + ");dorvNotesSync(" +
+                           pair(Settings::SyncChoices().SyncNotes, NotesSync::Info()));
 }
 
 void PrefsWindow::PushDefault() {
@@ -304,13 +308,13 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
     });
   } else if (c.Is("usecurrent")) {
     if (CurrentPageURL.empty()) return;
-    Settings::Current().HomeURL = CurrentPageURL;
+    Settings::Browsing().HomeURL = CurrentPageURL;
     Settings::Save();
     CallHook("dorvHome", JS(CurrentPageURL));
   } else if (c.Is("folder")) {
     const std::optional<std::string> folder = platform::dialogs::ChooseFolder(this);
     if (!folder || mClosed) return;
-    Settings::Current().DownloadFolderPath = *folder;
+    Settings::Downloads().DownloadFolderPath = *folder;
     Settings::Save();
     CallHook("dorvFolder", JS(*folder));
   } else if (c.Is("clearhist")) {
@@ -346,7 +350,7 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
     Settings::ClearSiteZoom();
     CallHook("dorvZoomSites", "0");
   } else if (c.Is("nosavereset")) {
-    Settings::Current().NeverSave.clear();
+    Settings::Privacy().NeverSave.clear();
     Settings::Save();
     CallHook("dorvNoSave", "0");
   } else if (c.Is("syncnow")) {
@@ -365,24 +369,24 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
 void PrefsWindow::SyncNow() {
   Toast(Loc::T("Synchronisation…"));
   // The user's own word: a run held back for the rows it would delete goes ahead.
-  if (Settings::Current().SyncFavs) FavSync::Cycle().Run(true);
-  if (Settings::Current().SyncHist) HistSync::Cycle().Run(true);
-  if (Settings::Current().SyncPrefs) SetSync::Cycle().Run(true);
-  if (Settings::Current().SyncNotes) NotesSync::Cycle().Run(true);
+  if (Settings::SyncChoices().SyncFavs) FavSync::Cycle().Run(true);
+  if (Settings::SyncChoices().SyncHist) HistSync::Cycle().Run(true);
+  if (Settings::SyncChoices().SyncPrefs) SetSync::Cycle().Run(true);
+  if (Settings::SyncChoices().SyncNotes) NotesSync::Cycle().Run(true);
   PushSync();
   Toast(Loc::T("Synchronisation terminée."));
 }
 
 void PrefsWindow::SyncSwitch(const std::string& key, bool on) {
   if (Text::EqualsNoCase(key, "syncfavs")) {
-    Settings::Current().SyncFavs = on;
+    Settings::SyncChoices().SyncFavs = on;
     Settings::Save();
     if (on) {
       Toast(Loc::T("Synchronisation des favoris…"));
       FavSync::Cycle().Run();
     }
   } else if (Text::EqualsNoCase(key, "syncprefs")) {
-    Settings::Current().SyncPrefs = on;
+    Settings::SyncChoices().SyncPrefs = on;
     Settings::Save();
     if (on) {
       Toast(Loc::T("Synchronisation des réglages…"));
@@ -394,7 +398,7 @@ void PrefsWindow::SyncSwitch(const std::string& key, bool on) {
       SetSync::Cycle().Forget();
     }
   } else if (Text::EqualsNoCase(key, "syncnotes")) {
-    Settings::Current().SyncNotes = on;
+    Settings::SyncChoices().SyncNotes = on;
     Settings::Save();
     if (on) {
       Toast(Loc::T("Synchronisation des surlignages…"));
@@ -403,7 +407,7 @@ void PrefsWindow::SyncSwitch(const std::string& key, bool on) {
       NotesSync::Cycle().Forget();
     }
   } else if (Text::EqualsNoCase(key, "synchist")) {
-    Settings::Current().SyncHist = on;
+    Settings::SyncChoices().SyncHist = on;
     Settings::Save();
     if (on) {
       Toast(Loc::T("Synchronisation de l'historique…"));
@@ -412,7 +416,7 @@ void PrefsWindow::SyncSwitch(const std::string& key, bool on) {
       HistSync::Cycle().Forget();
     }
   } else {
-    Settings::Current().SyncVault = on;
+    Settings::SyncChoices().SyncVault = on;
     Settings::Save();
     if (on) Toast(Loc::T("Activée : elle démarre à la prochaine ouverture du coffre."));
   }
@@ -429,7 +433,7 @@ bool PrefsWindow::StoreSetting(const std::string& key, const std::string& value)
   if (const Settings::Setting* row = Settings::FindSwitch(key)) {
     bool& setting = Settings::Flag(*row);
     setting = value == "1";
-    if (setting && &setting == &Settings::Current().NotifyDownloads) Notifier::RequestPermission();
+    if (setting && &setting == &Settings::Downloads().NotifyDownloads) Notifier::RequestPermission();
     if (row->applied) row->applied();
     Settings::Save();
     if (row->notify) row->notify();
@@ -447,13 +451,13 @@ bool PrefsWindow::StoreSetting(const std::string& key, const std::string& value)
     return true;
   }
   if (Text::EqualsNoCase(key, "home")) {
-    Settings::Current().HomeURL = TypedAddress::HomePage(value);
+    Settings::Browsing().HomeURL = TypedAddress::HomePage(value);
   } else if (Text::EqualsNoCase(key, "engine")) {
     for (const char* engine : kEngines)
-      if (value == engine) Settings::Current().EngineName = value;
+      if (value == engine) Settings::Browsing().EngineName = value;
   } else if (Text::EqualsNoCase(key, "zoom")) {
     const double percent = Numbers::Val(value);
-    if (percent >= 30 && percent <= 300) Settings::Current().DefaultZoom = percent / 100;
+    if (percent >= 30 && percent <= 300) Settings::Browsing().DefaultZoom = percent / 100;
   } else {
     return false;
   }

@@ -4,7 +4,7 @@
 #include <array>
 #include <unordered_set>
 
-#include "core/setting_values.h"
+#include "core/settings_privacy.h"
 #include "platform/loop.h"
 #include "platform/window.h"
 #include "privacy/shield_script.h"
@@ -102,7 +102,7 @@ std::string DomainsJSON() {
 }
 
 bool AllowPopup(const std::string& url) {
-  if (!Settings::Current().BlockAds) return true;
+  if (!Settings::Privacy().BlockAds) return true;
   if (HostBlocked(url)) return false;
   if (!RecentInput(5) || !AppActive()) return false;
   // One press opens one window: a page that asks for more on it is refused.

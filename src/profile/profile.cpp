@@ -1,5 +1,6 @@
 #include "profile/profile.h"
 
+#include "core/setting_values.h"
 #include "vault/vault_state.h"
 
 namespace {
@@ -8,7 +9,7 @@ Profile* in_use = nullptr;
 
 }  // namespace
 
-Profile::Profile() : vault_(std::make_unique<Vault::detail::State>()) {}
+Profile::Profile() : settings_(std::make_unique<Settings::Values>()), vault_(std::make_unique<Vault::detail::State>()) {}
 
 Profile::~Profile() = default;
 

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "core/history_store.h"
-#include "core/setting_values.h"
 #include "core/site_lists.h"
 #include "downloads/download_manager.h"
 #include "favorites/favorites_store.h"
@@ -21,6 +20,10 @@
 #include "vault/vault.h"
 #include "webapps/webapps.h"
 
+namespace Settings {
+struct Values;
+}
+
 class Profile {
  public:
   Profile();
@@ -29,7 +32,7 @@ class Profile {
   Profile& operator=(const Profile&) = delete;
 
   // The persisted settings, at the settings table's defaults until loaded.
-  Settings::Values& SettingValues() { return settings_; }
+  Settings::Values& SettingValues() { return *settings_; }
   // The pinned tabs, the www-only hosts and the zoom of each site.
   Settings::SiteLists& SiteLists() { return site_lists_; }
   FavoritesStore& Favorites() { return favorites_; }
@@ -58,7 +61,8 @@ class Profile {
   static Profile* Use(Profile* profile);
 
  private:
-  Settings::Values settings_;
+  // Apart, so that a new setting rebuilds only what reads it, not each includer of the profile.
+  std::unique_ptr<Settings::Values> settings_;
   Settings::SiteLists site_lists_;
   FavoritesStore favorites_;
   HistoryStore history_;

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_downloads.h"
 #include "platform/file_manager.h"
 #include "platform/loop.h"
 #include "platform/notification.h"
@@ -44,7 +44,7 @@ std::string NextId(const std::string& kind, std::int64_t micros) {
 }
 
 void DownloadFinished(const std::string& path) {
-  if (!Settings::Current().NotifyDownloads || path.empty()) return;
+  if (!Settings::Downloads().NotifyDownloads || path.empty()) return;
   RequestPermission();
   platform::notification::Message message;
   message.id = NextId("download", platform::MonotonicMicros());

@@ -8,7 +8,7 @@
 #include "core/loc.h"
 #include "core/own_page.h"
 #include "core/script_literal.h"
-#include "core/setting_values.h"
+#include "core/settings_privacy.h"
 #include "core/text.h"
 #include "platform/crypto.h"
 #include "siteperms/site_perm_store.h"
@@ -222,7 +222,7 @@ Decision DecideFor(Tab& tab, const std::string& host, const std::string& kind) {
     const auto& answers = tab.PageAnswers();
     if (auto it = answers.find(kind); it != answers.end()) return it->second ? Decision::Allow : Decision::Deny;
   }
-  return Decide(kind, rule, tab.InPrivateWindow(), tab.ShownToUser(), Settings::Current().NotifyAsk);
+  return Decide(kind, rule, tab.InPrivateWindow(), tab.ShownToUser(), Settings::Privacy().NotifyAsk);
 }
 
 std::string QuestionFor(const std::string& kind, const std::string& site) {
@@ -328,14 +328,14 @@ std::string TranslatedHttpErrorPage(const std::string& host, const std::string& 
 }
 
 std::string UpgradeFor(const std::string& url) {
-  if (!Settings::Current().HttpsOnly || !Text::StartsWithNoCase(url, "http://")) return "";
+  if (!Settings::Privacy().HttpsOnly || !Text::StartsWithNoCase(url, "http://")) return "";
   const std::string host = Vault::HostOfURL(url);
   if (IsLocalHost(host) || HttpAllowed(host)) return "";
   return "https://" + url.substr(7);
 }
 
 std::string UpgradeRules() {
-  if (!Settings::Current().HttpsOnly) return "";
+  if (!Settings::Privacy().HttpsOnly) return "";
   // Only the top frame's own documents; the engine leaves an address with a
   // port of its own as it is, as IsLocalHost does.
   const std::string scope = R"(,"resource-type":["document"],"load-context":["top-frame"]})";

@@ -6,7 +6,7 @@
 
 #include "core/loc.h"
 #include "core/numbers.h"
-#include "core/setting_values.h"
+#include "core/settings_sync.h"
 #include "platform/files.h"
 #include "sync/cloud_files.h"
 #include "sync/fav_merge.h"
@@ -79,7 +79,7 @@ void SetStore(Store store) { TheStore() = std::move(store); }
 bool NativeAvailable() { return false; }
 
 Sync::Cycle& Cycle() {
-  static Sync::Cycle cycle({.switched_on = [] { return Settings::Current().SyncFavs; },
+  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncChoices().SyncFavs; },
                             .delay_ms = kDelayMs,
                             .failure = kFailure,
                             .begin = Begin,
@@ -90,12 +90,12 @@ Sync::Cycle& Cycle() {
 
 std::string DeleteAllExplanation() {
   const std::string own = Loc::T("Cette action est définitive.");
-  if (!Settings::Current().SyncFavs) return own;
+  if (!Settings::SyncChoices().SyncFavs) return own;
   return Loc::T("Les favoris seront supprimés sur cet ordinateur et sur vos autres ordinateurs.") + " " + own;
 }
 
 std::string Info() {
-  if (!Settings::Current().SyncFavs) return Loc::T("Désactivée.");
+  if (!Settings::SyncChoices().SyncFavs) return Loc::T("Désactivée.");
   return Cycle().StatusLine(NativeAvailable() ? Loc::T("Mode : magasin iCloud de l'app.")
                                                : Loc::T("Mode : iCloud Drive."));
 }

@@ -10,6 +10,8 @@
 #include "core/loc.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "core/settings_privacy.h"
+#include "core/settings_sync.h"
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "sync/cloud_files.h"
@@ -145,7 +147,7 @@ std::string Status(const RunState& run) {
 Sync::Staged Begin(Sync::CloudDeletions deletions) {
   auto run = std::make_shared<RunState>();
   run->deletions = deletions;
-  run->recording = Settings::Current().KeepHistory;
+  run->recording = Settings::Privacy().KeepHistory;
   if (run->recording) {
     // Lists never read would merge as a history the user emptied.
     Settings::History().EnsureLoaded();
@@ -160,7 +162,7 @@ Sync::Staged Begin(Sync::CloudDeletions deletions) {
 }
 
 Sync::Cycle& Cycle() {
-  static Sync::Cycle cycle({.switched_on = [] { return Settings::Current().SyncHist; },
+  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncChoices().SyncHist; },
                             .delay_ms = kDelayMs,
                             .failure = kFailure,
                             .begin = Begin,
@@ -173,12 +175,12 @@ std::string ClearAllExplanation() {
   const std::string own = Loc::T(
       "Les pages gardées en cache, les traqueurs bloqués par site et le zoom de chaque site seront aussi effacés. "
       "Cette action est irréversible.");
-  if (!Settings::Current().SyncHist) return own;
+  if (!Settings::SyncChoices().SyncHist) return own;
   return Loc::T("L'historique sera effacé sur cet ordinateur et sur vos autres ordinateurs.") + " " + own;
 }
 
 std::string Info() {
-  if (!Settings::Current().SyncHist) return Loc::T("Désactivée.");
+  if (!Settings::SyncChoices().SyncHist) return Loc::T("Désactivée.");
   return Cycle().StatusLine(Loc::T(kDaysText));
 }
 

@@ -8,7 +8,7 @@
 
 #include "core/loc.h"
 #include "core/numbers.h"
-#include "core/setting_values.h"
+#include "core/settings_sync.h"
 #include "platform/files.h"
 #include "sync/cloud_files.h"
 #include "sync/list_run.h"
@@ -77,7 +77,7 @@ Sync::Staged Begin(Sync::CloudDeletions deletions) {
 void SetStore(Store store) { TheStore() = std::move(store); }
 
 Sync::Cycle& Cycle() {
-  static Sync::Cycle cycle({.switched_on = [] { return Settings::Current().SyncNotes; },
+  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncChoices().SyncNotes; },
                             .delay_ms = kDelayMs,
                             .failure = kFailure,
                             .begin = Begin,
@@ -87,7 +87,7 @@ Sync::Cycle& Cycle() {
 }
 
 std::string Info() {
-  if (!Settings::Current().SyncNotes) return Loc::T("Désactivée.");
+  if (!Settings::SyncChoices().SyncNotes) return Loc::T("Désactivée.");
   // The last status stands alone.
   const std::string& last = Cycle().LastStatus();
   return last.empty() ? Loc::T("Via iCloud Drive.") : last;

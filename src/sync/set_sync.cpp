@@ -10,6 +10,7 @@
 #include "core/loc.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "core/settings_sync.h"
 #include "core/settings_table.h"
 #include "core/synced_values.h"
 #include "core/text.h"
@@ -90,7 +91,7 @@ std::string Body() {
 void SetThemeRefresh(std::function<void()> refresh) { ThemeRefresh() = std::move(refresh); }
 
 Sync::Cycle& Cycle() {
-  static Sync::Cycle cycle({.switched_on = [] { return Settings::Current().SyncPrefs; },
+  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncChoices().SyncPrefs; },
                             .delay_ms = kDelayMs,
                             .failure = kFailure,
                             .body = [](bool) { return Body(); },
@@ -99,7 +100,7 @@ Sync::Cycle& Cycle() {
 }
 
 std::string Info() {
-  if (!Settings::Current().SyncPrefs) return Loc::T("Désactivée.");
+  if (!Settings::SyncChoices().SyncPrefs) return Loc::T("Désactivée.");
   return Cycle().StatusLine(FavSync::NativeAvailable() ? Loc::T("Via le magasin iCloud de l'app.")
                                                         : Loc::T("Via iCloud Drive."));
 }

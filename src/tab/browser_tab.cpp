@@ -9,7 +9,7 @@
 #include "core/own_page.h"
 #include "core/page_file.h"
 #include "core/script_literal.h"
-#include "core/setting_values.h"
+#include "core/settings_privacy.h"
 #include "core/site_lists.h"
 #include "core/text.h"
 #include "core/user_agents.h"
@@ -44,8 +44,8 @@ constexpr std::size_t kMaxBlockedURLs = 20;
 class BrowserTab::PolicyEnvironment : public LoadPolicy::Environment {
  public:
   explicit PolicyEnvironment(BrowserTab& tab) : tab_(tab) {}
-  bool HttpsOnly() override { return Settings::Current().HttpsOnly; }
-  bool BlockAds() override { return Settings::Current().BlockAds; }
+  bool HttpsOnly() override { return Settings::Privacy().HttpsOnly; }
+  bool BlockAds() override { return Settings::Privacy().BlockAds; }
   bool UserGesture(double seconds) override { return tab_.UserGesture(seconds); }
   bool PageGesture(double seconds) override { return tab_.PageGesture(seconds); }
   bool RecentInput(double seconds) override { return AdShield::RecentInput(seconds); }
@@ -574,7 +574,7 @@ void BrowserTab::Event_Opening() {
 
 void BrowserTab::Event_DocumentBegin(const std::string& url) {
   if (state_.Sleeping()) return;
-  if (Settings::Current().BlockAds && AdShield::HostBlocked(url) &&
+  if (Settings::Privacy().BlockAds && AdShield::HostBlocked(url) &&
       !(!nav_.ExplicitHost().empty() && Text::EqualsNoCase(nav_.ExplicitHost(), Vault::HostOfURL(url)))) {
     CountBlocked();
     committed_ = false;
@@ -603,7 +603,7 @@ void BrowserTab::Event_DocumentComplete(const std::string& url) {
   // The shield installs itself once per page. Its gates are what the
   // ad-blocking setting promises: with it off, pages open windows and save
   // their files as the web view lets them.
-  if (Settings::Current().BlockAds) web_->RunScript(AdShield::ShieldScript());
+  if (Settings::Privacy().BlockAds) web_->RunScript(AdShield::ShieldScript());
   if (!LoggedShield) {
     LoggedShield = true;
     LogTab("script de protection injecté sur " + DownloadManager::ShortURL(url));

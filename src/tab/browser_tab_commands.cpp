@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "core/own_page.h"
-#include "core/setting_values.h"
 #include "core/site_lists.h"
 #include "core/text.h"
 #include "notes/page_notes.h"

@@ -7,7 +7,6 @@
 
 #include "core/main_windows.h"
 #include "core/numbers.h"
-#include "core/setting_values.h"
 #include "core/text.h"
 #include "core/user_agents.h"
 #include "platform/crypto.h"

@@ -8,6 +8,7 @@
 #include "core/list_files.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "core/settings_privacy.h"
 #include "core/store_hooks.h"
 #include "core/store_source.h"
 #include "core/text.h"
@@ -187,7 +188,7 @@ void Prune() {
 }
 
 void Learn(const std::string& url, bool typed) {
-  if (!Settings::Current().KeepHistory) return;
+  if (!Settings::Privacy().KeepHistory) return;
   if (!Current().loaded) {
     // A first run's habits start from the favorites: a visit while their rows are still read
     // (the first page's, at start) is learned once they are in, never by waiting for them.

@@ -11,6 +11,7 @@
 #include "core/list_files.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "core/settings_privacy.h"
 #include "core/store_hooks.h"
 #include "core/store_source.h"
 #include "core/text.h"
@@ -253,7 +254,7 @@ int IndexOfFolded(const std::string& folded) {
 }
 
 void Learn(const std::string& url, const std::string& title) {
-  if (!Settings::Current().KeepHistory) return;
+  if (!Settings::Privacy().KeepHistory) return;
   const std::string low = Text::Lower(url);
   if (low.rfind("http://", 0) != 0 && low.rfind("https://", 0) != 0) return;
   if (low.find("vovazur.ido") != std::string::npos || low.find("rezuvid_erreur") != std::string::npos) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/settings_browsing.h"
 #include "core/text.h"
 #include "siteperms/site_perms.h"
 #include "core/history_store.h"
@@ -62,7 +63,7 @@ std::string HomePage(const std::string& input) {
 }
 
 std::string EngineURL() {
-  const std::string& name = Settings::Current().EngineName;
+  const std::string& name = Settings::Browsing().EngineName;
   if (Text::EqualsNoCase(name, "Google")) return "https://www.google.com/search";
   if (Text::EqualsNoCase(name, "DuckDuckGo")) return "https://duckduckgo.com/";
   if (Text::EqualsNoCase(name, "Ecosia")) return "https://www.ecosia.org/search";

@@ -2,14 +2,14 @@
 
 #include "core/history_store.h"
 #include "core/own_page.h"
-#include "core/setting_values.h"
+#include "core/settings_privacy.h"
 #include "core/text.h"
 #include "platform/loop.h"
 
 namespace VisitHistory {
 
 void Record(const std::string& title, const std::string& url, bool private_window) {
-  if (private_window || !Settings::Current().KeepHistory) return;
+  if (private_window || !Settings::Privacy().KeepHistory) return;
   if (url.empty() || OwnPage::IsNewTab(url)) return;
   Settings::History().EnsureLoaded();  // a visit joins the history, never replaces it
   auto& titles = Settings::History().EditTitles();

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "core/setting_values.h"
+#include "core/settings_developer.h"
+#include "core/settings_privacy.h"
 #include "platform/webview.h"
 #include "privacy/ad_shield.h"
 #include "siteperms/site_perms.h"
@@ -23,7 +24,7 @@ platform::WebView* WebViewHandle(BrowserTab* tab) { return tab ? &tab->Web() : n
 bool EnableFor(BrowserTab* tab) {
   platform::WebView* view = WebViewHandle(tab);
   if (!view) return false;
-  view->SetDeveloperExtras(Settings::Current().AllowInspection);
+  view->SetDeveloperExtras(Settings::Developer().AllowInspection);
   return true;
 }
 
@@ -50,7 +51,7 @@ void InstallUserScript(BrowserTab* tab, TabScript script, const std::string& sou
 }
 
 void InstallShield(BrowserTab* tab) {
-  if (!tab || tab->Installed(TabScript::Shield) || !Settings::Current().BlockAds) return;
+  if (!tab || tab->Installed(TabScript::Shield) || !Settings::Privacy().BlockAds) return;
   tab->Web().SetScriptsCanOpenWindows(false);
   InstallUserScript(tab, TabScript::Shield, AdShield::ShieldScript(), true);
 }

@@ -20,13 +20,13 @@ namespace WebInspector {
 // The tab's web view; null for a missing tab.
 platform::WebView* WebViewHandle(BrowserTab* tab);
 
-// Applies the inspection setting (Settings::Current().AllowInspection) to the tab's web
+// Applies the inspection setting (Settings::Developer().AllowInspection) to the tab's web
 // view; false when there is none.
 bool EnableFor(BrowserTab* tab);
 // Runs an inspector command ("show", "showConsole", "showResources",
 // "toggleElementSelection", "togglePageProfiling"); true when it was carried
 // out. Only "show" has a counterpart here; the others answer false. It turns
-// inspection on for the tab's web view whatever Settings::Current().AllowInspection says.
+// inspection on for the tab's web view whatever Settings::Developer().AllowInspection says.
 bool Perform(BrowserTab* tab, const std::string& command);
 // Reloads the page bypassing the caches; true when asked.
 bool ReloadFromOrigin(BrowserTab* tab);

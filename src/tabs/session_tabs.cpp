@@ -2,7 +2,7 @@
 
 #include "core/main_windows.h"
 #include "core/own_page.h"
-#include "core/setting_values.h"
+#include "core/settings_browsing.h"
 #include "core/site_lists.h"
 #include "core/text.h"
 #include "platform/loop.h"
@@ -15,7 +15,7 @@ constexpr std::int64_t kSessionSaveMicros = 20 * 1000000LL;
 constexpr int kSessionSoonMs = 1000;
 
 bool KeepsSession(TabHost& window) {
-  return !window.IsClosing() && !window.PrivateWindow() && Text::EqualsNoCase(Settings::Current().Startup, "restore");
+  return !window.IsClosing() && !window.PrivateWindow() && Text::EqualsNoCase(Settings::Browsing().Startup, "restore");
 }
 
 void SaveEveryWindow() {

@@ -16,7 +16,7 @@ struct WindowState {
   int width = 0;
   int height = 0;
   bool web_app = false;
-  bool fav_bar_setting = false;  // Settings::Current().ShowFavBar
+  bool fav_bar_setting = false;  // Settings::Look().ShowFavBar
   bool pdf_bar = false;          // the PDF bar is asked for (PageBars::PdfShown)
   int responsive_w = 0;          // 0 while responsive mode is off
   int responsive_h = 0;

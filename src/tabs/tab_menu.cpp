@@ -2,7 +2,7 @@
 
 #include "core/loc.h"
 #include "core/own_page.h"
-#include "core/setting_values.h"
+#include "core/settings_tabs.h"
 #include "core/text.h"
 #include "tabs/split_panes.h"
 #include "tabs/tab_groups.h"
@@ -59,7 +59,7 @@ std::vector<Item> Items(TabHost& window, int index) {
   if (!tab->Pinned()) items.push_back(GroupMenu(window, *tab));
   if (!current && !window.Split().Active() && !window.ResponsiveView() && count >= 2)
     items.push_back(Entry("Afficher en vue scindée avec l'onglet actif", "tabsplit"));
-  if (Settings::Current().TabSleep && !current && web_page)
+  if (Settings::Tabs().TabSleep && !current && web_page)
     items.push_back(tab->Sleeping() ? Entry("Réveiller l'onglet", "tabwake")
                                   : Entry("Mettre l'onglet en veille", "tabsleep"));
   items.push_back(Entry("Actualiser l'onglet", "tabreload"));

@@ -4,7 +4,6 @@
 
 #include "addressbar/address_typing.h"
 #include "core/history_store.h"
-#include "core/setting_values.h"
 #include "core/text.h"
 #include "platform/loop.h"
 #include "tab/habits.h"

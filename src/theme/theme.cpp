@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "core/setting_values.h"
+#include "core/settings_look.h"
 #include "core/settings_notify.h"
 #include "core/text.h"
 #include "platform/appearance.h"
@@ -24,7 +24,7 @@ platform::TimerId mFadeTimer = 0;
 bool mReady = false;
 
 // "Dark" is dark too: the settings store keeps the letter case it read.
-bool ModeIs(const char* mode) { return Text::EqualsNoCase(Settings::Current().ThemeMode, mode); }
+bool ModeIs(const char* mode) { return Text::EqualsNoCase(Settings::Look().ThemeMode, mode); }
 bool ModeFollowsSystem() { return !ModeIs("dark") && !ModeIs("light"); }
 
 }  // namespace

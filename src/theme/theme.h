@@ -1,6 +1,6 @@
 #pragma once
 // The appearance: which look is in force (light or dark, or the desktop's when
-// Settings::Current().ThemeMode is "auto"), and the fade mix from which every painted
+// Settings::Look().ThemeMode is "auto"), and the fade mix from which every painted
 // colour is computed. A change of look moves the mix from 0 (light) to 1
 // (dark) or back over 250 ms in 16 ms frames along a smoothstep curve, telling
 // every main window at each frame (Settings::NotifyThemeFrame) and once more at
@@ -14,7 +14,7 @@ namespace Theme {
 // Once per run, as the last step of Settings::Load: applies the look at once,
 // without a fade or a notification.
 void Setup();
-// After Settings::Current().ThemeMode changed: applies it, fades to the new look if it
+// After Settings::Look().ThemeMode changed: applies it, fades to the new look if it
 // differs, and notifies every main window's appearance in any case.
 void Refresh();
 

@@ -5,6 +5,7 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/settings_look.h"
 #include "core/settings_notify.h"
 #include "core/text.h"
 
@@ -63,9 +64,9 @@ std::string ItemName(const std::string& kind) {
 
 std::vector<std::string> Current() {
   std::vector<std::string> items;
-  if (!Settings::Current().ToolbarItems.empty()) {
+  if (!Settings::Look().ToolbarItems.empty()) {
     const std::vector<std::string> kinds = AllKinds();
-    for (const std::string& piece : Text::Split(Settings::Current().ToolbarItems, ',')) {
+    for (const std::string& piece : Text::Split(Settings::Look().ToolbarItems, ',')) {
       const std::string word = Text::Lower(Text::Trim(piece));
       if (Contains(kinds, word) && !Contains(items, word)) items.push_back(word);
     }
@@ -81,7 +82,7 @@ std::string Join(const std::vector<std::string>& items) {
 }
 
 void Store(const std::vector<std::string>& items) {
-  Settings::Current().ToolbarItems = Join(items);
+  Settings::Look().ToolbarItems = Join(items);
   Settings::Save();
   Settings::NotifyToolbarChanged();
 }

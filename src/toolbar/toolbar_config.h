@@ -1,6 +1,6 @@
 #pragma once
 // The configurable part of the toolbar: which items it holds, in which order.
-// The list lives in Settings::Current().ToolbarItems as lower-case kinds joined by ","
+// The list lives in Settings::Look().ToolbarItems as lower-case kinds joined by ","
 // ("nav,home,addr"); an empty value means the user never changed it. Every
 // reader goes through Current, which cleans what it finds.
 

@@ -5,6 +5,7 @@
 #include "core/loc.h"
 #include "core/product.h"
 #include "core/settings.h"
+#include "core/settings_updates.h"
 #include "core/text.h"
 #include "platform/dialogs.h"
 #include "platform/file_manager.h"
@@ -94,7 +95,7 @@ void CheckTimeout() {
 }
 
 void ProcessManifest() {
-  Settings::Current().LastUpdateCheck = platform::WallSeconds();
+  Settings::Updates().LastUpdateCheck = platform::WallSeconds();
   Settings::Save();
   const ManifestReading reading = ReadManifest(S().ManifestText);
   if (!reading.ok) {
@@ -117,7 +118,7 @@ void ProcessManifest() {
     }
     return;
   }
-  if (!S().ManualCheck && Text::EqualsNoCase(NewVersion, Settings::Current().SkippedVersion)) return;
+  if (!S().ManualCheck && Text::EqualsNoCase(NewVersion, Settings::Updates().SkippedVersion)) return;
   SetStage(kOffer);
   OpenWindow();
 }
@@ -158,8 +159,8 @@ void GotError(std::int64_t token, const platform::HttpError& error) {
 bool Busy() { return S().Busy; }
 
 void AutoCheckIfDue() {
-  if (!Settings::Current().AutoUpdate) return;
-  if (platform::WallSeconds() - Settings::Current().LastUpdateCheck < 10800) return;
+  if (!Settings::Updates().AutoUpdate) return;
+  if (platform::WallSeconds() - Settings::Updates().LastUpdateCheck < 10800) return;
   Check(false);
 }
 
@@ -220,7 +221,7 @@ void Fail(const std::string& message, bool retry_download) {
   // What was received is of no use, unless a retry resumes it.
   if (S().Stage == kDownloading || S().Stage == kPreparing)
     state::ClearWork(retry_download && !S().ResumeURL.empty() && S().Stage == kDownloading);
-  Settings::Current().LastUpdateCheck = platform::WallSeconds();
+  Settings::Updates().LastUpdateCheck = platform::WallSeconds();
   Settings::Save();
   if (S().ManualCheck || S().Stage == kDownloading || S().Stage == kPreparing) {
     ErrText = message;
@@ -270,7 +271,7 @@ void RevealDownloaded() {
 }
 
 void SkipThisVersion() {
-  Settings::Current().SkippedVersion = NewVersion;
+  Settings::Updates().SkippedVersion = NewVersion;
   Settings::Save();
 }
 

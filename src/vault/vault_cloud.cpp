@@ -7,7 +7,7 @@
 
 #include "core/host_key.h"
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_sync.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "sync/cloud_files.h"
@@ -135,7 +135,7 @@ bool detail::MergeEntries(std::vector<Entry>& objects, const Tombstones& stones,
   return changed;
 }
 
-bool SyncActive() { return Settings::Current().SyncVault && S().key_synced && S().key.has_value(); }
+bool SyncActive() { return Settings::SyncChoices().SyncVault && S().key_synced && S().key.has_value(); }
 
 std::optional<std::filesystem::path> RemoteVault() {
   const std::optional<std::filesystem::path> folder = Sync::RemoteFolder();

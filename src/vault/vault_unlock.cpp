@@ -4,7 +4,8 @@
 
 #include "core/loc.h"
 #include "core/numbers.h"
-#include "core/setting_values.h"
+#include "core/settings_privacy.h"
+#include "core/settings_sync.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/loop.h"
@@ -29,7 +30,7 @@ constexpr double kSyncEvery = 60;
 
 // The auto-lock time in seconds: the setting in minutes, within 1 and 60, 5 when below 1.
 double LockSeconds() {
-  int minutes = Settings::Current().VaultLockMinutes;
+  int minutes = Settings::Privacy().VaultLockMinutes;
   if (minutes < 1) minutes = 5;
   return 60.0 * std::min(minutes, 60);
 }
@@ -71,7 +72,7 @@ Opened OpenFromKeychain() {
     // A new key only when the keyring says there is none and no vault needs one.
     if (VaultKeychain::LastStatus != VaultKeychain::kItemNotFound) return Opened::kNoKeyring;
     if (Exists()) return Opened::kKeyMissing;
-    if (Settings::Current().SyncVault) {
+    if (Settings::SyncChoices().SyncVault) {
       std::optional<std::filesystem::path> remote = RemoteVault();
       if (remote && platform::files::Exists(*remote)) return Opened::kKeyMissing;
     }
@@ -84,7 +85,7 @@ Opened OpenFromKeychain() {
   if (opened != Opened::kOpen) return opened;
   // No keyring here carries items to other machines: the login item is the
   // key that the cloud copy shares, with every machine that holds it too.
-  S().key_synced = Settings::Current().SyncVault;
+  S().key_synced = Settings::SyncChoices().SyncVault;
   if (SyncActive()) {
     const std::optional<std::filesystem::path> remote = RemoteVault();
     const bool missing = !remote || !platform::files::Exists(*remote);
@@ -192,7 +193,7 @@ std::string ErrorText(Opened result) {
 }
 
 std::string SyncInfo() {
-  if (!Settings::Current().SyncVault) return Loc::T("Désactivée.");
+  if (!Settings::SyncChoices().SyncVault) return Loc::T("Désactivée.");
   if (!S().sync_status.empty()) return S().sync_status;
   if (IsActive() && S().key_synced) return Loc::T("Active.");
   return Loc::T("Démarrera à la prochaine ouverture du coffre (Mots de passe…).");

@@ -9,7 +9,7 @@
 #include "commands/menu_items.h"
 #include "core/history_store.h"
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_look.h"
 #include "core/text.h"
 #include "devtools/read_aloud.h"
 #include "favorites/favorites_store.h"
@@ -239,7 +239,7 @@ void BrowserMenuBar::Refresh() {
 void BrowserMenuBar::RefreshStates() {
   if (!held_.FavBarMenu) return;
   Caption(held_.FavToggleItem, "togglefav", host_.MenuPageIsFavorite());
-  if (held_.FavBarMenuItem) held_.FavBarMenuItem->Checked = Settings::Current().ShowFavBar;
+  if (held_.FavBarMenuItem) held_.FavBarMenuItem->Checked = Settings::Look().ShowFavBar;
   Caption(held_.SplitMenuItem, "split", host_.MenuSplitActive());
   ReadAloudChanged();
   RefreshDevMenu();

@@ -6,6 +6,8 @@
 #include "commands/menu_layout.h"
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/settings_developer.h"
+#include "core/settings_language.h"
 #include "core/text.h"
 #include "devtools/installed_browsers.h"
 #include "window/browser_menu_bar.h"
@@ -31,12 +33,12 @@ void BrowserMenuBar::BuildDevMenu(platform::MenuBar& bar) {
     } else if (slot == MenuLayout::Slot::Languages) {
       for (const std::string& code : Loc::Supported())
         menu.Append(MakeItem(Loc::LanguageName(code), "applang:" + code))->Checked =
-            Text::EqualsNoCase(Settings::Current().AppLanguage, code);
+            Text::EqualsNoCase(Settings::Language().AppLanguage, code);
     }
   };
   auto menu = MenuItems::Title("Développement");
   AddRows(*menu, MenuLayout::Browser().developer, {}, fill);
-  Holding(*menu, "applang:")->Checked = Settings::Current().AppLanguage.empty();
+  Holding(*menu, "applang:")->Checked = Settings::Language().AppLanguage.empty();
   Holding(*menu, "devdllog")->Checked = Settings::DownloadLog;
   held_.UABarMenu = Holding(*menu, "devua:default")->Parent();
   held_.RwdBarMenu = Holding(*menu, "devrwd:off")->Parent();
@@ -45,7 +47,7 @@ void BrowserMenuBar::BuildDevMenu(platform::MenuBar& bar) {
 
 void BrowserMenuBar::RefreshDevMenu() {
   if (!held_.DevMenu) return;
-  held_.DevMenu->Visible = Settings::Current().ShowDevMenu;
+  held_.DevMenu->Visible = Settings::Developer().ShowDevMenu;
   const std::string agent = host_.MenuAgent();
   if (held_.UABarMenu) {
     for (std::size_t i = 0; i < held_.UABarMenu->Count(); ++i) {

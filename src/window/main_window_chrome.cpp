@@ -7,6 +7,7 @@
 #include "core/loc.h"
 #include "core/own_page.h"
 #include "core/settings.h"
+#include "core/settings_look.h"
 #include "core/text.h"
 #include "profile/profile.h"
 #include "platform/graphics.h"
@@ -36,14 +37,14 @@ constexpr int kResizeEndMs = 200;
 
 int MainWindow::ContentTop() const {
   const PageBars& bars = parts_->Bars();
-  return ChromeRules::ContentTop(!AppModeID.empty(), Settings::Current().ShowFavBar, bars.PdfShown(), bars.FindShown());
+  return ChromeRules::ContentTop(!AppModeID.empty(), Settings::Look().ShowFavBar, bars.PdfShown(), bars.FindShown());
 }
 
 void MainWindow::LayoutTabs() {
   LayoutToolbar();
   const platform::Size size = ContentSize();
   const int top = ContentTop();
-  const TabLayout::WindowState state{size.width, size.height, !AppModeID.empty(), Settings::Current().ShowFavBar,
+  const TabLayout::WindowState state{size.width, size.height, !AppModeID.empty(), Settings::Look().ShowFavBar,
                                      parts_->Bars().PdfShown(), ResponsiveW, ResponsiveH, top};
   const TabLayout::Bars bars = TabLayout::PlaceBars(state);
   FavBar.SetFrame({0, bars.fav_bar_top, size.width, FavBar.Frame().height});
@@ -289,7 +290,7 @@ std::string MainWindow::ThemeModeAfterToggle(bool dark_now, bool system_dark) {
 }
 
 void MainWindow::ToggleDarkMode() {
-  Settings::Current().ThemeMode = ThemeModeAfterToggle(Theme::IsDark(), Theme::SystemIsDark());
+  Settings::Look().ThemeMode = ThemeModeAfterToggle(Theme::IsDark(), Theme::SystemIsDark());
   Settings::Save();
   Theme::Refresh();
 }

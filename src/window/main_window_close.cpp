@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "core/main_windows.h"
-#include "core/setting_values.h"
 #include "devtools/read_aloud.h"
 #include "platform/loop.h"
 #include "tab/browser_tab.h"

@@ -11,6 +11,7 @@
 #include "commands/page_bars.h"
 #include "commands/page_tools.h"
 #include "core/history_store.h"
+#include "core/language_choice.h"
 #include "core/loc.h"
 #include "core/own_page.h"
 #include "core/settings.h"

@@ -4,7 +4,6 @@
 #include "addressbar/address_bar.h"
 #include "commands/tab_commands.h"
 #include "core/loc.h"
-#include "core/setting_values.h"
 #include "platform/window_menu_bar.h"
 #include "tab/browser_tab.h"
 #include "tab/web_inspector.h"

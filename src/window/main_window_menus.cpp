@@ -5,7 +5,6 @@
 #include "commands/command_rules.h"
 #include "core/history_store.h"
 #include "core/own_page.h"
-#include "core/setting_values.h"
 #include "pageservices/zelto_link.h"
 #include "tab/browser_tab.h"
 #include "tabs/split_view.h"

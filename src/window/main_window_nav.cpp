@@ -8,7 +8,7 @@
 #include "addressbar/address_bar.h"
 #include "core/loc.h"
 #include "core/numbers.h"
-#include "core/setting_values.h"
+#include "core/settings_browsing.h"
 #include "core/site_lists.h"
 #include "tab/browser_tab.h"
 #include "tab/external_link.h"
@@ -54,7 +54,7 @@ void MainWindow::GoHome() {
   BrowserTab* tab = CurrentTab();
   if (!tab) return;
   // A home address stored without a scheme loads as the address field would load it.
-  std::string home = TypedAddress::HomePage(Settings::Current().HomeURL);
+  std::string home = TypedAddress::HomePage(Settings::Browsing().HomeURL);
   if (home.empty())
     ShowNewTabPage(tab);
   else

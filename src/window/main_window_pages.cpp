@@ -8,6 +8,8 @@
 #include "core/own_page.h"
 #include "core/page_file.h"
 #include "core/settings.h"
+#include "core/settings_browsing.h"
+#include "core/settings_tabs.h"
 #include "core/text.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
@@ -86,7 +88,7 @@ class TabCommandHost final : public TabCommands::Host {
         platform::dialogs::Alert(Loc::T(NewTabBackground::kRefusal), w);
         return;
       }
-      Settings::Current().NewTabConfig = config;
+      Settings::Tabs().NewTabConfig = config;
       Settings::Save();
       // The tab that asked shows the picture, when it is still there.
       if (BrowserTab* asked = w && tab_id ? w->TabById(tab_id) : nullptr) w->ShowNewTabPage(asked);
@@ -114,10 +116,10 @@ std::string MainWindow::WriteTranslatedPage(const std::string& name, const std::
 
 NewTabPage::Inputs MainWindow::NewTabInputs() {
   NewTabPage::Inputs inputs;
-  inputs.weather = Settings::Current().ShowWeather;
-  inputs.engine_name = Settings::Current().EngineName;
+  inputs.weather = Settings::Tabs().ShowWeather;
+  inputs.engine_name = Settings::Browsing().EngineName;
   inputs.engine_url = TypedAddress::EngineURL();
-  inputs.config = Settings::Current().NewTabConfig;
+  inputs.config = Settings::Tabs().NewTabConfig;
   inputs.background = NewTabBackground::PageAddress();
   // A private window never shows this page: the downloads of private windows are none of its.
   for (const std::shared_ptr<DownloadItem>& item : DownloadManager::Listed(false))
@@ -168,7 +170,7 @@ bool MadeAndLoaded(BrowserTab* tab) {
 std::unique_ptr<BrowserTab> MainWindow::MakeParkedTab(const platform::WebView* related) {
   // Belongs to no window until taken: its events tell nobody meanwhile.
   auto tab = std::make_unique<BrowserTab>(nullptr, profile_.Notes(), platform::WebViewOptions{.related = related}, false);
-  tab->BeginAtZoom(Settings::Current().DefaultZoom);
+  tab->BeginAtZoom(Settings::Browsing().DefaultZoom);
   SetUpView(*tab);
   // At the size a new tab's takes, hidden: a page drawn once keeps its drawing when hidden, and an
   // undrawn one holds none of the engine's; it draws once shown.

@@ -1,6 +1,6 @@
 // Sleeping tabs in the main window: the sweep that puts idle background tabs
 // to sleep once a minute, unloading a tab's page, and waking it again.
-#include "core/setting_values.h"
+#include "core/settings_tabs.h"
 #include "platform/loop.h"
 #include "tab/browser_tab.h"
 #include "tabs/tab_sleep.h"
@@ -16,9 +16,9 @@ double NowSeconds() { return static_cast<double>(platform::MonotonicMicros()) / 
 
 void MainWindow::SleepSweep() {
   if (WindowClosed) return;
-  if (Settings::Current().TabSleep) {
+  if (Settings::Tabs().TabSleep) {
     std::vector<BrowserTab*> idle;
-    for (int index : TabSleep::Sweep(*this, NowSeconds(), Settings::Current().TabSleepMinutes))
+    for (int index : TabSleep::Sweep(*this, NowSeconds(), Settings::Tabs().TabSleepMinutes))
       idle.push_back(tabs_.At(index));
     for (BrowserTab* tab : idle) SleepTab(tab, false);
   }

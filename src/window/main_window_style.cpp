@@ -1,5 +1,5 @@
 // The main window's native look: our own title bar.
-#include "core/setting_values.h"
+#include "core/settings_look.h"
 #include "platform/window_style.h"
 #include "window/main_window.h"
 
@@ -13,7 +13,7 @@ constexpr int kAfterTitleBarMs = 80;
 }  // namespace
 
 void MainWindow::ApplyTitleBarStyle() {
-  const bool wanted = Settings::Current().IntegratedTitleBar && AppModeID.empty();
+  const bool wanted = Settings::Look().IntegratedTitleBar && AppModeID.empty();
   const bool applied = WindowStyle::Apply(this, wanted);
   TitleBarApplied = applied && wanted;
   title_bar_timer_.Start(kAfterTitleBarMs, [this] { AfterTitleBarStyle(); });

@@ -2,7 +2,6 @@
 // tab of the strip, the picked command carried out on that tab.
 #include "cards/text_prompt_window.h"
 #include "core/loc.h"
-#include "core/setting_values.h"
 #include "core/text.h"
 #include "platform/clipboard.h"
 #include "platform/popup_menu.h"

@@ -7,7 +7,8 @@
 #include "autofill/login_watch.h"
 #include "commands/tab_commands.h"
 #include "core/host_key.h"
-#include "core/setting_values.h"
+#include "core/settings_browsing.h"
+#include "core/settings_privacy.h"
 #include "devtools/read_aloud.h"
 #include "pages/ready_page.h"
 #include "platform/loop.h"
@@ -38,7 +39,7 @@ namespace {
 
 void PrepareTab(BrowserTab& tab, const std::string& url) {
   tab.Navigation().Opened(url);
-  tab.BeginAtZoom(Settings::Current().DefaultZoom);
+  tab.BeginAtZoom(Settings::Browsing().DefaultZoom);
 }
 
 }  // namespace
@@ -160,7 +161,7 @@ void MainWindow::FirstLoad(TabState& state, const std::string& url) {
   // web process starts, not when the page has loaded: there they held its title and its first frame;
   // nor at the first key typed in the field. The visited pages' file, which may hold a million rows,
   // is read and sorted on a worker. A first run's habits come once the favorites' rows are in.
-  if (!IsPrivate && Settings::Current().KeepHistory)
+  if (!IsPrivate && Settings::Privacy().KeepHistory)
     platform::CallWhenIdle([] {
       Habits::LoadOnceFavoritesAreIn();
       PageIndex::LoadOffLoop();

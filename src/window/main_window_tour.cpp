@@ -5,7 +5,8 @@
 #include "cards/tour_guide.h"
 #include "commands/page_bars.h"
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_developer.h"
+#include "core/settings_look.h"
 #include "core/text.h"
 #include "platform/window_style.h"
 #include "window/main_window.h"
@@ -31,13 +32,13 @@ std::optional<platform::Rect> MainWindow::TourTarget(const std::string& key, std
   }
   if (Text::EqualsNoCase(key, "address")) return around(AddressField, -4, -3, 8, 6);
   if (Text::EqualsNoCase(key, "favbar")) {
-    if (Settings::Current().ShowFavBar) return around(FavBar, 2, 1, -14, -3);
+    if (Settings::Look().ShowFavBar) return around(FavBar, 2, 1, -14, -3);
     text += Loc::T(" La barre est actuellement masquée : affichez-la depuis le menu Présentation.");
   } else if (Text::EqualsNoCase(key, "pdf")) {
     if (parts_->Bars().PdfShown()) return around(PdfBar, 4, 2, -8, -4);
     text += Loc::T(" Ouvrez un PDF pour voir cette barre d'outils.");
   } else if (Text::EqualsNoCase(key, "devmenu")) {
-    if (!Settings::Current().ShowDevMenu) text += Loc::T(" Il est actuellement masqué : activez-le dans les Préférences.");
+    if (!Settings::Developer().ShowDevMenu) text += Loc::T(" Il est actuellement masqué : activez-le dans les Préférences.");
   }
   return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "core/restart_session.h"
 #include "core/settings.h"
+#include "core/settings_browsing.h"
 #include "core/site_lists.h"
 #include "core/text.h"
 #include "tab/typed_address.h"
@@ -29,7 +30,7 @@ std::vector<Tab> BrowserTabs() {
     for (const std::string& url : *restarted) tabs.push_back({url, false});
     return WithSleepers(std::move(tabs));
   }
-  if (Text::EqualsNoCase(Settings::Current().Startup, "restore") && !Settings::SessionRestored) {
+  if (Text::EqualsNoCase(Settings::Browsing().Startup, "restore") && !Settings::SessionRestored) {
     Settings::SessionRestored = true;
     bool any = false;
     for (const std::string& url : Settings::SessionURLs()) {
@@ -39,7 +40,7 @@ std::vector<Tab> BrowserTabs() {
     if (any) return WithSleepers(std::move(tabs));
   }
   Settings::SessionRestored = true;
-  tabs.push_back({TypedAddress::HomePage(Settings::Current().HomeURL), false});
+  tabs.push_back({TypedAddress::HomePage(Settings::Browsing().HomeURL), false});
   return WithSleepers(std::move(tabs));
 }
 
@@ -66,7 +67,7 @@ Plan Decide(const WindowOptions& options, const std::optional<std::string>& weba
   if (!options.first_url.empty()) {
     // The first window of a run that restores: an address handed over at start
     // (a link from another program) comes after the saved tabs, not in their place.
-    if (Text::EqualsNoCase(Settings::Current().Startup, "restore") && !Settings::SessionRestored) {
+    if (Text::EqualsNoCase(Settings::Browsing().Startup, "restore") && !Settings::SessionRestored) {
       if (!Settings::PinnedRestored) {
         Settings::PinnedRestored = true;
         for (const std::string& url : Settings::Sites().PinnedURLs) plan.tabs.push_back({url, true});

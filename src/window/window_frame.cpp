@@ -4,6 +4,7 @@
 
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "core/settings_look.h"
 #include "core/text.h"
 #include "platform/files.h"
 
@@ -61,15 +62,15 @@ Rect FitWorkArea(const Rect& frame, const std::vector<Rect>& work_areas) {
   return out;
 }
 
-Rect RememberedFrame() { return {Settings::Current().WinLeft, Settings::Current().WinTop, Settings::Current().WinWidth, Settings::Current().WinHeight}; }
+Rect RememberedFrame() { return {Settings::Look().WinLeft, Settings::Look().WinTop, Settings::Look().WinWidth, Settings::Look().WinHeight}; }
 
 bool SaveBrowserFrame(const Rect& frame) {
   if (frame.width < kMinWidth || frame.height < kMinHeight) return false;
   if (frame == RememberedFrame()) return false;
-  Settings::Current().WinLeft = frame.x;
-  Settings::Current().WinTop = frame.y;
-  Settings::Current().WinWidth = frame.width;
-  Settings::Current().WinHeight = frame.height;
+  Settings::Look().WinLeft = frame.x;
+  Settings::Look().WinTop = frame.y;
+  Settings::Look().WinWidth = frame.width;
+  Settings::Look().WinHeight = frame.height;
   Settings::Save();
   return true;
 }

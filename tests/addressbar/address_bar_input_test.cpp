@@ -9,6 +9,9 @@
 #include "addressbar/omnibox.h"
 #include "addressbar/search_services.h"
 #include "core/loc.h"
+#include "core/settings_browsing.h"
+#include "core/settings_language.h"
+#include "core/settings_look.h"
 #include "favorites/favorites_store.h"
 #include "platform/graphics.h"
 #include "platform/picture.h"
@@ -33,9 +36,9 @@ class AddressBarInputTest : public testsupport::InputWindowFixture {
   void SetUp() override {
     InputWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().SuggestEnabled = false;
-    Settings::Current().EngineName = "DuckDuckGo";
-    Settings::Current().ThemeMode = "light";
+    Settings::Browsing().SuggestEnabled = false;
+    Settings::Browsing().EngineName = "DuckDuckGo";
+    Settings::Look().ThemeMode = "light";
     Theme::Refresh();
     Omnibox::testing::Reset();
     Habits::testing::Reset();
@@ -85,7 +88,7 @@ class AddressBarInputTest : public testsupport::InputWindowFixture {
 
   // The look in force, the fade done.
   static bool Look(const std::string& mode) {
-    Settings::Current().ThemeMode = mode;
+    Settings::Look().ThemeMode = mode;
     Theme::Refresh();
     return WaitUntil([&] { return Theme::FadeMix() == (mode == "dark" ? 1 : 0); });
   }
@@ -251,7 +254,7 @@ TEST_F(AddressBarInputTest, TextThatIsNoAddressSearchesWithTheChosenEngine) {
 }
 
 TEST_F(AddressBarInputTest, CardOverThePageInTheDarkLook) {
-  Settings::Current().ThemeMode = "dark";
+  Settings::Look().ThemeMode = "dark";
   Theme::Refresh();
   ASSERT_TRUE(WaitUntil([] { return Theme::FadeMix() >= 1; }));
   FocusField();
@@ -271,9 +274,9 @@ TEST_F(AddressBarInputTest, CardOverThePageInTheDarkLook) {
 
 TEST_F(AddressBarInputTest, ANewProfileGetsTheEnginesSuggestionsWhenNothingLocalMatches) {
   Loc::testing::Reset();
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   testsupport::Favs().Clear();
-  Settings::Current().SuggestEnabled = true;
+  Settings::Browsing().SuggestEnabled = true;
   SearchServices::DuckDuckGoSuggest = server_.URL("");
   testsupport::Response reply;
   reply.content_type = "application/json";

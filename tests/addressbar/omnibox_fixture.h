@@ -11,6 +11,8 @@
 #include "addressbar/search_services.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "core/settings_browsing.h"
+#include "core/settings_privacy.h"
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
 #include "support/profile_stores.h"
@@ -50,9 +52,9 @@ class OmniboxTest : public FrenchTest {
   void SetUp() override {
     FrenchTest::SetUp();
     ResetAll();
-    Settings::Current().KeepHistory = true;
-    Settings::Current().SuggestEnabled = false;  // the remote tests switch it on with their own connection
-    Settings::Current().EngineName = "Bing";
+    Settings::Privacy().KeepHistory = true;
+    Settings::Browsing().SuggestEnabled = false;  // the remote tests switch it on with their own connection
+    Settings::Browsing().EngineName = "Bing";
     Omnibox::RequestIcon = [this](const std::string& url) { icons_.push_back(url); };
     WritePages({});
     WriteHabits({});

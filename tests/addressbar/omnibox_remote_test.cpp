@@ -7,6 +7,7 @@
 #include "addressbar/omnibox.h"
 #include "addressbar/card_rows.h"
 #include "addressbar/omnibox_fixture.h"
+#include "core/settings_browsing.h"
 #include "platform/guard.h"
 
 namespace {
@@ -29,7 +30,7 @@ class OmniboxRemoteTest : public testsupport::OmniboxTest {
  protected:
   void SetUp() override {
     OmniboxTest::SetUp();
-    Settings::Current().SuggestEnabled = true;
+    Settings::Browsing().SuggestEnabled = true;
     Omnibox::MakeFetch = [this] {
       auto fetch = std::make_shared<StandInFetch>();
       sent_.push_back(fetch);
@@ -148,7 +149,7 @@ TEST_F(OmniboxRemoteTest, NothingLeavesForPrivateWindowsAddressesOrWithSuggestio
     model_.Close();
     sent_.clear();
     owner_.Private = c.is_private;
-    Settings::Current().SuggestEnabled = c.enabled;
+    Settings::Browsing().SuggestEnabled = c.enabled;
     Type(c.text);
     clock_.Advance(180);
     EXPECT_EQ(sent_.size(), c.sent ? 1u : 0u) << c.text << " private " << c.is_private;

@@ -8,6 +8,7 @@
 #include "addressbar/omnibox_fixture.h"
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
 #include "core/text.h"
 
 namespace {
@@ -21,7 +22,7 @@ TEST_F(OmniboxTest, TheSearchesHeaderNamesTheEngineWhereTheLanguagePutsIt) {
   const std::pair<const char*, const char*> cases[] = {
       {"fr", "Suggestions Bing"}, {"en", "Bing suggestions"}, {"de", "Vorschläge von Bing"}};
   for (const auto& [lang, header] : cases) {
-    Settings::Current().AppLanguage = lang;
+    Settings::Language().AppLanguage = lang;
     Loc::testing::Reset();
     model_.Close();
     model_.Remote = {"weather now"};

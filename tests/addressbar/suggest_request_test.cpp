@@ -4,6 +4,8 @@
 
 #include "addressbar/omnibox.h"
 #include "addressbar/omnibox_fixture.h"
+#include "core/settings_browsing.h"
+#include "core/settings_language.h"
 #include "platform/http.h"
 #include "platform/loop.h"
 #include "support/loopback_server.h"
@@ -33,12 +35,12 @@ class SuggestRequestTest : public testsupport::OmniboxTest {
  protected:
   void SetUp() override {
     OmniboxTest::SetUp();
-    Settings::Current().SuggestEnabled = true;
+    Settings::Browsing().SuggestEnabled = true;
     Omnibox::MakeFetch = [this] { return std::make_shared<WatchedFetch>(errors_); };
     AddFavorite("Café au lait", "https://cafe.test/");
     // The interface language, which the Google request carries.
     Loc::testing::Reset();
-    Settings::Current().AppLanguage = "en";
+    Settings::Language().AppLanguage = "en";
     const std::string base = server_.URL("");
     SearchServices::GoogleSuggest = SearchServices::BingSuggest = base;
     SearchServices::DuckDuckGoSuggest = SearchServices::EcosiaSuggest = base;
@@ -64,7 +66,7 @@ TEST_F(SuggestRequestTest, EachEngineIsAskedAtItsPathWithItsQueryKey) {
     server_.Route(c.path, Response{.content_type = "application/x-suggestions+json",
                                    .body = R"(["café au",["café au lait","Café au lait glacé"]])"});
     model_.Close();
-    Settings::Current().EngineName = c.engine;
+    Settings::Browsing().EngineName = c.engine;
     const std::size_t before = server_.Requests().size();
     model_.Update(&owner_, "café au", false);
     clock_.Advance(180);

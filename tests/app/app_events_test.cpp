@@ -11,7 +11,9 @@
 
 #include "app/app.h"
 #include "core/loc.h"
+#include "core/setting_values.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
 #include "platform/dialogs.h"
 #include "platform/driver_preload.h"
 #include "platform/files.h"
@@ -37,7 +39,7 @@ class AppEventsTest : public ::testing::Test {
   void SetUp() override {
     Settings::Current().Loaded = false;
     Settings::Load();
-    Settings::Current().AppLanguage = "fr";  // the texts as written, which are also the keys
+    Settings::Language().AppLanguage = "fr";  // the texts as written, which are also the keys
     Loc::testing::Reset();
     app_.MakeMainWindow = [this](const WindowOptions& options) {
       auto w = std::make_unique<StandInWindow>();
@@ -197,7 +199,7 @@ TEST_F(AppEventsTest, TheDefaultWindowWaitsForTheDiskCacheTheLastRunStillOwed) {
 TEST_F(AppEventsTest, TheOpeningLoadsTheSettingsBeforeItsFirstText) {
   WriteText(Settings::DataFolder() / "reglages.txt", "applang\tde\n");
   Settings::Current().Loaded = false;
-  Settings::Current().AppLanguage = "";
+  Settings::Language().AppLanguage = "";
   Loc::testing::Reset();
   app_.Event_Opening();
   EXPECT_TRUE(Settings::Current().Loaded);

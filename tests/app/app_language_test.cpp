@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "core/loc.h"
+#include "core/setting_values.h"
 #include "core/settings.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"

@@ -17,6 +17,7 @@
 #include "app/profile_lock.h"
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
 #include "core/site_lists.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -348,7 +349,7 @@ TEST_F(AppQuitTest, AQuitTriesTheSavesAFullDiskRefusedAgainAndSaysWhichCouldNotB
       {true, {}, "old.test\t1.5\nnew.test\t2\n", 0},
   };
   Loc::testing::Reset();
-  Settings::Current().AppLanguage = "fr";
+  Settings::Language().AppLanguage = "fr";
   for (const auto& c : cases) {
     testsupport::SmallDisk disk(Settings::DataFolder());
     ASSERT_TRUE(disk.Mounted()) << "cannot mount a file system here";
@@ -395,7 +396,7 @@ TEST_F(AppRefusalTest, ARefusedStartSaysWhyNamesTheAddressesNotOpenedAndEndsInFa
   };
   for (const auto& c : cases) {
     Loc::testing::Reset();
-    Settings::Current().AppLanguage = c.language;
+    Settings::Language().AppLanguage = c.language;
     std::optional<platform::files::FileLock> held;
     std::optional<testsupport::SmallDisk> read_only;
     if (c.read_only) {

@@ -14,6 +14,7 @@
 #include "app/service_hooks.h"
 #include "core/history_store.h"
 #include "core/list_files.h"
+#include "core/setting_values.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "core/store_hooks.h"

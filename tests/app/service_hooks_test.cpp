@@ -8,7 +8,9 @@
 #include "app/app.h"
 #include "core/history_store.h"
 #include "core/list_files.h"
+#include "core/setting_values.h"
 #include "core/settings.h"
+#include "core/settings_privacy.h"
 #include "favorites/favorites_store.h"
 #include "privacy/privacy_log.h"
 #include "support/profile_stores.h"
@@ -45,7 +47,7 @@ class ServiceHooksTest : public ::testing::Test {
 };
 
 TEST_F(ServiceHooksTest, ClearingTheHistoryEmptiesTheHabitsThePageIndexAndTheDownloadLog) {
-  Settings::Current().KeepHistory = true;
+  Settings::Privacy().KeepHistory = true;
   Habits::Learn("https://a.example/", true);
   PageIndex::Learn("https://a.example/page", "Page");
   WriteText(Path("journal-telechargements.txt"), "log\n");

@@ -15,6 +15,7 @@
 #include "core/history_store.h"
 #include "core/list_files.h"
 #include "core/settings.h"
+#include "core/settings_sync.h"
 #include "core/site_lists.h"
 #include "downloads/download_manager.h"
 #include "platform/dialogs.h"
@@ -50,7 +51,7 @@ class UnaskedWindowsInputTest : public testsupport::PrivateScreenWindowFixture {
   void TearDown() override {
     dialogs::testing::SetShownHook(nullptr);
     platform::unasked::testing::SetWaitHook(nullptr);
-    Settings::Current().SyncFavs = false;
+    Settings::SyncChoices().SyncFavs = false;
     FavSync::Cycle().Reset();
     fs::remove_all(Settings::DataFolder() / "zoom-sites.txt");
     Settings::testing::ForgetKeptSaves();
@@ -74,7 +75,7 @@ class UnaskedWindowsInputTest : public testsupport::PrivateScreenWindowFixture {
     }
     testsupport::Favs().SetRows(titles, urls, folders);
     testsupport::Favs().Save();
-    Settings::Current().SyncFavs = true;
+    Settings::SyncChoices().SyncFavs = true;
     FavSync::Cycle().Run(false);
     ASSERT_NE(FavSync::Cycle().Run(false).find("à jour"), std::string::npos);
     const fs::path file = cloud_ / "Dorv Web" / "favoris.txt";

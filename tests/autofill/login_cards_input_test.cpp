@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/host_key.h"
+#include "core/settings_look.h"
+#include "core/settings_privacy.h"
 #include "platform/dialogs.h"
 #include "platform/pointer_input.h"
 #include "platform/webview.h"
@@ -31,8 +33,8 @@ class LoginInputTest : public testsupport::MainWindowFixture {
     ASSERT_TRUE(testsupport::UseManagedDisplay(&error, "1400x1000x24")) << error;
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().ShowFavBar = false;
-    Settings::Current().NeverSave.clear();
+    Settings::Look().ShowFavBar = false;
+    Settings::Privacy().NeverSave.clear();
     platform::dialogs::testing::SetAskHook([this](const platform::dialogs::Question& q) {
       questions_.push_back(q.message);
       return 0;
@@ -45,7 +47,7 @@ class LoginInputTest : public testsupport::MainWindowFixture {
   void TearDown() override {
     platform::WebContext::Shared().UseProxy("");
     platform::dialogs::testing::SetAskHook(nullptr);
-    Settings::Current().NeverSave.clear();
+    Settings::Privacy().NeverSave.clear();
     MainWindowFixture::TearDown();
   }
 

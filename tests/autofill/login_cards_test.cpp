@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/host_key.h"
-#include "core/setting_values.h"
+#include "core/settings_privacy.h"
 #include "passwords/totp.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
@@ -56,7 +56,7 @@ class LoginCardsTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().NeverSave.clear();
+    Settings::Privacy().NeverSave.clear();
     platform::dialogs::testing::SetAskHook([this](const platform::dialogs::Question& q) {
       questions_.push_back(q.message);
       return 0;
@@ -71,7 +71,7 @@ class LoginCardsTest : public testsupport::MainWindowFixture {
   void TearDown() override {
     platform::WebContext::Shared().UseProxy("");
     platform::dialogs::testing::SetAskHook(nullptr);
-    Settings::Current().NeverSave.clear();
+    Settings::Privacy().NeverSave.clear();
     MainWindowFixture::TearDown();
   }
 

@@ -9,6 +9,7 @@
 
 #include "cards/about_window.h"
 #include "cards/text_prompt_window.h"
+#include "core/settings_language.h"
 #include "platform/loop.h"
 #include "platform/modal.h"
 #include "platform/pointer_input.h"
@@ -57,7 +58,7 @@ class TextPromptInputTest : public testsupport::DisplayTest {
     DisplayTest::SetUp();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
   }
   void TearDown() override {
     Loc::testing::Reset();

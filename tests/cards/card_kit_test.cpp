@@ -10,6 +10,7 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
 #include "platform/appearance.h"
 #include "platform/picture.h"
 #include "support/french_test.h"
@@ -227,18 +228,18 @@ TEST(CardKitText, WrapLines) {
 }
 
 TEST(CardKitText, PluralAndOpacity) {
-  Settings::Current().AppLanguage = "fr";
+  Settings::Language().AppLanguage = "fr";
   Loc::testing::Reset();
   EXPECT_EQ(CardKit::Plural(0, "favori", "favoris"), "0 favori");
   EXPECT_EQ(CardKit::Plural(1, "favori", "favoris"), "1 favori");
   EXPECT_EQ(CardKit::Plural(2, "favori", "favoris"), "2 favoris");
   EXPECT_EQ(CardKit::Plural(1200, "favori", "favoris"), "1200 favoris");
   // The other languages count none as many.
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   Loc::testing::Reset();
   EXPECT_EQ(CardKit::Plural(0, "favorite", "favorites"), "0 favorites");
   EXPECT_EQ(CardKit::Plural(1, "favorite", "favorites"), "1 favorite");
-  Settings::Current().AppLanguage = "fr";
+  Settings::Language().AppLanguage = "fr";
   Loc::testing::Reset();
   EXPECT_EQ(CardKit::Transparency(-0.5), 255);
   EXPECT_EQ(CardKit::Transparency(0.34), 168);

@@ -6,7 +6,7 @@
 
 #include "cards/feedback_page.h"
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "platform/appearance.h"
 #include "support/page_contrast.h"
 #include "support/page_view.h"
@@ -21,7 +21,7 @@ class FeedbackPageLookTest : public testsupport::PageViewTest {
     PageViewTest::SetUp();
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
-    Settings::Current().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
     window_->Present();
     ASSERT_TRUE(WaitUntil([&] { return window_->IsActive(); }));
     web_->GrabFocus();

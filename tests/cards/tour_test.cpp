@@ -5,7 +5,7 @@
 #include <map>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "core/text.h"
 #include "translations/table_data.h"
 
@@ -18,7 +18,7 @@ class TourStepsTest : public ::testing::Test {
 };
 
 TEST_F(TourStepsTest, FrenchRowsInTourOrder) {
-  Settings::Current().AppLanguage = "fr";
+  Settings::Language().AppLanguage = "fr";
   const std::vector<std::string> steps = Tour::Steps();
   // Picture in picture is left out: the web view has none.
   ASSERT_EQ(steps.size(), 33u);
@@ -39,10 +39,10 @@ TEST_F(TourStepsTest, FrenchRowsInTourOrder) {
 }
 
 TEST_F(TourStepsTest, OtherLanguagesTranslateTitlesAndTextsButNeverKeys) {
-  Settings::Current().AppLanguage = "fr";
+  Settings::Language().AppLanguage = "fr";
   const std::vector<std::string> french = Tour::Steps();
   Loc::testing::Reset();
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   const Loc::Translations* table = Loc::Table();
   ASSERT_NE(table, nullptr);
   const std::vector<std::string> english = Tour::Steps();

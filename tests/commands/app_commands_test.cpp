@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_look.h"
 #include "favorites/favorites_store.h"
 #include "stand_in_command_host.h"
 #include "support/profile_stores.h"
@@ -59,11 +59,11 @@ TEST_F(AppCommandsTest, EditCurrentFavoriteFindsTheRowOfThePage) {
 }
 
 TEST_F(AppCommandsTest, FavoritesBarFlipsSavesAndTellsEveryWindowTwiceBack) {
-  const bool before = Settings::Current().ShowFavBar;
+  const bool before = Settings::Look().ShowFavBar;
   AppCommands::Run("togglefavbar", host_);
-  EXPECT_EQ(Settings::Current().ShowFavBar, !before);
+  EXPECT_EQ(Settings::Look().ShowFavBar, !before);
   AppCommands::Run("togglefavbar", host_);
-  EXPECT_EQ(Settings::Current().ShowFavBar, before);
+  EXPECT_EQ(Settings::Look().ShowFavBar, before);
   EXPECT_EQ(host_.calls, (Calls{"SaveSettings", "NotifyFavoritesChanged", "SaveSettings", "NotifyFavoritesChanged"}));
 }
 

@@ -20,7 +20,7 @@
 #include "commands/page_tools.h"
 #include "core/history_store.h"
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "core/text.h"
 #include "stand_in_command_host.h"
 
@@ -44,7 +44,7 @@ std::string Key(std::string_view caption) { return Text::Trim(std::string(captio
 // The English table, to ask whether a French caption is one of its keys.
 Loc::Translations EnglishTable() {
   Loc::testing::Reset();
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   const Loc::Translations* table = Loc::Table();
   EXPECT_NE(table, nullptr);
   return table ? *table : Loc::Translations{};

@@ -5,6 +5,7 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
 #include "stand_in_command_host.h"
 #include "support/temp_home.h"
 
@@ -115,7 +116,7 @@ TEST_F(DevCommandsTest, CachesServiceWorkersAndUserAgentReport) {
   DevCommands::Run("uainfo", host_);
   EXPECT_TRUE(host_.calls.empty());
 
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   Loc::testing::Reset();
   host_.has_tab = true;
   host_.script_values = {"!boom"};

@@ -1,5 +1,6 @@
 // The find counter: which match of how many, step by step, and its texts.
 #include "commands/find_steps.h"
+#include "core/settings_language.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST_F(FindStepsTest, AFreshSearchStartsAtTheFirstMatchAndStepsWrapAtBothEnds) {
 }
 
 TEST_F(FindStepsTest, TheCounterSpeaksTheUsersLanguage) {
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   Loc::testing::Reset();
   EXPECT_EQ(FindSteps::CounterText(State{3, 12}), "3 of 12");
   EXPECT_EQ(FindSteps::CounterText(FindSteps::Counted(0)), "No results");

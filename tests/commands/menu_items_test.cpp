@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -77,7 +77,7 @@ TEST(MenuItemsTest, KeyLabelsAreInTheInterfacesLanguage) {
   };
   for (const char* lang : {"fr", "en", "de"}) {
     Loc::testing::Reset();
-    Settings::Current().AppLanguage = lang;
+    Settings::Language().AppLanguage = lang;
     for (const Case& c : cases) {
       const std::string want = lang == std::string("fr") ? c.fr : lang == std::string("en") ? c.en : c.de;
       EXPECT_EQ(MenuItems::KeyLabel(c.shortcut), want) << lang << " " << c.shortcut;
@@ -96,7 +96,7 @@ class MenuItemsLanguageTest : public ::testing::Test {
   void SetUp() override {
     Loc::testing::Reset();
     Loc::testing::SetTable("en", {{"Nouvel onglet", "New Tab"}, {"Supprimer", "Delete"}});
-    Settings::Current().AppLanguage = "en";
+    Settings::Language().AppLanguage = "en";
   }
   void TearDown() override { Loc::testing::Reset(); }
   testsupport::TempHome home_;

@@ -7,7 +7,6 @@
 
 #include "core/history_store.h"
 #include "core/loc.h"
-#include "core/setting_values.h"
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
 #include "support/profile_stores.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "platform/canvas.h"
 #include "platform/push_button.h"
 #include "platform/text_field.h"
@@ -127,7 +127,7 @@ class PageFindTest : public PageBarsTest {
     PageBarsTest::SetUp();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
     basics_.did = [this](const std::string& op, const std::string&) {
       if (op == "layout") ++layouts_;
     };

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_browsing.h"
 #include "stand_in_command_host.h"
 #include "support/temp_home.h"
 
@@ -59,7 +59,7 @@ TEST_F(PageToolsTest, ZoomStepsAddUpAndStopAtTheBounds) {
   EXPECT_DOUBLE_EQ(host_.zoom, 1.5);
   for (int i = 0; i < 20; ++i) PageTools::Run("zoomout", host_);
   EXPECT_DOUBLE_EQ(host_.zoom, 0.3);
-  Settings::Current().DefaultZoom = 1.2;
+  Settings::Browsing().DefaultZoom = 1.2;
   PageTools::Run("zoomreset", host_);
   EXPECT_DOUBLE_EQ(host_.zoom, 1.2);
   host_.calls.clear();

@@ -15,7 +15,6 @@
 #include "commands/dev_commands.h"
 #include "commands/page_tools.h"
 #include "core/loc.h"
-#include "core/setting_values.h"
 #include "support/french_test.h"
 #include "support/profile_stores.h"
 

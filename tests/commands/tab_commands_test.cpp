@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "core/own_page.h"
-#include "core/setting_values.h"
 #include "support/stand_in_tab_window.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"

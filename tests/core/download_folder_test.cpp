@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/settings.h"
+#include "core/settings_downloads.h"
 #include "downloads/download_manager.h"
 #include "platform/files.h"
 #include "prefs/prefs_page.h"
@@ -18,8 +19,8 @@ namespace fs = std::filesystem;
 class DownloadFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::Current().AskWhereToSave = false;
-    Settings::Current().DownloadFolderPath.clear();
+    Settings::Downloads().AskWhereToSave = false;
+    Settings::Downloads().DownloadFolderPath.clear();
     DownloadManager::Items().clear();
   }
   void TearDown() override { DownloadManager::Items().clear(); }
@@ -49,7 +50,7 @@ TEST_F(DownloadFolderTest, ThePaneShowsTheFolderADownloadGoesTo) {
 TEST_F(DownloadFolderTest, AChosenFolderHoldsWhileItExists) {
   const fs::path chosen = home_.Home() / "Chosen";
   fs::create_directories(chosen);
-  Settings::Current().DownloadFolderPath = chosen.string();
+  Settings::Downloads().DownloadFolderPath = chosen.string();
   EXPECT_EQ(Shown(), chosen.string());
   EXPECT_EQ(DownloadManager::Folder(), chosen);
 

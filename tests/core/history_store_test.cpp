@@ -8,6 +8,7 @@
 
 #include <random>
 
+#include "core/setting_values.h"
 #include "core/settings.h"
 #include "platform/crypto.h"
 #include "support/temp_home.h"

@@ -8,6 +8,8 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/settings_browsing.h"
+#include "core/settings_language.h"
 #include "core/site_lists.h"
 #include "core/store_hooks.h"
 #include "support/small_disk.h"
@@ -80,7 +82,7 @@ TEST_F(ListFilesTest, RowsWithANulOrBytesOutsideUtf8AreLeftOutAndTheRestRead) {
   Settings::SetStoreHooks(hooks);
   testsupport::VirtualClock clock;
   Loc::testing::Reset();
-  Settings::Current().AppLanguage = "fr";
+  Settings::Language().AppLanguage = "fr";
 
   List keys, values;
   Settings::LoadList("l.txt", keys, values);
@@ -96,7 +98,7 @@ TEST_F(ListFilesTest, RowsWithANulOrBytesOutsideUtf8AreLeftOutAndTheRestRead) {
   EXPECT_EQ(told.size(), 1u);
   Settings::testing::ForgetDamagedFiles();
   Loc::testing::Reset();
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   Settings::LoadList("l.txt", keys, values);
   clock.Advance(0);
   EXPECT_EQ(told.back(), "The file “l.txt” is damaged: unreadable lines left out: 7. The others are kept, and the "
@@ -142,7 +144,7 @@ TEST_F(ListFilesTest, AFailedWriteLeavesTheOldFileWhole) {
   small.rlim_cur = 64;
   setrlimit(RLIMIT_FSIZE, &small);
   bool written = Settings::SaveList("session.txt", List(20, "onglet"), List(20, "https://a-longer-address.example/"));
-  Settings::Current().HomeURL = std::string(100, 'h');
+  Settings::Browsing().HomeURL = std::string(100, 'h');
   // The settings are written on a worker: their write ends before the limit goes.
   Settings::Save();
   bool settingsWritten = Settings::FlushDataFileWrites();
@@ -164,7 +166,7 @@ TEST_F(ListFilesTest, ASaveOnAFullDiskKeepsItsChangeTellsTheUserAgainWhileItFail
   ASSERT_TRUE(disk.Mounted()) << "cannot mount a file system here";
   testsupport::VirtualClock clock;
   Loc::testing::Reset();
-  Settings::Current().AppLanguage = "fr";
+  Settings::Language().AppLanguage = "fr";
   const Settings::StoreHooks hooks = Settings::CurrentStoreHooks();
   List told;
   Settings::StoreHooks telling = hooks;
@@ -224,7 +226,7 @@ TEST_F(ListFilesTest, ASaveOnAFullDiskKeepsItsChangeTellsTheUserAgainWhileItFail
 
   // Once written, a file that fails again is told again (here in English).
   Loc::testing::Reset();
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   disk.Fill();
   Settings::SetSiteZoom("https://fourth.example/", 3);
   clock.Advance(0);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -42,7 +42,7 @@ class LocPageTest : public ::testing::Test {
     Loc::testing::SetTable("en", English());
     Loc::testing::SetTable("nl", {{"Fermer", "Sluiten"}});
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = code;
+    Settings::Language().AppLanguage = code;
   }
 
   TempHome home_;

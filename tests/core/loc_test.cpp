@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/language_choice.h"
+#include "core/setting_values.h"
 #include "core/settings.h"
+#include "core/settings_browsing.h"
+#include "core/settings_language.h"
 #include "support/temp_home.h"
 #include "translations/table_data.h"
 
@@ -49,7 +53,7 @@ class LocTest : public ::testing::Test {
     Loc::testing::SetTable("en", English());
     Loc::testing::SetTable("nl", {{"Fermer", "Sluiten"}});
     Loc::testing::SetPreferredLanguages(std::move(preferred));
-    Settings::Current().AppLanguage = code;
+    Settings::Language().AppLanguage = code;
   }
 
   TempHome home_;
@@ -152,7 +156,7 @@ TEST_F(LocTest, TheFirstDecisionReadsTheLoadedSettingsAndNeverLoadsThem) {
   WriteText(Settings::DataFolder() / "reglages.txt", "applang\tit\n");
   Loc::testing::Reset();
   Settings::Current().Loaded = false;
-  Settings::Current().AppLanguage = "";
+  Settings::Language().AppLanguage = "";
   Loc::testing::SetPreferredLanguages({"de-DE"});
   EXPECT_EQ(Loc::Lang(), "de");
   EXPECT_FALSE(Settings::Current().Loaded);
@@ -165,11 +169,11 @@ TEST_F(LocTest, TheFirstDecisionReadsTheLoadedSettingsAndNeverLoadsThem) {
 TEST_F(LocTest, TheLanguageHoldsForTheRunWhateverIsChosen) {
   Use("de");
   ASSERT_EQ(Loc::Lang(), "de");
-  Settings::Current().AppLanguage = "nl";
+  Settings::Language().AppLanguage = "nl";
   EXPECT_EQ(Loc::Lang(), "de");
   Loc::Choose("es");
   EXPECT_EQ(Loc::Lang(), "de");
-  EXPECT_EQ(Settings::Current().AppLanguage, "es");
+  EXPECT_EQ(Settings::Language().AppLanguage, "es");
 }
 
 TEST_F(LocTest, ChooseSavesTheSettingForTheNextRun) {
@@ -183,7 +187,7 @@ TEST_F(LocTest, ChooseSavesTheSettingForTheNextRun) {
 TEST_F(LocTest, ChooseKeepsTheOtherSettingsOfAnUnreadFile) {
   WriteText(Settings::DataFolder() / "reglages.txt", "home\thttps://example.org/\napplang\t\n");
   Settings::Current().Loaded = false;
-  Settings::Current().HomeURL = "";
+  Settings::Browsing().HomeURL = "";
   Loc::Choose("pl");
   std::string written = ReadText(Settings::DataFolder() / "reglages.txt");
   EXPECT_NE(written.find("home\thttps://example.org/\n"), std::string::npos);
@@ -299,7 +303,7 @@ TEST(LocBuiltInTablesTest, EnglishExamplesThroughTheRealTable) {
   Loc::testing::Reset();
   Settings::Current().Loaded = false;
   Settings::Load();
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   struct Case {
     const char* french;
     const char* english;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "platform/canvas.h"
 #include "platform/check_box.h"
 #include "platform/label.h"
@@ -30,7 +30,7 @@ class LocWindowTest : public testsupport::DisplayTest {
                                      {"Autres outils", "More tools"},
                                      {"Fermer", "Close"},
                                  });
-    Settings::Current().AppLanguage = "en";
+    Settings::Language().AppLanguage = "en";
   }
   void TearDown() override {
     Loc::testing::Reset();
@@ -72,7 +72,7 @@ TEST_F(LocWindowTest, TranslatesARealWindowsTitleCaptionsHintsAndTooltips) {
 
   // In French the window stays as built.
   Loc::testing::Reset();
-  Settings::Current().AppLanguage = "fr";
+  Settings::Language().AppLanguage = "fr";
   platform::Window french;
   french.SetTitle("Préférences");
   platform::PushButton again("Fermer");

@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "core/main_windows.h"
-#include "core/setting_values.h"
 #include "core/site_lists.h"
 #include "support/stand_in_window.h"
 

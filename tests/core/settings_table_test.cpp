@@ -7,6 +7,7 @@
 #include <string>
 #include <variant>
 
+#include "core/setting_values.h"
 #include "core/text.h"
 
 namespace {

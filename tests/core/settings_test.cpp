@@ -6,6 +6,17 @@
 #include <functional>
 
 #include "core/list_files.h"
+#include "core/setting_values.h"
+#include "core/settings_browsing.h"
+#include "core/settings_developer.h"
+#include "core/settings_downloads.h"
+#include "core/settings_language.h"
+#include "core/settings_look.h"
+#include "core/settings_printing.h"
+#include "core/settings_privacy.h"
+#include "core/settings_sync.h"
+#include "core/settings_tabs.h"
+#include "core/settings_updates.h"
 #include "core/synced_values.h"
 #include "platform/files.h"
 #include "support/comma_locale.h"
@@ -67,80 +78,80 @@ TEST_F(SettingsTest, MissingFileKeepsDefaultsAndLoadsOncePerRun) {
 
   WriteText(File(), "home\thttps://later.example\n");
   Settings::Load();
-  EXPECT_EQ(Settings::Current().HomeURL, "");
+  EXPECT_EQ(Settings::Browsing().HomeURL, "");
 }
 
 TEST_F(SettingsTest, EveryKeyRoundTripsThroughTheFile) {
-  Settings::Current().HomeURL = "https://home.example/";
-  Settings::Current().EngineName = "";
-  Settings::Current().DefaultZoom = 1.25;
-  Settings::Current().Startup = "restore";
-  Settings::Current().DownloadFolderPath = "/tmp/dl";
-  Settings::Current().AskWhereToSave = true;
-  Settings::Current().ShowDownloadsOnStart = false;
-  Settings::Current().NotifyDownloads = false;
-  Settings::Current().KeepHistory = false;
-  Settings::Current().ShowFavBar = false;
-  Settings::Current().UserAgentChoice = "custom:Agent 1.0";
-  Settings::Current().GlassEffect = true;
-  Settings::Current().ThemeMode = "dark";
-  Settings::Current().IntegratedTitleBar = false;
-  Settings::Current().ShowDevMenu = false;
-  Settings::Current().AllowInspection = true;
-  Settings::Current().ShowWeather = true;
-  Settings::Current().NewTabConfig = "a\tb\nc ";
-  Settings::Current().AutoUpdate = false;
-  Settings::Current().BlockAds = false;
-  Settings::Current().HttpsOnly = true;
-  Settings::Current().TabSleep = true;
-  Settings::Current().NotifyAsk = false;
-  Settings::Current().TabSleepMinutes = 42;
-  Settings::Current().ToolbarItems = "back,forward";
-  Settings::Current().PrintHeaders = false;
-  Settings::Current().PrintBackgrounds = true;
-  for (bool* sync : {&Settings::Current().SyncFavs, &Settings::Current().SyncVault, &Settings::Current().SyncHist,
-                     &Settings::Current().SyncNotes, &Settings::Current().SyncPrefs})
+  Settings::Browsing().HomeURL = "https://home.example/";
+  Settings::Browsing().EngineName = "";
+  Settings::Browsing().DefaultZoom = 1.25;
+  Settings::Browsing().Startup = "restore";
+  Settings::Downloads().DownloadFolderPath = "/tmp/dl";
+  Settings::Downloads().AskWhereToSave = true;
+  Settings::Downloads().ShowDownloadsOnStart = false;
+  Settings::Downloads().NotifyDownloads = false;
+  Settings::Privacy().KeepHistory = false;
+  Settings::Look().ShowFavBar = false;
+  Settings::Browsing().UserAgentChoice = "custom:Agent 1.0";
+  Settings::Look().GlassEffect = true;
+  Settings::Look().ThemeMode = "dark";
+  Settings::Look().IntegratedTitleBar = false;
+  Settings::Developer().ShowDevMenu = false;
+  Settings::Developer().AllowInspection = true;
+  Settings::Tabs().ShowWeather = true;
+  Settings::Tabs().NewTabConfig = "a\tb\nc ";
+  Settings::Updates().AutoUpdate = false;
+  Settings::Privacy().BlockAds = false;
+  Settings::Privacy().HttpsOnly = true;
+  Settings::Tabs().TabSleep = true;
+  Settings::Privacy().NotifyAsk = false;
+  Settings::Tabs().TabSleepMinutes = 42;
+  Settings::Look().ToolbarItems = "back,forward";
+  Settings::Printing().PrintHeaders = false;
+  Settings::Printing().PrintBackgrounds = true;
+  for (bool* sync : {&Settings::SyncChoices().SyncFavs, &Settings::SyncChoices().SyncVault, &Settings::SyncChoices().SyncHist,
+                     &Settings::SyncChoices().SyncNotes, &Settings::SyncChoices().SyncPrefs})
     *sync = true;
-  Settings::Current().AppLanguage = "de";
-  Settings::Current().SuggestEnabled = false;
-  Settings::Current().VaultLockMinutes = 600;
-  Settings::Current().NeverSave = "a.com,b.org";
-  Settings::Current().LastUpdateCheck = 1700000000.5;
-  Settings::Current().SkippedVersion = "1.0.7";
-  Settings::Current().WinLeft = -5, Settings::Current().WinTop = 10;
-  Settings::Current().WinWidth = 1200, Settings::Current().WinHeight = 800;
+  Settings::Language().AppLanguage = "de";
+  Settings::Browsing().SuggestEnabled = false;
+  Settings::Privacy().VaultLockMinutes = 600;
+  Settings::Privacy().NeverSave = "a.com,b.org";
+  Settings::Updates().LastUpdateCheck = 1700000000.5;
+  Settings::Updates().SkippedVersion = "1.0.7";
+  Settings::Look().WinLeft = -5, Settings::Look().WinTop = 10;
+  Settings::Look().WinWidth = 1200, Settings::Look().WinHeight = 800;
   ASSERT_TRUE(Settings::Save());
   std::string written = ReadText(File());
   EXPECT_NE(written.find("ntcfg\ta b c\n"), std::string::npos);
   EXPECT_EQ(written.substr(written.size() - 24), "winframe\t-5,10,1200,800\n");
 
   // Scramble memory, then read the file back as a new run would.
-  Settings::Current().HomeURL = Settings::Current().Startup = "x";
-  Settings::Current().UserAgentChoice = Settings::Current().NeverSave = "x";
-  Settings::Current().DefaultZoom = Settings::Current().LastUpdateCheck = 2;
-  Settings::Current().TabSleepMinutes = Settings::Current().VaultLockMinutes = 7;
-  Settings::Current().WinLeft = Settings::Current().WinWidth = 7;
-  Settings::Current().AskWhereToSave = Settings::Current().SyncPrefs = false;
-  Settings::Current().AutoUpdate = Settings::Current().KeepHistory = true;
+  Settings::Browsing().HomeURL = Settings::Browsing().Startup = "x";
+  Settings::Browsing().UserAgentChoice = Settings::Privacy().NeverSave = "x";
+  Settings::Browsing().DefaultZoom = Settings::Updates().LastUpdateCheck = 2;
+  Settings::Tabs().TabSleepMinutes = Settings::Privacy().VaultLockMinutes = 7;
+  Settings::Look().WinLeft = Settings::Look().WinWidth = 7;
+  Settings::Downloads().AskWhereToSave = Settings::SyncChoices().SyncPrefs = false;
+  Settings::Updates().AutoUpdate = Settings::Privacy().KeepHistory = true;
   Settings::Current().Loaded = false;
   Settings::Load();
-  EXPECT_EQ(Settings::Current().HomeURL, "https://home.example/");
-  EXPECT_EQ(Settings::Current().EngineName, "");
-  EXPECT_EQ(Settings::Current().DefaultZoom, 1.25);
-  EXPECT_EQ(Settings::Current().Startup, "restore");
-  EXPECT_EQ(Settings::Current().UserAgentChoice, "custom:Agent 1.0");
-  EXPECT_EQ(Settings::Current().ThemeMode, "dark");
-  EXPECT_EQ(Settings::Current().NewTabConfig, "a b c");
-  EXPECT_TRUE(Settings::Current().AskWhereToSave);
-  EXPECT_FALSE(Settings::Current().AutoUpdate);
-  EXPECT_FALSE(Settings::Current().KeepHistory);
-  EXPECT_TRUE(Settings::Current().SyncPrefs);
-  EXPECT_EQ(Settings::Current().TabSleepMinutes, 42);
-  EXPECT_EQ(Settings::Current().VaultLockMinutes, 600);
-  EXPECT_EQ(Settings::Current().NeverSave, "a.com,b.org");
-  EXPECT_EQ(Settings::Current().LastUpdateCheck, 1700000000.5);
-  EXPECT_EQ(Settings::Current().WinLeft, -5);
-  EXPECT_EQ(Settings::Current().WinWidth, 1200);
+  EXPECT_EQ(Settings::Browsing().HomeURL, "https://home.example/");
+  EXPECT_EQ(Settings::Browsing().EngineName, "");
+  EXPECT_EQ(Settings::Browsing().DefaultZoom, 1.25);
+  EXPECT_EQ(Settings::Browsing().Startup, "restore");
+  EXPECT_EQ(Settings::Browsing().UserAgentChoice, "custom:Agent 1.0");
+  EXPECT_EQ(Settings::Look().ThemeMode, "dark");
+  EXPECT_EQ(Settings::Tabs().NewTabConfig, "a b c");
+  EXPECT_TRUE(Settings::Downloads().AskWhereToSave);
+  EXPECT_FALSE(Settings::Updates().AutoUpdate);
+  EXPECT_FALSE(Settings::Privacy().KeepHistory);
+  EXPECT_TRUE(Settings::SyncChoices().SyncPrefs);
+  EXPECT_EQ(Settings::Tabs().TabSleepMinutes, 42);
+  EXPECT_EQ(Settings::Privacy().VaultLockMinutes, 600);
+  EXPECT_EQ(Settings::Privacy().NeverSave, "a.com,b.org");
+  EXPECT_EQ(Settings::Updates().LastUpdateCheck, 1700000000.5);
+  EXPECT_EQ(Settings::Look().WinLeft, -5);
+  EXPECT_EQ(Settings::Look().WinWidth, 1200);
   // Saving what was read writes the same file again.
   ASSERT_TRUE(Settings::Save());
   EXPECT_EQ(ReadText(File()), written);
@@ -152,34 +163,34 @@ TEST_F(SettingsTest, ReadRulesClampAndMapEveryValue) {
     const char* line;
     Check check;
   } cases[] = {
-      {"zoom\t0.25", [] { return Settings::Current().DefaultZoom == 1.0; }},
-      {"zoom\tabc", [] { return Settings::Current().DefaultZoom == 1.0; }},
-      {"zoom\t3", [] { return Settings::Current().DefaultZoom == 3.0; }},
-      {"zoom\t0.3", [] { return Settings::Current().DefaultZoom == 0.3; }},
-      {"zoom\t3.01", [] { return Settings::Current().DefaultZoom == 1.0; }},
-      {"zoom\t1.5x", [] { return Settings::Current().DefaultZoom == 1.5; }},
-      {"tabsleepmin\t500", [] { return Settings::Current().TabSleepMinutes == 240; }},
-      {"tabsleepmin\t0", [] { return Settings::Current().TabSleepMinutes == 1; }},
-      {"tabsleepmin\t12.9", [] { return Settings::Current().TabSleepMinutes == 12; }},
-      {"tabsleepmin\tabc", [] { return Settings::Current().TabSleepMinutes == 1; }},
-      {"tabsleepmin\t1e300", [] { return Settings::Current().TabSleepMinutes == 240; }},
-      {"vaultlock\t0", [] { return Settings::Current().VaultLockMinutes == 1; }},
-      {"vaultlock\t0.5", [] { return Settings::Current().VaultLockMinutes == 1; }},
-      {"vaultlock\t2.7", [] { return Settings::Current().VaultLockMinutes == 2; }},
-      {"vaultlock\t600", [] { return Settings::Current().VaultLockMinutes == 600; }},
-      {"vaultlock\t1e300", [] { return Settings::Current().VaultLockMinutes == INT_MAX; }},
-      {"autoupd\t", [] { return Settings::Current().AutoUpdate; }},
-      {"autoupd\tno", [] { return Settings::Current().AutoUpdate; }},
-      {"autoupd\t0", [] { return !Settings::Current().AutoUpdate; }},
-      {"askdl\ttrue", [] { return !Settings::Current().AskWhereToSave; }},
-      {"askdl\t1", [] { return Settings::Current().AskWhereToSave; }},
-      {"showdl\t", [] { return !Settings::Current().ShowDownloadsOnStart; }},
-      {"theme\tblue", [] { return Settings::Current().ThemeMode == "auto"; }},
-      {"theme\tDark", [] { return Settings::Current().ThemeMode == "Dark"; }},
-      {"theme\tlight", [] { return Settings::Current().ThemeMode == "light"; }},
-      {"startup\tlater", [] { return Settings::Current().Startup == "later"; }},
-      {"engine\t", [] { return Settings::Current().EngineName.empty(); }},
-      {"lastupd\t1700000000.5", [] { return Settings::Current().LastUpdateCheck == 1700000000.5; }},
+      {"zoom\t0.25", [] { return Settings::Browsing().DefaultZoom == 1.0; }},
+      {"zoom\tabc", [] { return Settings::Browsing().DefaultZoom == 1.0; }},
+      {"zoom\t3", [] { return Settings::Browsing().DefaultZoom == 3.0; }},
+      {"zoom\t0.3", [] { return Settings::Browsing().DefaultZoom == 0.3; }},
+      {"zoom\t3.01", [] { return Settings::Browsing().DefaultZoom == 1.0; }},
+      {"zoom\t1.5x", [] { return Settings::Browsing().DefaultZoom == 1.5; }},
+      {"tabsleepmin\t500", [] { return Settings::Tabs().TabSleepMinutes == 240; }},
+      {"tabsleepmin\t0", [] { return Settings::Tabs().TabSleepMinutes == 1; }},
+      {"tabsleepmin\t12.9", [] { return Settings::Tabs().TabSleepMinutes == 12; }},
+      {"tabsleepmin\tabc", [] { return Settings::Tabs().TabSleepMinutes == 1; }},
+      {"tabsleepmin\t1e300", [] { return Settings::Tabs().TabSleepMinutes == 240; }},
+      {"vaultlock\t0", [] { return Settings::Privacy().VaultLockMinutes == 1; }},
+      {"vaultlock\t0.5", [] { return Settings::Privacy().VaultLockMinutes == 1; }},
+      {"vaultlock\t2.7", [] { return Settings::Privacy().VaultLockMinutes == 2; }},
+      {"vaultlock\t600", [] { return Settings::Privacy().VaultLockMinutes == 600; }},
+      {"vaultlock\t1e300", [] { return Settings::Privacy().VaultLockMinutes == INT_MAX; }},
+      {"autoupd\t", [] { return Settings::Updates().AutoUpdate; }},
+      {"autoupd\tno", [] { return Settings::Updates().AutoUpdate; }},
+      {"autoupd\t0", [] { return !Settings::Updates().AutoUpdate; }},
+      {"askdl\ttrue", [] { return !Settings::Downloads().AskWhereToSave; }},
+      {"askdl\t1", [] { return Settings::Downloads().AskWhereToSave; }},
+      {"showdl\t", [] { return !Settings::Downloads().ShowDownloadsOnStart; }},
+      {"theme\tblue", [] { return Settings::Look().ThemeMode == "auto"; }},
+      {"theme\tDark", [] { return Settings::Look().ThemeMode == "Dark"; }},
+      {"theme\tlight", [] { return Settings::Look().ThemeMode == "light"; }},
+      {"startup\tlater", [] { return Settings::Browsing().Startup == "later"; }},
+      {"engine\t", [] { return Settings::Browsing().EngineName.empty(); }},
+      {"lastupd\t1700000000.5", [] { return Settings::Updates().LastUpdateCheck == 1700000000.5; }},
   };
   for (const auto& c : cases) {
     LoadFrom(std::string(c.line) + "\n");
@@ -197,24 +208,24 @@ TEST_F(SettingsTest, JunkLinesAreSkippedAndKeysIgnoreCase) {
       "Engine\tDuckDuckGo\r\n"
       "\tno key\n"
       "favbar\t0");
-  EXPECT_EQ(Settings::Current().HomeURL, "second");
-  EXPECT_EQ(Settings::Current().EngineName, "DuckDuckGo");
-  EXPECT_FALSE(Settings::Current().ShowFavBar);
+  EXPECT_EQ(Settings::Browsing().HomeURL, "second");
+  EXPECT_EQ(Settings::Browsing().EngineName, "DuckDuckGo");
+  EXPECT_FALSE(Settings::Look().ShowFavBar);
 }
 
 TEST_F(SettingsTest, WindowFrameNeedsFourFieldsAndAPositiveSize) {
   LoadFrom("winframe\t1,2,3\n");
-  EXPECT_EQ(Settings::Current().WinWidth, 0);
+  EXPECT_EQ(Settings::Look().WinWidth, 0);
   LoadFrom("winframe\t1,2,3,4,5\n");
-  EXPECT_EQ(Settings::Current().WinWidth, 0);
+  EXPECT_EQ(Settings::Look().WinWidth, 0);
   LoadFrom("winframe\t10,20,abc,400.7\n");
-  EXPECT_EQ(Settings::Current().WinLeft, 10);
-  EXPECT_EQ(Settings::Current().WinTop, 20);
-  EXPECT_EQ(Settings::Current().WinWidth, 0);
-  EXPECT_EQ(Settings::Current().WinHeight, 400);
+  EXPECT_EQ(Settings::Look().WinLeft, 10);
+  EXPECT_EQ(Settings::Look().WinTop, 20);
+  EXPECT_EQ(Settings::Look().WinWidth, 0);
+  EXPECT_EQ(Settings::Look().WinHeight, 400);
 
-  Settings::Current().WinWidth = 0;
-  Settings::Current().WinHeight = 700;
+  Settings::Look().WinWidth = 0;
+  Settings::Look().WinHeight = 700;
   ASSERT_TRUE(Settings::Save());
   EXPECT_EQ(ReadText(File()).find("winframe"), std::string::npos);
 }
@@ -223,9 +234,9 @@ TEST_F(SettingsTest, UnreadableFileKeepsDefaultsAndIsPutAsideBeforeTheNextSave) 
   fs::create_directories(File() / "not a file");  // exists, cannot be read as text
   Settings::Load();
   EXPECT_TRUE(Settings::Current().Loaded);
-  EXPECT_EQ(Settings::Current().EngineName, "Bing");
+  EXPECT_EQ(Settings::Browsing().EngineName, "Bing");
 
-  Settings::Current().HomeURL = "https://new.example";
+  Settings::Browsing().HomeURL = "https://new.example";
   ASSERT_TRUE(Settings::Save());
   EXPECT_TRUE(fs::is_directory(Settings::DataFolder() / "reglages.txt.illisible" / "not a file"));
   EXPECT_EQ(ReadText(File()).rfind("home\thttps://new.example\t", 0), 0u);
@@ -235,8 +246,8 @@ TEST_F(SettingsTest, ADamagedFileKeepsItsReadableRowsAndIsCopiedAsideWithAllItsB
   std::string binary = "home\thttps://kept.example\nengine\tQwant\n";
   for (int i = 0; i < 512; ++i) binary += static_cast<char>((i * 37) & 0xFF);  // NUL bytes, invalid UTF-8
   LoadFrom(binary);
-  EXPECT_EQ(Settings::Current().HomeURL, "https://kept.example");
-  EXPECT_EQ(Settings::Current().EngineName, "Qwant");
+  EXPECT_EQ(Settings::Browsing().HomeURL, "https://kept.example");
+  EXPECT_EQ(Settings::Browsing().EngineName, "Qwant");
   EXPECT_EQ(ReadText(Settings::DataFolder() / "reglages.txt.illisible"), binary);
 
   ASSERT_TRUE(Settings::Save());
@@ -247,9 +258,9 @@ TEST_F(SettingsTest, ADamagedFileKeepsItsReadableRowsAndIsCopiedAsideWithAllItsB
 TEST_F(SettingsTest, ARowWithADamagedByteIsLeftOutAndTheRestKept) {
   const std::string damaged = "home\thttps://caf\xE9.example/\nengine\tQwant\nzoom\t1.5\n";
   LoadFrom(damaged);
-  EXPECT_EQ(Settings::Current().HomeURL, "");
-  EXPECT_EQ(Settings::Current().EngineName, "Qwant");
-  EXPECT_EQ(Settings::Current().DefaultZoom, 1.5);
+  EXPECT_EQ(Settings::Browsing().HomeURL, "");
+  EXPECT_EQ(Settings::Browsing().EngineName, "Qwant");
+  EXPECT_EQ(Settings::Browsing().DefaultZoom, 1.5);
   ASSERT_TRUE(Settings::Save());
   EXPECT_EQ(ReadText(Settings::DataFolder() / "reglages.txt.illisible"), damaged);
   EXPECT_EQ(ReadText(File()).rfind("home\t\nengine\tQwant\nzoom\t1.5\n", 0), 0u);
@@ -261,9 +272,9 @@ TEST_F(SettingsTest, ARowWithADamagedByteIsLeftOutAndTheRestKept) {
 TEST_F(SettingsTest, ASaveHandsTheFileToAWorkerAndTheOldOneStaysWholeUntilReplaced) {
   LoadFrom("home\thttps://old.example\n");
   Settings::testing::HoldDataFileWrites(true);
-  Settings::Current().HomeURL = "https://new.example";
+  Settings::Browsing().HomeURL = "https://new.example";
   ASSERT_TRUE(Settings::Save());
-  Settings::Current().HomeURL = "https://last.example";
+  Settings::Browsing().HomeURL = "https://last.example";
   ASSERT_TRUE(Settings::Save());
   // The disk as it is now, without waiting for the worker.
   EXPECT_EQ(platform::files::ReadFile(File()).data, "home\thttps://old.example\n");
@@ -289,7 +300,7 @@ TEST_F(SettingsTest, ASyncedSettingKeepsWhenItWasSet) {
 TEST_F(SettingsTest, WebAppProcessNeverWritesTheFile) {
   WriteText(File(), "home\tkept\n");
   WebApps::testing::SetWebAppProcess(true);
-  Settings::Current().HomeURL = "https://changed.example";
+  Settings::Browsing().HomeURL = "https://changed.example";
   Settings::Save();
   EXPECT_EQ(ReadText(File()), "home\tkept\n");
   WebApps::testing::SetWebAppProcess(false);
@@ -298,16 +309,16 @@ TEST_F(SettingsTest, WebAppProcessNeverWritesTheFile) {
 TEST_F(SettingsTest, NumbersIgnoreACommaDecimalLocale) {
   std::string locale = testsupport::UseCommaDecimalLocale(home_.Root());
   if (locale.empty()) GTEST_SKIP() << "no German locale, and localedef could not make one";
-  Settings::Current().DefaultZoom = 1.25;
-  Settings::Current().LastUpdateCheck = 1700000000.5;
+  Settings::Browsing().DefaultZoom = 1.25;
+  Settings::Updates().LastUpdateCheck = 1700000000.5;
   ASSERT_TRUE(Settings::Save());
   std::string written = ReadText(File());
   EXPECT_NE(written.find("zoom\t1.25\n"), std::string::npos) << locale;
   EXPECT_NE(written.find("lastupd\t1700000000.5\n"), std::string::npos) << locale;
 
   LoadFrom("zoom\t2.5\nlastupd\t1699999999.25\n");
-  EXPECT_EQ(Settings::Current().DefaultZoom, 2.5);
-  EXPECT_EQ(Settings::Current().LastUpdateCheck, 1699999999.25);
+  EXPECT_EQ(Settings::Browsing().DefaultZoom, 2.5);
+  EXPECT_EQ(Settings::Updates().LastUpdateCheck, 1699999999.25);
   testsupport::UseClassicLocale();
 }
 

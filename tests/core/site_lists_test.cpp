@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/settings.h"
+#include "core/settings_browsing.h"
+#include "core/settings_privacy.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -82,7 +84,7 @@ TEST_F(SiteListsTest, SiteZoomFileKeepsOnlyZoomsInRange) {
 }
 
 TEST_F(SiteListsTest, SiteZoomFollowsTheHostKey) {
-  Settings::Current().DefaultZoom = 1.0;
+  Settings::Browsing().DefaultZoom = 1.0;
   Settings::SetSiteZoom("https://www.Site.example/a", 1.2);
   EXPECT_EQ(ReadText(Path("zoom-sites.txt")), "site.example\t1.2\n");
   EXPECT_EQ(Settings::ZoomForURL("http://site.example:80/b"), 1.2);  // bare and www. share one zoom
@@ -109,13 +111,13 @@ TEST_F(SiteListsTest, SiteZoomFollowsTheHostKey) {
 
 TEST_F(SiteListsTest, NeverSaveMatchesWholeHostsOnly) {
   Settings::NeverSaveAdd("Bank.Example");
-  EXPECT_EQ(Settings::Current().NeverSave, "bank.example");
+  EXPECT_EQ(Settings::Privacy().NeverSave, "bank.example");
   EXPECT_NE(ReadText(Path("reglages.txt")).find("nosave\tbank.example\n"), std::string::npos);
   fs::remove(Path("reglages.txt"));
   Settings::NeverSaveAdd("bank.example");
   EXPECT_FALSE(testsupport::Exists(Path("reglages.txt")));  // nothing to save
   Settings::NeverSaveAdd("shop.example");
-  EXPECT_EQ(Settings::Current().NeverSave, "bank.example,shop.example");
+  EXPECT_EQ(Settings::Privacy().NeverSave, "bank.example,shop.example");
 
   EXPECT_TRUE(Settings::NeverSaveHas("SHOP.example"));
   EXPECT_FALSE(Settings::NeverSaveHas("example"));

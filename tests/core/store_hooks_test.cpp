@@ -7,6 +7,7 @@
 
 #include "core/history_store.h"
 #include "core/list_files.h"
+#include "core/setting_values.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "support/temp_home.h"

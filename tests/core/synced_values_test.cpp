@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/settings.h"
+#include "core/settings_downloads.h"
+#include "core/settings_look.h"
+#include "core/settings_sync.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -61,14 +64,14 @@ TEST_F(SyncedValuesTest, EveryKeyGivesBackWhatItTook) {
 }
 
 TEST_F(SyncedValuesTest, LocalKeysHaveNoSyncedValue) {
-  Settings::Current().DownloadFolderPath = "/somewhere";
+  Settings::Downloads().DownloadFolderPath = "/somewhere";
   for (const char* key : {"dlfolder", "glass", "inspect", "syncprefs", "lastupd", "winframe", "nothing"}) {
     EXPECT_EQ(Settings::SyncedValue(key), "") << key;
     Settings::ApplySyncedValue(key, "1");
   }
-  EXPECT_EQ(Settings::Current().DownloadFolderPath, "/somewhere");
-  EXPECT_FALSE(Settings::Current().GlassEffect);
-  EXPECT_FALSE(Settings::Current().SyncPrefs);
+  EXPECT_EQ(Settings::Downloads().DownloadFolderPath, "/somewhere");
+  EXPECT_FALSE(Settings::Look().GlassEffect);
+  EXPECT_FALSE(Settings::SyncChoices().SyncPrefs);
 }
 
 TEST_F(SyncedValuesTest, SiteZoomIsReplacedWholeAndWritten) {

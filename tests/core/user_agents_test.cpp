@@ -1,8 +1,8 @@
+#include "core/settings_browsing.h"
 #include "core/user_agents.h"
 
 #include <gtest/gtest.h>
 
-#include "core/setting_values.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST(UserAgentsTest, EveryChoiceGivesItsExactString) {
 
 TEST(UserAgentsTest, CurrentFollowsTheGlobalChoice) {
   EXPECT_EQ(Settings::CurrentUserAgent(), kSafari);  // default "safari"
-  Settings::Current().UserAgentChoice = "chrome";
+  Settings::Browsing().UserAgentChoice = "chrome";
   EXPECT_EQ(Settings::CurrentUserAgent(), kChrome);
 }
 

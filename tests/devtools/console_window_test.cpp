@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings_language.h"
 #include "core/text.h"
 #include "window/main_window_fixture.h"
 
@@ -74,7 +75,7 @@ TEST_F(ConsoleWindowTest, ListsLoggedLinesThenTheValueOrTheError) {
 }
 
 TEST_F(ConsoleWindowTest, TheErrorAndTheMissingResultAreWordedInTheLanguage) {
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   Loc::testing::Reset();
   EXPECT_EQ(Run("nosuchname"), "< Error: ReferenceError: Can't find variable: nosuchname\n");
   window_->NewTab(server_.URL("/page"));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/list_files.h"
+#include "core/settings_developer.h"
 #include "platform/loop.h"
 #include "platform/modal.h"
 #include "support/temp_home.h"
@@ -60,7 +61,7 @@ TEST_F(DevSettingsWindowTest, SavingStoresBothSwitchesAndEveryTabFollows) {
   window_ = Open(server_.URL("/page"));
   WaitLoaded(window_, server_.URL("/page"));
   window_->NewTab(server_.URL("/page"));
-  ASSERT_FALSE(Settings::Current().AllowInspection);
+  ASSERT_FALSE(Settings::Developer().AllowInspection);
 
   RunDialog([](DevSettingsWindow& d) {
     EXPECT_EQ(d.Title(), "Réglages Développeur");
@@ -102,8 +103,8 @@ TEST_F(DevSettingsWindowTest, SavingUnchangedStillWritesTheSettingsFile) {
 class DevSettingsModalTest : public testsupport::DisplayTest {};
 
 TEST_F(DevSettingsModalTest, ClosingFromTheTitleBarEndsTheRunAndStoresNothing) {
-  Settings::Current().ShowDevMenu = true;
-  Settings::Current().AllowInspection = false;
+  Settings::Developer().ShowDevMenu = true;
+  Settings::Developer().AllowInspection = false;
   platform::CallLater(0, [] {
     for (platform::Window* w : platform::OpenWindows()) {
       auto* dialog = dynamic_cast<DevSettingsWindow*>(w);
@@ -114,8 +115,8 @@ TEST_F(DevSettingsModalTest, ClosingFromTheTitleBarEndsTheRunAndStoresNothing) {
     }
   });
   DevSettingsWindow::ShowModal();
-  EXPECT_TRUE(Settings::Current().ShowDevMenu);
-  EXPECT_FALSE(Settings::Current().AllowInspection);
+  EXPECT_TRUE(Settings::Developer().ShowDevMenu);
+  EXPECT_FALSE(Settings::Developer().AllowInspection);
   EXPECT_FALSE(testsupport::Exists(Settings::DataFolder() / "reglages.txt"));
 }
 

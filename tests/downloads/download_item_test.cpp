@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_downloads.h"
 #include "downloads/download_manager.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -29,9 +29,9 @@ using testsupport::Response;
 class DownloadItemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::Current().AskWhereToSave = false;
-    Settings::Current().ShowDownloadsOnStart = false;
-    Settings::Current().DownloadFolderPath.clear();
+    Settings::Downloads().AskWhereToSave = false;
+    Settings::Downloads().ShowDownloadsOnStart = false;
+    Settings::Downloads().DownloadFolderPath.clear();
     DownloadManager::Items().clear();
   }
   void TearDown() override {
@@ -89,7 +89,7 @@ TEST_F(DownloadItemTest, TheServersOwnNameTakenAlreadyGivesTheFirstFreeNumber) {
 
 TEST_F(DownloadItemTest, ADownloadWhoseFileCannotBeMadeShowsAsAFailedRow) {
   server_.Route("/files/data.bin", Response{.content_type = "application/octet-stream", .body = "data"});
-  Settings::Current().AskWhereToSave = true;
+  Settings::Downloads().AskWhereToSave = true;
   const fs::path missing = home_.Root() / "gone";
   platform::dialogs::testing::SetChooseSaveHook(
       [&](const std::string& name) { return std::optional<std::string>((missing / name).string()); });

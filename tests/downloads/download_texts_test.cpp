@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
 #include "platform/loop.h"
@@ -21,7 +21,7 @@ using DownloadManager::SizeText;
 class DownloadTextsTest : public testsupport::FrenchTest {
  protected:
   void English() {
-    Settings::Current().AppLanguage = "en";
+    Settings::Language().AppLanguage = "en";
     Loc::testing::Reset();
   }
   // A running download started seconds ago (on the virtual clock).

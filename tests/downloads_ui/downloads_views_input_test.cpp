@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings_downloads.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
 #include "downloads_ui/downloads_flyout.h"
@@ -74,10 +75,10 @@ class DownloadsViewsInputTest : public testsupport::InputWindowFixture {
   void SetUp() override {
     InputWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().AskWhereToSave = false;
-    Settings::Current().ShowDownloadsOnStart = false;
-    Settings::Current().NotifyDownloads = false;
-    Settings::Current().DownloadFolderPath.clear();
+    Settings::Downloads().AskWhereToSave = false;
+    Settings::Downloads().ShowDownloadsOnStart = false;
+    Settings::Downloads().NotifyDownloads = false;
+    Settings::Downloads().DownloadFolderPath.clear();
     DownloadManager::Items().clear();
     DownloadsViews::LastFlyoutClose = 0;
     DownloadsViews::Register();

@@ -11,6 +11,7 @@
 #include "core/loc.h"
 #include "core/list_files.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
 #include "core/text.h"
 #include "core/web_address.h"
 #include "support/profile_stores.h"
@@ -29,7 +30,7 @@ class FavoritesStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Loc::testing::Reset();
-    Settings::Current().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
     Set({}, {}, {});
   }
   void TearDown() override { Loc::testing::Reset(); }

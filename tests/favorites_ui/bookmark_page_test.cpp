@@ -12,7 +12,7 @@
 #include "core/loc.h"
 #include "core/numbers.h"
 #include "core/own_page.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "favorites/bookmark_file.h"
 #include "favorites/favorites_store.h"
 #include "importexport/bookmark_readers.h"
@@ -90,7 +90,7 @@ class BookmarkPageTest : public testsupport::PageViewTest {
     PageViewTest::SetUp();
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
-    Settings::Current().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
     web_->AddUserScript(
         "window.__errors=[];addEventListener('error',function(e){__errors.push(e.message);});");
     // The page's commands, as the tab takes them: name and parameters, without the time. They

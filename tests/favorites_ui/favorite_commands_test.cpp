@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/own_page.h"
-#include "core/setting_values.h"
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
 #include "support/profile_stores.h"

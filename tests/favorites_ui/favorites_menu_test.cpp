@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/setting_values.h"
+#include "core/settings_look.h"
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
 #include "support/profile_stores.h"
@@ -19,7 +19,7 @@ class FavoritesMenuTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
     FrenchTest::SetUp();
-    Settings::Current().ShowFavBar = true;
+    Settings::Look().ShowFavBar = true;
     // 0 Work, 1 A in Work, 2 Top, 3 Empty (folder), 4 Script, 5 B in work
     testsupport::Favs().SetRows({"Work", "A", "  ", "Empty", "Script", std::string(61, 'b')},
                                 {"", "https://a.test/", "https://top.test/", "", "javascript:alert(1)",
@@ -28,7 +28,7 @@ class FavoritesMenuTest : public testsupport::FrenchTest {
   }
   void TearDown() override {
     testsupport::Favs().Clear();
-    Settings::Current().ShowFavBar = true;
+    Settings::Look().ShowFavBar = true;
     FrenchTest::TearDown();
   }
   // Each entry as "caption|tag", "-" for a separator, "!" before a greyed one, "[...]" around a submenu.
@@ -63,7 +63,7 @@ TEST_F(FavoritesMenuTest, TheFavoritesMenuFollowsThePageAndTheStore) {
 
   // No page to keep (the new-tab page, no tab), no rows, the bar hidden.
   testsupport::Favs().Clear();
-  Settings::Current().ShowFavBar = false;
+  Settings::Look().ShowFavBar = false;
   for (const FavoritesMenu::Page page : {FavoritesMenu::Page{false, false}, FavoritesMenu::Page{false, true}})
     EXPECT_EQ(Lines(FavoritesMenu::Build(testsupport::Favs(), page)),
               (std::vector<std::string>{"!Ajouter cette page aux favoris|togglefav",

@@ -10,7 +10,7 @@
 #include <set>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "importexport/importer.h"
 #include "support/french_test.h"
 #include "support/run_as_nobody.h"
@@ -270,7 +270,7 @@ TEST_F(ImportReaders, ImportSourcesDetectsChromiumAndFirefoxProfilesThatHoldBook
 
 TEST_F(ImportReaders, EnglishNamesEachBrowsersOwnFoldersAndProfilesInEnglish) {
   Loc::testing::Reset();
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   ImportData data;
   data.Texts = ImportTexts::Translated();
   ASSERT_EQ(Importer::ParseChromiumBookmarks(
@@ -462,7 +462,7 @@ TEST_F(ImportReaders, SafariReaderStatusAndDetails) {
 
   // Picked as a file, in the interface's language.
   Loc::testing::Reset();
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   const fs::path picked = home_.Root() / "exported.plist";
   WriteText(picked, Binary(SafariXml(List("BookmarksMenu", Leaf("M", "https://m.test/")))));
   ImportData english;

@@ -4,7 +4,7 @@
 
 #include "core/history_store.h"
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "favorites/favorites_store.h"
 #include "importexport/bookmark_readers.h"
 #include "importexport/import_sources.h"
@@ -93,7 +93,7 @@ TEST_F(ExporterTest, TheFileNamesItsPartsInTheLanguageOfTheInterface) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lang);
-    Settings::Current().AppLanguage = c.lang;
+    Settings::Language().AppLanguage = c.lang;
     Loc::testing::Reset();
     const std::string html = Exporter::BuildHTML(testsupport::Favs(), true, true);
     EXPECT_NE(html.find(c.head), std::string::npos) << html;
@@ -158,7 +158,7 @@ TEST_F(ExporterTest, TableOfFavoritesAndHistory) {
   EXPECT_EQ(Exporter::BuildCSV(testsupport::Favs(), false, true), bom + "Type;Dossier;Titre;Adresse\r\n");
 
   // The type cells and the header follow the interface language.
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   Loc::testing::Reset();
   Settings::History().EditURLs() = {"https://h.test/"};
   const std::string english = Exporter::BuildCSV(testsupport::Favs(), true, true);

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "core/history_store.h"
-#include "core/setting_values.h"
 #include "favorites/favorites_store.h"
 #include "platform/dialogs.h"
 #include "platform/loop.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/history_store.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "favorites/favorites_store.h"
 #include "platform/dialogs.h"
 #include "platform/file_manager.h"
@@ -245,7 +245,7 @@ TEST_F(ExportWizardFile, ALongFileLineIsCutAfterFiftySevenCharacters) {
   w.OutFile = "/tmp/x" + fifty;
   EXPECT_EQ(w.FileLine(), "Fichier : xé" + std::string(44, 'n') + ".…");
   Loc::testing::Reset();
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   EXPECT_EQ(w.FileLine(), "File: xé" + std::string(44, 'n') + ".html");
   Loc::testing::Reset();
 }

@@ -11,7 +11,7 @@
 
 #include "core/history_store.h"
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "favorites/favorites_store.h"
 #include "importexport_ui/export_window.h"
 #include "importexport_ui/import_window.h"
@@ -39,7 +39,7 @@ class ImportExportWindowsTest : public testsupport::DisplayTest {
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
     platform::dialogs::testing::SetChooseSaveHook([this](const std::string&) { return save_; });
     platform::testing::SetShowFileHook([this](const fs::path& file) { shown_.push_back(file.string()); });
   }

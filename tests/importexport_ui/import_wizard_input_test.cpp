@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "favorites/favorites_store.h"
 #include "importexport_ui/import_window.h"
 #include "platform/dialogs.h"
@@ -51,7 +51,7 @@ class ImportWizardInputTest : public testsupport::DisplayTest {
     testsupport::Favs().Clear();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = "en";
+    Settings::Language().AppLanguage = "en";
     platform::dialogs::testing::SetChooseFileHook([this] { return choose_; });
     platform::testing::SetDrawTextHook([this](std::string_view text) { drawn_.insert(std::string(text)); });
   }

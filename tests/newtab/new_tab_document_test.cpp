@@ -11,6 +11,7 @@
 #include "core/page_file.h"
 #include "core/script_literal.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
 #include "favorites/favorites_store.h"
 #include "newtab/new_tab_page.h"
 #include "platform/appearance.h"
@@ -35,7 +36,7 @@ class NewTabDocumentTest : public testsupport::PageViewTest {
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = "fr";  // the page's texts as written
+    Settings::Language().AppLanguage = "fr";  // the page's texts as written
     Reset();
     web_->OnNavigation = [this](const NavigationRequest& r) {
       if (r.url.rfind("file:", 0) == 0) return PolicyDecision::Allow;
@@ -215,14 +216,14 @@ TEST_F(NewTabDocumentTest, CardsFollowTheirListAndShowThePageData) {
               ";showTip(true);[].map.call(tip.querySelectorAll('kbd'),function(k){return k.textContent}).join('+')");
   };
   for (const char* lang : {"fr", "en", "de", "es"}) {
-    Settings::Current().AppLanguage = lang;
+    Settings::Language().AppLanguage = lang;
     Loc::testing::Reset();
     Show("");
     for (const auto& [tip, shortcut] : {std::pair{3, "Cmd-Opt-B"}, std::pair{5, "Cmd-Shift-T"}, std::pair{0, "Cmd-T"}})
       EXPECT_EQ(tip_keys(tip), MenuItems::KeyLabel(shortcut)) << lang << " " << shortcut;
   }
   EXPECT_EQ(tip_keys(5), "May\u00fas+Ctrl+T");
-  Settings::Current().AppLanguage = "fr";
+  Settings::Language().AppLanguage = "fr";
   Loc::testing::Reset();
 
   Show("cards=tip,!recent,news,tip");

@@ -10,7 +10,7 @@
 
 #include "core/loc.h"
 #include "core/page_file.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "newtab/new_tab_page.h"
 #include "newtab/weather_services.h"
 #include "platform/appearance.h"
@@ -49,7 +49,7 @@ class NewTabWeatherTest : public testsupport::PageViewTest {
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
     WeatherServices::Reset();
     WeatherServices::Geocoding = WeatherServices::IpLocation = WeatherServices::Forecast = server_.URL("");
     server_.Route("/v1/search", [](const Request& r) {

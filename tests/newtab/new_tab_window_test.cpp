@@ -10,7 +10,9 @@
 
 #include "core/history_store.h"
 #include "core/own_page.h"
+#include "core/setting_values.h"
 #include "core/settings.h"
+#include "core/settings_tabs.h"
 #include "favorites/favorites_store.h"
 #include "newtab/new_tab_page.h"
 #include "newtab/weather_services.h"
@@ -37,15 +39,15 @@ class NewTabWindowTest : public testsupport::MainWindowFixture {
     Settings::History().EditURLs().clear();
     Settings::History().EditTitles().clear();
     Settings::History().EditTimes().clear();
-    Settings::Current().ShowWeather = false;
-    Settings::Current().NewTabConfig.clear();  // as a fresh home has it, whatever the test before stored
+    Settings::Tabs().ShowWeather = false;
+    Settings::Tabs().NewTabConfig.clear();  // as a fresh home has it, whatever the test before stored
     // The weather services are the test's server.
     WeatherServices::Geocoding = WeatherServices::IpLocation = WeatherServices::Forecast = server_.URL("");
   }
   void TearDown() override {
     MainWindowFixture::TearDown();
     WeatherServices::Reset();
-    Settings::Current().ShowWeather = false;
+    Settings::Tabs().ShowWeather = false;
     Habits::testing::Reset();
     testsupport::Favs().Clear();
     platform::SetAppLook(platform::AppLook::Light);
@@ -114,9 +116,9 @@ TEST_F(NewTabWindowTest, PageSettingsSurviveANewTabAndARestart) {
   Js(tab, "CFG.bg='dawn';CFG.cards='tip,recent,downloads,weather';persist();1");
   ASSERT_TRUE(WaitUntil([&] {
     clock_.Advance(10);
-    return Settings::Current().NewTabConfig.find("bg=dawn") != std::string::npos;
+    return Settings::Tabs().NewTabConfig.find("bg=dawn") != std::string::npos;
   }));
-  EXPECT_EQ(Settings::Current().NewTabConfig,
+  EXPECT_EQ(Settings::Tabs().NewTabConfig,
             "cards=tip,recent,downloads,weather;clock=1;date=1;hello=1;h12=0;favs=10;bg=dawn;anim=1;drift=0;"
             "city=;unit=c;tord=");
   const std::string card_titles =
@@ -128,11 +130,11 @@ TEST_F(NewTabWindowTest, PageSettingsSurviveANewTabAndARestart) {
   EXPECT_EQ(Js(tab, card_titles), "Astuce|Récemment consultés|Téléchargements|t-dawn");
 
   // What a new run reads back from the settings file.
-  const std::string kept = Settings::Current().NewTabConfig;
-  Settings::Current().NewTabConfig.clear();
+  const std::string kept = Settings::Tabs().NewTabConfig;
+  Settings::Tabs().NewTabConfig.clear();
   Settings::Current().Loaded = false;
   Settings::Load();
-  EXPECT_EQ(Settings::Current().NewTabConfig, kept);
+  EXPECT_EQ(Settings::Tabs().NewTabConfig, kept);
   tab = NewTabPage(window);
   ASSERT_TRUE(tab);
   EXPECT_EQ(Js(tab, card_titles), "Astuce|Récemment consultés|Téléchargements|t-dawn");
@@ -174,19 +176,19 @@ TEST_F(NewTabWindowTest, TheSheetChangesThePageAndANewTabAfterARestartKeepsIt) {
     Js(tab, step.script + ";1");
     ASSERT_TRUE(WaitUntil([&] {
       clock_.Advance(10);
-      return Settings::Current().NewTabConfig.find(step.stored) != std::string::npos;
-    })) << step.script << " stored " << Settings::Current().NewTabConfig;
+      return Settings::Tabs().NewTabConfig.find(step.stored) != std::string::npos;
+    })) << step.script << " stored " << Settings::Tabs().NewTabConfig;
   }
-  EXPECT_FALSE(Settings::Current().ShowWeather);
+  EXPECT_FALSE(Settings::Tabs().ShowWeather);
   Js(tab, "sbody.querySelector('[data-a=\"card:weather\"]').click();1");
   ASSERT_TRUE(WaitUntil([&] {
     clock_.Advance(10);
-    return Settings::Current().ShowWeather;
+    return Settings::Tabs().ShowWeather;
   }));
   const std::string stored =
       "cards=recent,downloads,!tip,weather;clock=0;date=1;hello=1;h12=1;favs=0;bg=dawn;anim=0;drift=0;"
       "city=Namur BE;unit=c;tord=";
-  EXPECT_EQ(Settings::Current().NewTabConfig, stored);
+  EXPECT_EQ(Settings::Tabs().NewTabConfig, stored);
 
   const std::string page =
       "[document.body.className,getComputedStyle(clock).display,tiles.style.display,"
@@ -205,12 +207,12 @@ TEST_F(NewTabWindowTest, TheSheetChangesThePageAndANewTabAfterARestartKeepsIt) {
   EXPECT_EQ(Js(tab, "sheet.classList.contains('open')"), "false");
 
   // A new run reads the settings file, and its new tab shows the page as it was left.
-  Settings::Current().NewTabConfig.clear();
-  Settings::Current().ShowWeather = false;
+  Settings::Tabs().NewTabConfig.clear();
+  Settings::Tabs().ShowWeather = false;
   Settings::Current().Loaded = false;
   Settings::Load();
-  EXPECT_EQ(Settings::Current().NewTabConfig, stored);
-  EXPECT_TRUE(Settings::Current().ShowWeather);
+  EXPECT_EQ(Settings::Tabs().NewTabConfig, stored);
+  EXPECT_TRUE(Settings::Tabs().ShowWeather);
   tab = NewTabPage(window);
   ASSERT_TRUE(tab);
   EXPECT_TRUE(WaitUntil([&] { return Js(tab, page) == shown; })) << Js(tab, page);
@@ -275,7 +277,7 @@ TEST_F(NewTabWindowTest, AStartPageAtRestFrostsItsPartsFromAPictureNotALiveBlur)
   };
   for (const auto& look : looks) {
     SCOPED_TRACE(look.body);
-    Settings::Current().NewTabConfig = look.config;
+    Settings::Tabs().NewTabConfig = look.config;
     platform::SetAppLook(look.look);
     BrowserTab* tab = NewTabPage(window);
     ASSERT_TRUE(tab);
@@ -385,7 +387,7 @@ TEST_F(NewTabWindowTest, AWindowKeepsAStartPageReadyOnceItsFirstPageHasComeAndAN
   ASSERT_TRUE(ready);
   ASSERT_TRUE(WaitUntil([&] { return Loaded(ready, start); }));
   const auto ready_id = ready->State().Id;
-  Settings::Current().NewTabConfig = "clock=0";
+  Settings::Tabs().NewTabConfig = "clock=0";
   tab = NewTabPage(window);
   ASSERT_TRUE(tab);
   EXPECT_NE(tab->State().Id, ready_id);

@@ -7,7 +7,7 @@
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/own_page.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "notes/page_notes.h"
 #include "notes_ui/history_page.h"
 #include "notes_ui/notes_page.h"
@@ -27,7 +27,7 @@ std::size_t Count(const std::string& text, const std::string& part) {
 void French() {
   Loc::testing::Reset();
   Loc::testing::SetPreferredLanguages({});
-  Settings::Current().AppLanguage = "fr";
+  Settings::Language().AppLanguage = "fr";
 }
 
 class HistoryPageTest : public ::testing::Test {

@@ -9,7 +9,8 @@
 
 #include "core/history_store.h"
 #include "core/own_page.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
+#include "core/settings_tabs.h"
 #include "favorites/favorites_store.h"
 #include "platform/dialogs.h"
 #include "support/french_test.h"
@@ -108,8 +109,8 @@ class TabCommandsRunTest : public testsupport::FrenchTest {
   void SetUp() override {
     FrenchTest::SetUp();
     testsupport::Favs().SetRows({"Site", "Dossier", "B", "Script"}, {"https://a.test/", "", "https://b.test/", "javascript://x%0Aalert(1)"}, {"", "", "Dossier", ""});
-    Settings::Current().NewTabConfig = "before";
-    Settings::Current().ShowWeather = false;
+    Settings::Tabs().NewTabConfig = "before";
+    Settings::Tabs().ShowWeather = false;
     Settings::History().EditTitles() = {"A"};
     Settings::History().EditURLs() = {"https://a.test/"};
     Settings::History().EditTimes() = {1700000000};
@@ -120,8 +121,8 @@ class TabCommandsRunTest : public testsupport::FrenchTest {
     Settings::History().EditTitles().clear();
     Settings::History().EditURLs().clear();
     Settings::History().EditTimes().clear();
-    Settings::Current().NewTabConfig.clear();
-    Settings::Current().ShowWeather = false;
+    Settings::Tabs().NewTabConfig.clear();
+    Settings::Tabs().ShowWeather = false;
     FrenchTest::TearDown();
   }
 
@@ -206,18 +207,18 @@ TEST_F(TabCommandsRunTest, TheNewTabPageKeepsItsSettingsAndOpensOnlyWebAddresses
 
   // A missing value changes nothing.
   EXPECT_EQ(Run("ntcfg?x=1"), Calls{});
-  EXPECT_EQ(Settings::Current().NewTabConfig, "before");
+  EXPECT_EQ(Settings::Tabs().NewTabConfig, "before");
   EXPECT_EQ(Run("ntbgimage"), Calls{});
   Run("ntcfg?v=" + std::string(5000, 'c'));
-  EXPECT_EQ(Settings::Current().NewTabConfig, std::string(3000, 'c'));
+  EXPECT_EQ(Settings::Tabs().NewTabConfig, std::string(3000, 'c'));
   Run("ntcfg?v=%20a%20");
-  EXPECT_EQ(Settings::Current().NewTabConfig, " a ");  // as sent
+  EXPECT_EQ(Settings::Tabs().NewTabConfig, " a ");  // as sent
 
   Run("ntweather?v=TRUE");
-  EXPECT_TRUE(Settings::Current().ShowWeather);
+  EXPECT_TRUE(Settings::Tabs().ShowWeather);
   Run("ntweather?v=yes&c=cfg");
-  EXPECT_FALSE(Settings::Current().ShowWeather);
-  EXPECT_EQ(Settings::Current().NewTabConfig, "cfg");
+  EXPECT_FALSE(Settings::Tabs().ShowWeather);
+  EXPECT_EQ(Settings::Tabs().NewTabConfig, "cfg");
 
   EXPECT_EQ(Run("ntbgimage?v=" + std::string(4000, 'b')), Calls{"image " + std::string(3000, 'b')});
   EXPECT_EQ(Run("MANAGEFAVS"), Calls{"bookmarks"});
@@ -258,7 +259,7 @@ TEST_F(TabCommandsRunTest, TheHistoryQuestionNamesWhatGoesWithTheHistory) {
     return 1;  // "Annuler"
   });
   Run("histclear");
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   Loc::testing::Reset();
   Run("histclear");
   EXPECT_EQ(said, (std::vector<std::string>{

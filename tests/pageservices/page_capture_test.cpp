@@ -16,6 +16,7 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/pdf_document.h"
@@ -229,7 +230,7 @@ TEST_F(PageCaptureViewTest, FixedAndStuckElementsShowOnceInAWholePage) {
 
 // A picture that cannot be written says where it was to go and why, not that the page was not ready.
 TEST_F(PageCaptureViewTest, APictureThatCannotBeWrittenNamesItsFolderAndWhy) {
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   Loc::testing::Reset();
   const fs::path gone = home_.Root() / "gone";
   const fs::path locked = home_.Root() / "locked";
@@ -256,7 +257,7 @@ TEST_F(PageCaptureViewTest, APictureThatCannotBeWrittenNamesItsFolderAndWhy) {
 
 TEST_F(PageCaptureViewTest, AMalformedAnswerEndsWithTheFailureText) {
   Script("window.__dorvCapBusy = true");  // an earlier preparation still holds the page: no answer
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   Loc::testing::Reset();
   platform::dialogs::testing::SetChooseSaveHook([this](const std::string& suggested) {
     suggested_ = suggested;
@@ -270,7 +271,7 @@ TEST_F(PageCaptureViewTest, AMalformedAnswerEndsWithTheFailureText) {
   EXPECT_EQ(alert_, "The capture did not succeed. Try again once the page has fully loaded.");
   EXPECT_FALSE(platform::files::Exists(home_.Root() / "x.png"));
 
-  Settings::Current().AppLanguage = "fr";
+  Settings::Language().AppLanguage = "fr";
   Loc::testing::Reset();
   PageCapture::Start(&tab_->Capturing(), false, " ");
   ASSERT_TRUE(PageCapture::Busy());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings_language.h"
 #include "platform/graphics.h"
 #include "platform/picture.h"
 #include "support/french_test.h"
@@ -63,7 +64,7 @@ class PdfBarTest : public testsupport::FrenchTest {
     return platform::MeasureText(label, platform::Font{"", 12, false, false}).width;
   }
   void English() {
-    Settings::Current().AppLanguage = "en";
+    Settings::Language().AppLanguage = "en";
     Loc::testing::Reset();
   }
 

@@ -12,6 +12,7 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/settings_printing.h"
 #include "platform/appearance.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -39,8 +40,8 @@ class PrintSupportTest : public testsupport::DisplayTest {
   void SetUp() override {
     DisplayTest::SetUp();
     if (HasFatalFailure()) return;
-    saved_bg_ = Settings::Current().PrintBackgrounds;
-    saved_head_ = Settings::Current().PrintHeaders;
+    saved_bg_ = Settings::Printing().PrintBackgrounds;
+    saved_head_ = Settings::Printing().PrintHeaders;
     server_.Route("/red", {.body = kRedPage});
     tab_ = std::make_unique<BrowserTab>(nullptr, testsupport::Notes(), platform::WebViewOptions{});
     window_ = std::make_unique<platform::Window>();
@@ -56,8 +57,8 @@ class PrintSupportTest : public testsupport::DisplayTest {
     EXPECT_TRUE(alerts_.empty()) << alerts_.front();
     tab_.reset();
     window_.reset();
-    Settings::Current().PrintBackgrounds = saved_bg_;
-    Settings::Current().PrintHeaders = saved_head_;
+    Settings::Printing().PrintBackgrounds = saved_bg_;
+    Settings::Printing().PrintHeaders = saved_head_;
     DisplayTest::TearDown();
   }
 
@@ -113,8 +114,8 @@ TEST_F(PrintSupportTest, BackgroundsAndHeadersFollowTheirSettings) {
   };
   for (const Case& c : {Case{true, true}, Case{false, false}, Case{false, true}}) {
     SCOPED_TRACE(std::string("prbg ") + (c.backgrounds ? "on" : "off") + ", prhead " + (c.headers ? "on" : "off"));
-    Settings::Current().PrintBackgrounds = c.backgrounds;
-    Settings::Current().PrintHeaders = c.headers;
+    Settings::Printing().PrintBackgrounds = c.backgrounds;
+    Settings::Printing().PrintHeaders = c.headers;
     const auto pdf = PrintTab("page.pdf", "Rouge vif");
     ASSERT_TRUE(pdf);
     ASSERT_EQ(pdf->PageCount(), 2);
@@ -160,7 +161,7 @@ TEST_F(PrintSupportTest, APdfTabPrintsTheDocumentsOwnPages) {
   ASSERT_TRUE(bytes.ok());
   server_.Route("/doc.pdf", {.content_type = "application/pdf", .body = bytes.data});
 
-  Settings::Current().PrintHeaders = false;
+  Settings::Printing().PrintHeaders = false;
   for (const std::string& url : {server_.URL("/doc.pdf"), platform::files::FileURL(doc)}) {
     SCOPED_TRACE(url);
     tab_->LoadURL(url);
@@ -177,8 +178,8 @@ TEST_F(PrintSupportTest, APdfTabPrintsTheDocumentsOwnPages) {
 // at once, and the change stays after a cancel.
 TEST_F(PrintSupportTest, ASwitchInTheDialogSavesItsSettingAtOnce) {
   Load(server_.URL("/red"), "Rouge vif");
-  Settings::Current().PrintBackgrounds = false;
-  Settings::Current().PrintHeaders = true;
+  Settings::Printing().PrintBackgrounds = false;
+  Settings::Printing().PrintHeaders = true;
   std::shared_ptr<platform::testing::PrintDialogStandIn> dialog;
   platform::testing::SetPrintDialogHook([&](auto shown) { dialog = shown; });
   PrintSupport::Run(&tab_->Printing(), "Rouge vif");
@@ -204,17 +205,17 @@ TEST_F(PrintSupportTest, ASwitchInTheDialogSavesItsSettingAtOnce) {
 
   const auto file = Settings::DataFolder() / "reglages.txt";
   dialog->Click(0);
-  EXPECT_TRUE(Settings::Current().PrintBackgrounds);
+  EXPECT_TRUE(Settings::Printing().PrintBackgrounds);
   EXPECT_NE(testsupport::ReadText(file).find("prbg\t1\n"), std::string::npos);
   EXPECT_EQ(RunScriptText(tab_->Web(), "document.documentElement.style.getPropertyValue('print-color-adjust')"),
             "exact");
   dialog->Click(1);
-  EXPECT_FALSE(Settings::Current().PrintHeaders);
+  EXPECT_FALSE(Settings::Printing().PrintHeaders);
   EXPECT_NE(testsupport::ReadText(file).find("prhead\t0\n"), std::string::npos);
   dialog->Cancel();
   dialog.reset();
-  EXPECT_TRUE(Settings::Current().PrintBackgrounds);
-  EXPECT_FALSE(Settings::Current().PrintHeaders);
+  EXPECT_TRUE(Settings::Printing().PrintBackgrounds);
+  EXPECT_FALSE(Settings::Printing().PrintHeaders);
 
   // The next dialog shows the switches as they are now, and prints.
   PrintSupport::Run(&tab_->Printing(), "Rouge vif");

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_downloads.h"
 #include "platform/bell.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -158,7 +158,7 @@ TEST_F(ZeltoHandOffTest, AFetchWithoutAPdfLosesItsFileAndRingsTheBellOnce) {
 
 TEST_F(ZeltoHandOffTest, AKeptPdfGoesToTheDownloadFolderUnderAFreeName) {
   server_.Route("/f/", testsupport::Response{.content_type = "application/pdf", .body = "%PDF-1.7"});
-  Settings::Current().DownloadFolderPath = (home_.Root() / "dl").string();
+  Settings::Downloads().DownloadFolderPath = (home_.Root() / "dl").string();
   std::filesystem::create_directories(home_.Root() / "dl");
   testsupport::WriteText(home_.Root() / "dl" / "telechargement.pdf", "old");
 
@@ -166,7 +166,7 @@ TEST_F(ZeltoHandOffTest, AKeptPdfGoesToTheDownloadFolderUnderAFreeName) {
   ASSERT_TRUE(platform::RunLoopUntil([&] { return !opened_.empty(); }, testsupport::kWaitMs));
   EXPECT_EQ(opened_[0], "dorv-zelto " + (home_.Root() / "dl" / "telechargement (1).pdf").string());
   EXPECT_EQ(platform::files::ReadFile(home_.Root() / "dl" / "telechargement.pdf").data, "old");
-  Settings::Current().DownloadFolderPath.clear();
+  Settings::Downloads().DownloadFolderPath.clear();
 }
 
 // The icon is ours, 64 by 64; greyed, each pixel keeps the mean of its

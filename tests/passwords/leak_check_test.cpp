@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/settings_language.h"
 #include "passwords/password_window.h"
 #include "support/french_test.h"
 
@@ -81,7 +82,7 @@ TEST_F(LeakTextsTest, TheOutcomeTellsFoundAndFailedPasswordsAndTheConsentNamesTh
 
   // Each piece goes through the tables; the brackets are added as they are.
   Loc::testing::Reset();
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   EXPECT_EQ(PasswordWindow::LeakSummary(3, 2, 10),
             "3 compromised passwords: see “Security”. (2 not checked)");
   // The consent names the service's domain in every language.

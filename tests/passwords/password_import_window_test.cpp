@@ -13,7 +13,8 @@
 #include <string>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
+#include "core/settings_sync.h"
 #include "passwords/password_window.h"
 #include "platform/appearance.h"
 #include "platform/dialogs.h"
@@ -39,8 +40,8 @@ class PasswordImportWindowTest : public testsupport::DisplayTest {
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = "fr";
-    Settings::Current().SyncVault = false;
+    Settings::Language().AppLanguage = "fr";
+    Settings::SyncChoices().SyncVault = false;
     platform::keychain::testing::UseMemory(true);
     platform::dialogs::testing::SetChooseFileHook([this] { return choose_; });
   }

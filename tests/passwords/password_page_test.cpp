@@ -9,7 +9,7 @@
 #include <optional>
 #include <thread>
 
-#include "core/setting_values.h"
+#include "core/settings_privacy.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/loop.h"
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 class PasswordPageTest : public testsupport::VaultFixture {
  protected:
   void TearDown() override {
-    Settings::Current().VaultLockMinutes = 5;
+    Settings::Privacy().VaultLockMinutes = 5;
     VaultFixture::TearDown();
   }
   static std::string Record(int i) {
@@ -148,7 +148,7 @@ TEST_F(PasswordPageTest, TheFirstEntryOfAHostDecidesItsIcon) {
 
 TEST_F(PasswordPageTest, ThePageFileFillsItsFourPlaceholdersAndStaysPrivate) {
   const fs::path file = platform::files::TempFolder() / PasswordPage::kFileName;
-  Settings::Current().VaultLockMinutes = 0;
+  Settings::Privacy().VaultLockMinutes = 0;
   const std::string url = PasswordPage::WriteWindowPage();
   EXPECT_NE(url.find(PasswordPage::kFileName), std::string::npos);
   std::string page = testsupport::ReadText(file);
@@ -157,7 +157,7 @@ TEST_F(PasswordPageTest, ThePageFileFillsItsFourPlaceholdersAndStaysPrivate) {
   EXPECT_NE(page.find("<title>Mots de passe</title>"), std::string::npos);
 
   Open();
-  Settings::Current().VaultLockMinutes = 90;
+  Settings::Privacy().VaultLockMinutes = 90;
   Vault::Add("Shop /*DATA*/ /*MIN*/", "https://shop.test", "ann", "s3cret-pass", "my note", "");
   PasswordPage::WriteWindowPage();
   page = testsupport::ReadText(file);

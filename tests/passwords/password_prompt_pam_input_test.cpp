@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "passwords/password_prompt_window.h"
 #include "platform/loop.h"
 #include "platform/password_dialog.h"
@@ -47,7 +47,7 @@ class PasswordPromptPamTest : public testsupport::DisplayTest {
       GTEST_SKIP() << "pam_exec.so and pam_faildelay.so (Debian: libpam-modules) are missing";
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
     const fs::path stack = home_.Root() / "pam";
     fs::create_directories(stack);
     calls_ = home_.Root() / "calls";

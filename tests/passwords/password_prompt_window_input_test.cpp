@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "passwords/password_prompt_window.h"
 #include "platform/loop.h"
 #include "platform/process.h"
@@ -23,7 +23,7 @@ class PasswordPromptInputTest : public testsupport::DisplayTest {
     DisplayTest::SetUp();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
     platform::user_auth::testing::SetCheckHook([this](const std::string&, const std::string& password) {
       checked_.push_back(password);
       return password == "hunter2";

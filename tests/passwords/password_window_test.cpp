@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/pw_tools.h"
+#include "core/settings_language.h"
 #include "passwords/import_wizard.h"
 #include "passwords/password_manager_fixture.h"
 #include "passwords/password_page.h"
@@ -182,7 +183,7 @@ TEST_F(PasswordWindowTest, TheCountSaysItemInTheLanguagesOwnNumber) {
   for (const auto& c : cases) {
     if (open != c.lang) {
       if (PasswordPage::Current) PasswordPage::Current->Close();
-      Settings::Current().AppLanguage = c.lang;
+      Settings::Language().AppLanguage = c.lang;
       Loc::testing::Reset();
       ASSERT_NE(OpenManager(), nullptr);
       open = c.lang;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "platform/appearance.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -35,7 +35,7 @@ class DialogsInputTest : public testsupport::DisplayTest {
     ASSERT_TRUE(testsupport::UseManagedDisplay(&error, "1000x700x24")) << error;
     DisplayTest::SetUp();
     Loc::testing::Reset();
-    Settings::Current().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
   }
   void TearDown() override {
     dialogs::testing::SetShownHook(nullptr);
@@ -169,7 +169,7 @@ TEST_F(DialogsInputTest, AMessageWhoseTextChangesDropsTheClickOfItsNewFirstMomen
 
 TEST_F(DialogsInputTest, AQuestionsHeadingIsFlushWithItsTextInBothLooksAndLanguages) {
   for (const char* language : {"fr", "en"}) {
-    Settings::Current().AppLanguage = language;
+    Settings::Language().AppLanguage = language;
     Loc::testing::Reset();
     const dialogs::Question question{
         Loc::F("« {1} » souhaite vous envoyer des notifications.", "exemple.test"),

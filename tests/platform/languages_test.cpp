@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -38,7 +38,7 @@ TEST(Languages, FollowTheLanguageVariableInOrder) {
 
   // The whole road: the first supported language of the list is the run's.
   testsupport::TempHome home;
-  Settings::Current().AppLanguage = "";
+  Settings::Language().AppLanguage = "";
   Loc::testing::Reset();
   EXPECT_EQ(Loc::Lang(), "fr");
 }

@@ -11,7 +11,11 @@
 #include <string>
 
 #include "core/settings.h"
+#include "core/settings_browsing.h"
+#include "core/settings_look.h"
+#include "core/settings_privacy.h"
 #include "core/settings_table.h"
+#include "core/settings_tabs.h"
 #include "core/site_lists.h"
 #include "pages/page_command.h"
 #include "platform/resources.h"
@@ -31,20 +35,20 @@ TEST_F(PrefsPageTest, TheStateGivesEachSettingInThePagesForm) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {[] { Settings::Current().DefaultZoom = 0.67; }, "zoom:67,"},
-      {[] { Settings::Current().DefaultZoom = 1.1; }, "zoom:110,"},
-      {[] { Settings::Current().DefaultZoom = 1.25; }, "zoom:125,"},
-      {[] { Settings::Current().UserAgentChoice = "firefox"; }, "ua:'safari',"},
-      {[] { Settings::Current().UserAgentChoice = "custom:Agent/1.0"; }, "ua:'safari',"},
-      {[] { Settings::Current().UserAgentChoice = "edge"; }, "ua:'edge',"},
-      {[] { Settings::Current().Startup = ""; }, "startup:'home',"},
-      {[] { Settings::Current().Startup = "restore"; }, "startup:'restore',"},
-      {[] { Settings::Current().NeverSave = ""; }, "nosave:0,"},
-      {[] { Settings::Current().NeverSave = "a.test,b.test"; }, "nosave:2,"},
+      {[] { Settings::Browsing().DefaultZoom = 0.67; }, "zoom:67,"},
+      {[] { Settings::Browsing().DefaultZoom = 1.1; }, "zoom:110,"},
+      {[] { Settings::Browsing().DefaultZoom = 1.25; }, "zoom:125,"},
+      {[] { Settings::Browsing().UserAgentChoice = "firefox"; }, "ua:'safari',"},
+      {[] { Settings::Browsing().UserAgentChoice = "custom:Agent/1.0"; }, "ua:'safari',"},
+      {[] { Settings::Browsing().UserAgentChoice = "edge"; }, "ua:'edge',"},
+      {[] { Settings::Browsing().Startup = ""; }, "startup:'home',"},
+      {[] { Settings::Browsing().Startup = "restore"; }, "startup:'restore',"},
+      {[] { Settings::Privacy().NeverSave = ""; }, "nosave:0,"},
+      {[] { Settings::Privacy().NeverSave = "a.test,b.test"; }, "nosave:2,"},
       {[] { Settings::Sites().ZoomHosts = {"a.test", "b.test", "c.test"}; }, "zoomsites:3,"},
-      {[] { Settings::Current().HomeURL = "https://a.test/?q='\\\n<"; },
+      {[] { Settings::Browsing().HomeURL = "https://a.test/?q='\\\n<"; },
        "home:" + Js::BreaksEscapedInPage("https://a.test/?q='\\\n<") + ","},
-      {[] { Settings::Current().TabSleep = true; }, "tabsleep:true,"},
+      {[] { Settings::Tabs().TabSleep = true; }, "tabsleep:true,"},
   };
   for (const Case& c : cases) {
     c.set();
@@ -91,7 +95,7 @@ TEST_F(PrefsPageTest, TheStateKeepsThePagesKeyOrderAndServesTheStartPaneOnce) {
 }
 
 TEST_F(PrefsPageTest, ThePageFileIsWrittenWithItsStateAndNothingLoadsWhenItCannotBe) {
-  Settings::Current().HomeURL = "https://home.test/";
+  Settings::Browsing().HomeURL = "https://home.test/";
   const std::string url = PrefsPage::WritePage("", false);
   ASSERT_FALSE(url.empty());
   const std::filesystem::path file = url.substr(std::string("file://").size());
@@ -141,11 +145,11 @@ TEST_F(PrefsPageTest, SettingsFromThePageFollowItsRules) {
     std::function<std::string()> read;
     std::string expected;
   };
-  const auto zoom = [] { return std::to_string(Settings::Current().DefaultZoom); };
-  const auto home = [] { return Settings::Current().HomeURL; };
-  const auto lock = [] { return std::to_string(Settings::Current().VaultLockMinutes); };
-  const auto sleep = [] { return std::to_string(Settings::Current().TabSleepMinutes); };
-  const auto ads = [] { return std::string(Settings::Current().BlockAds ? "on" : "off"); };
+  const auto zoom = [] { return std::to_string(Settings::Browsing().DefaultZoom); };
+  const auto home = [] { return Settings::Browsing().HomeURL; };
+  const auto lock = [] { return std::to_string(Settings::Privacy().VaultLockMinutes); };
+  const auto sleep = [] { return std::to_string(Settings::Tabs().TabSleepMinutes); };
+  const auto ads = [] { return std::string(Settings::Privacy().BlockAds ? "on" : "off"); };
   const std::vector<Case> cases = {
       {"zoom", "67", zoom, std::to_string(0.67)},
       {"zoom", "25", zoom, std::to_string(0.67)},
@@ -170,12 +174,12 @@ TEST_F(PrefsPageTest, SettingsFromThePageFollowItsRules) {
       {"ads", "true", ads, "off"},
       {"ads", "1", ads, "on"},
       {"ads", "0", ads, "off"},
-      {"ua", "firefox", [] { return Settings::Current().UserAgentChoice; }, "safari"},
-      {"ua", "Chrome", [] { return Settings::Current().UserAgentChoice; }, "Chrome"},
-      {"theme", "sepia", [] { return Settings::Current().ThemeMode; }, "auto"},
-      {"startup", "later", [] { return Settings::Current().Startup; }, "home"},
-      {"engine", "Google", [] { return Settings::Current().EngineName; }, "Google"},
-      {"engine", "Yahoo", [] { return Settings::Current().EngineName; }, "Google"},
+      {"ua", "firefox", [] { return Settings::Browsing().UserAgentChoice; }, "safari"},
+      {"ua", "Chrome", [] { return Settings::Browsing().UserAgentChoice; }, "Chrome"},
+      {"theme", "sepia", [] { return Settings::Look().ThemeMode; }, "auto"},
+      {"startup", "later", [] { return Settings::Browsing().Startup; }, "home"},
+      {"engine", "Google", [] { return Settings::Browsing().EngineName; }, "Google"},
+      {"engine", "Yahoo", [] { return Settings::Browsing().EngineName; }, "Google"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(PrefsWindow::StoreSetting(c.key, c.value));
@@ -185,7 +189,7 @@ TEST_F(PrefsPageTest, SettingsFromThePageFollowItsRules) {
   const auto command = PageCommand::Decode("http://vovazur.ido/set?=x&junk&k=home&v=a.example%2F%3Fx%3D1%26y&_=17");
   ASSERT_TRUE(command.has_value());
   EXPECT_TRUE(PrefsWindow::StoreSetting(command->Text("k"), command->Text("v")));
-  EXPECT_EQ(Settings::Current().HomeURL, "https://a.example/?x=1&y");
+  EXPECT_EQ(Settings::Browsing().HomeURL, "https://a.example/?x=1&y");
 }
 
 TEST_F(PrefsPageTest, AnUnknownSettingChangesAndSavesNothing) {

@@ -3,7 +3,7 @@
 // the settings in one change once typing stops.
 #include <gtest/gtest.h>
 
-#include "core/setting_values.h"
+#include "core/settings_browsing.h"
 #include "platform/loop.h"
 #include "platform/pointer_input.h"
 #include "prefs/prefs_view.h"
@@ -90,7 +90,7 @@ TEST_F(PrefsKeysTest, CtrlCommaOpensOneWindowWhosePanesFollowClicksArrowsAndTypi
   EXPECT_EQ(Page("sent.join('|')"), "maison.test");
   ASSERT_TRUE(WaitUntil([&] {
     while (prefs->Waiting() > 0) clock_.Advance(1);
-    return Settings::Current().HomeURL == "http://maison.test/";  // stored as the address field loads it
+    return Settings::Browsing().HomeURL == "http://maison.test/";  // stored as the address field loads it
   }));
 }
 

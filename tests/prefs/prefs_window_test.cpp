@@ -17,6 +17,12 @@
 
 #include "core/own_page.h"
 #include "core/pw_tools.h"
+#include "core/settings_browsing.h"
+#include "core/settings_language.h"
+#include "core/settings_look.h"
+#include "core/settings_privacy.h"
+#include "core/settings_sync.h"
+#include "core/settings_tabs.h"
 #include "devtools/qr_page.h"
 #include "devtools/qr_view.h"
 #include "devtools/qr_window.h"
@@ -121,11 +127,11 @@ class PrefsWindowTest : public testsupport::MainWindowFixture {
 };
 
 TEST_F(PrefsWindowTest, OpensOnceWithTheSettingsAndTheAskingPagesAddress) {
-  Settings::Current().HomeURL = "https://home.test/?a='b\\c\n<d>";
+  Settings::Browsing().HomeURL = "https://home.test/?a='b\\c\n<d>";
   PrefsWindow* prefs = OpenPrefs();
   ASSERT_NE(prefs, nullptr);
   EXPECT_EQ(prefs->CurrentPageURL, server_.URL("/page"));
-  EXPECT_EQ(Page("S.home"), Settings::Current().HomeURL);
+  EXPECT_EQ(Page("S.home"), Settings::Browsing().HomeURL);
   EXPECT_EQ(Page("document.getElementById('usecur').disabled"), "false");
   EXPECT_EQ(Page("document.querySelectorAll('.tab').length"), "8");
   // The first height is taken at once.
@@ -137,7 +143,7 @@ TEST_F(PrefsWindowTest, OpensOnceWithTheSettingsAndTheAskingPagesAddress) {
 
   ASSERT_EQ(Page("document.getElementById('usecur').click();1"), "1");
   Pump();
-  EXPECT_EQ(Settings::Current().HomeURL, server_.URL("/page"));
+  EXPECT_EQ(Settings::Browsing().HomeURL, server_.URL("/page"));
   EXPECT_EQ(Page("document.getElementById('home').value"), server_.URL("/page"));
 
   const std::filesystem::path file = platform::files::TempFolder() / PrefsPage::kFileName;
@@ -150,35 +156,35 @@ TEST_F(PrefsWindowTest, OpensOnceWithTheSettingsAndTheAskingPagesAddress) {
 TEST_F(PrefsWindowTest, ControlsChangeTheirSettingsAtOnce) {
   ASSERT_NE(OpenPrefs(), nullptr);
   Change("select[data-k=zoom]", "e.value='67'");
-  EXPECT_DOUBLE_EQ(Settings::Current().DefaultZoom, 0.67);
+  EXPECT_DOUBLE_EQ(Settings::Browsing().DefaultZoom, 0.67);
   Change("select[data-k=engine]", "e.value='Ecosia'");
-  EXPECT_EQ(Settings::Current().EngineName, "Ecosia");
+  EXPECT_EQ(Settings::Browsing().EngineName, "Ecosia");
   EXPECT_NE(testsupport::ReadText(Settings::DataFolder() / "reglages.txt").find("Ecosia"), std::string::npos);
 
   ShowPane("look");
   Change("select[data-k=theme]", "e.value='dark'");
-  EXPECT_EQ(Settings::Current().ThemeMode, "dark");
+  EXPECT_EQ(Settings::Look().ThemeMode, "dark");
   EXPECT_TRUE(Theme::DarkInForce());
   Change("input[data-k=favbar]", "e.checked=false");
-  EXPECT_FALSE(Settings::Current().ShowFavBar);
+  EXPECT_FALSE(Settings::Look().ShowFavBar);
   // Glass cannot show here: its switch is there, switched off for the user.
   EXPECT_EQ(Page("document.querySelector('input[data-k=glass]').disabled"), "true");
 
   ShowPane("adv");
   EXPECT_EQ(Page("!!document.querySelector('select[data-k=tabsleepmin]')"), "false");
   Change("input[data-k=tabsleep]", "e.checked=true");
-  EXPECT_TRUE(Settings::Current().TabSleep);
+  EXPECT_TRUE(Settings::Tabs().TabSleep);
   EXPECT_EQ(Page("!!document.querySelector('select[data-k=tabsleepmin]')"), "true");
   EXPECT_NE(Page("document.getElementById('p-adv').textContent").find("Aucun onglet en veille pour le moment."),
             std::string::npos);
   Change("select[data-k=tabsleepmin]", "e.value='120'");
-  EXPECT_EQ(Settings::Current().TabSleepMinutes, 120);
+  EXPECT_EQ(Settings::Tabs().TabSleepMinutes, 120);
 
   ShowPane("sites");
   Change("select#spdef", "e.value='n'");
   Page("document.querySelector('.spi[data-cat=x]').click();1");
   Change("#notifask", "e.checked=false");
-  EXPECT_FALSE(Settings::Current().NotifyAsk);
+  EXPECT_FALSE(Settings::Privacy().NotifyAsk);
 }
 
 TEST_F(PrefsWindowTest, EveryPaneReadsInTheDarkLookItsSelectedNameToo) {
@@ -309,7 +315,7 @@ TEST_F(PrefsWindowTest, SyncSwitchesRunTheirSyncAndTheStatusLinesArePushed) {
   EXPECT_EQ(Page("document.getElementById('syncnow').disabled"), "true");
   EXPECT_EQ(Page("document.getElementById('syncst').textContent"), "Désactivée.");
   Change("input[data-k=syncfavs]", "e.checked=true");
-  EXPECT_TRUE(Settings::Current().SyncFavs);
+  EXPECT_TRUE(Settings::SyncChoices().SyncFavs);
   EXPECT_TRUE(WaitUntil([&] { return Page("S.syncinfo") == FavSync::Info(); }));
   EXPECT_NE(FavSync::Info(), "Désactivée.");
   EXPECT_EQ(Page("document.getElementById('syncst').textContent"), FavSync::Info());
@@ -327,7 +333,7 @@ TEST_F(PrefsWindowTest, SyncSwitchesRunTheirSyncAndTheStatusLinesArePushed) {
 TEST_F(PrefsWindowTest, StatusLinesFollowABackgroundRunAndAHeldDeletionIsAskedOnce) {
   const std::filesystem::path cloud = home_.Home() / "Cloud" / "Dorv Web";
   std::filesystem::create_directories(cloud);
-  Settings::Current().SyncFavs = true;
+  Settings::SyncChoices().SyncFavs = true;
   PrefsWindow* prefs = OpenPrefs();
   ASSERT_NE(prefs, nullptr);
   ShowPane("sync");
@@ -373,7 +379,7 @@ TEST_F(PrefsWindowTest, HistorySwitchedOnKeepsTheSavedHistory) {
   ASSERT_NE(OpenPrefs(), nullptr);
   ShowPane("priv");
   Change("input[data-k=hist]", "e.checked=true");
-  EXPECT_TRUE(Settings::Current().KeepHistory);
+  EXPECT_TRUE(Settings::Privacy().KeepHistory);
   window_->CurrentTab()->LoadURL(server_.URL("/other"));
   // The load's report comes on the clock.
   EXPECT_TRUE(WaitUntil([&] {
@@ -411,8 +417,8 @@ TEST_F(PrefsWindowTest, ClearingAllSaysWhenTheOtherComputersLoseThemToo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.language) + (c.synced ? ", synced" : ""));
     Loc::testing::Reset();
-    Settings::Current().AppLanguage = c.language;
-    Settings::Current().SyncHist = Settings::Current().SyncFavs = c.synced;
+    Settings::Language().AppLanguage = c.language;
+    Settings::SyncChoices().SyncHist = Settings::SyncChoices().SyncFavs = c.synced;
     explanations_.clear();
     ASSERT_EQ(Page("document.querySelector('[data-c=clearhist]').click();1"), "1");
     Pump();
@@ -420,7 +426,7 @@ TEST_F(PrefsWindowTest, ClearingAllSaysWhenTheOtherComputersLoseThemToo) {
     Pump();
     EXPECT_EQ(explanations_, c.explanations);
   }
-  Settings::Current().SyncHist = Settings::Current().SyncFavs = false;
+  Settings::SyncChoices().SyncHist = Settings::SyncChoices().SyncFavs = false;
 }
 
 TEST_F(PrefsWindowTest, ClearingAsksFirstAndAnUnofferedBrowserIsNotChosen) {
@@ -561,13 +567,13 @@ TEST_F(PrefsWindowTest, TheCommandShowsTheOnesMadeAheadOnlyWhileTheyAreCurrent) 
        true},
       {"a setting changed from elsewhere",
        [] {
-         Settings::Current().HomeURL = "https://changed.test/";
+         Settings::Browsing().HomeURL = "https://changed.test/";
          Settings::Save();
        },
        false},
       {"the look changed",
        [] {
-         Settings::Current().ThemeMode = "dark";
+         Settings::Look().ThemeMode = "dark";
          Theme::Refresh();
        },
        false},
@@ -597,8 +603,8 @@ TEST_F(PrefsWindowTest, TheCommandShowsTheOnesMadeAheadOnlyWhileTheyAreCurrent) 
     EXPECT_TRUE(shown->IsVisible());
     clock_.Advance(1);
     ASSERT_TRUE(WaitUntil([&] { return Page("typeof dorvSync") == "function"; }));
-    EXPECT_EQ(Page("S.home"), Settings::Current().HomeURL);
-    EXPECT_EQ(Page("S.theme"), Settings::Current().ThemeMode);
+    EXPECT_EQ(Page("S.home"), Settings::Browsing().HomeURL);
+    EXPECT_EQ(Page("S.theme"), Settings::Look().ThemeMode);
     EXPECT_EQ(shown->CurrentPageURL, asking);
     EXPECT_EQ(Page("S.cur"), asking);
     EXPECT_EQ(Page("document.getElementById('usecur').disabled"), asking.empty() ? "true" : "false");
@@ -606,7 +612,7 @@ TEST_F(PrefsWindowTest, TheCommandShowsTheOnesMadeAheadOnlyWhileTheyAreCurrent) 
     if (!asking.empty()) {
       ASSERT_EQ(Page("document.getElementById('usecur').click();1"), "1");
       Pump();
-      EXPECT_EQ(Settings::Current().HomeURL, asking);
+      EXPECT_EQ(Settings::Browsing().HomeURL, asking);
     }
     shown->Close();
     clock_.Advance(10);
@@ -628,7 +634,7 @@ TEST_F(PrefsWindowTest, TheOnesMadeAheadAreNotThePreferencesUntilShown) {
     const std::filesystem::path file = platform::files::TempFolder() / PrefsPage::kFileName;
     EXPECT_TRUE(std::filesystem::exists(file));
     // A change not saved yet: a shown window's closing would save it.
-    Settings::Current().HomeURL = "https://unsaved.test/";
+    Settings::Browsing().HomeURL = "https://unsaved.test/";
     if (gone == Gone::WindowCloses) {
       window_->Close();
     } else {

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "core/setting_values.h"
+#include "core/settings_privacy.h"
 #include "platform/window.h"
 #include "support/virtual_clock.h"
 
@@ -107,7 +107,7 @@ TEST(AdShieldTest, TheTableAsJSONIsAnArrayOfItsNinetyFiveNames) {
 // The gate on the virtual clock: a press less than 5 s old, with the program in front.
 TEST(AdShieldTest, APopUpNeedsAPressUnderFiveSecondsOldWhileTheProgramIsActive) {
   testsupport::VirtualClock clock;
-  const bool block_ads = Settings::Current().BlockAds;
+  const bool block_ads = Settings::Privacy().BlockAds;
   const struct {
     const char* name;
     bool block_ads;
@@ -125,7 +125,7 @@ TEST(AdShieldTest, APopUpNeedsAPressUnderFiveSecondsOldWhileTheProgramIsActive) 
       {"another program in front", true, "https://shop.test/", 100, false, false},
   };
   for (const auto& c : cases) {
-    Settings::Current().BlockAds = c.block_ads;
+    Settings::Privacy().BlockAds = c.block_ads;
     AdShield::testing::SetAppActive(c.active);
     if (c.press_ago_ms >= 0) {
       platform::NoteUserPress();
@@ -136,13 +136,13 @@ TEST(AdShieldTest, APopUpNeedsAPressUnderFiveSecondsOldWhileTheProgramIsActive) 
     EXPECT_EQ(AdShield::AllowPopup(c.url), c.allowed) << c.name;
   }
   AdShield::testing::SetAppActive(std::nullopt);
-  Settings::Current().BlockAds = block_ads;
+  Settings::Privacy().BlockAds = block_ads;
 }
 
 TEST(AdShieldTest, OnePressOpensOneWindowAndTheRestAreRefused) {
   testsupport::VirtualClock clock;
-  const bool block_ads = Settings::Current().BlockAds;
-  Settings::Current().BlockAds = true;
+  const bool block_ads = Settings::Privacy().BlockAds;
+  Settings::Privacy().BlockAds = true;
   AdShield::testing::SetAppActive(true);
   platform::NoteUserPress();
   EXPECT_TRUE(AdShield::AllowPopup("https://shop.test/one"));
@@ -151,7 +151,7 @@ TEST(AdShieldTest, OnePressOpensOneWindowAndTheRestAreRefused) {
   platform::NoteUserPress();
   EXPECT_TRUE(AdShield::AllowPopup("https://shop.test/two"));
   AdShield::testing::SetAppActive(std::nullopt);
-  Settings::Current().BlockAds = block_ads;
+  Settings::Privacy().BlockAds = block_ads;
 }
 
 }  // namespace

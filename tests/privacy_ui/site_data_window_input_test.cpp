@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/settings_look.h"
 #include "platform/dialogs.h"
 #include "platform/pointer_input.h"
 #include "privacy_ui/site_data_page.h"
@@ -19,7 +20,7 @@ class SiteDataWindowInputTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().ShowFavBar = false;
+    Settings::Look().ShowFavBar = false;
     server_.Route("/page", testsupport::ColouredPage("Page", "#dddddd"));
     window_ = Open(server_.URL("/page"));
     WaitLoaded(window_, server_.URL("/page"));

@@ -3,6 +3,7 @@
 // window lists them, filters them by name and removes one or all of them;
 // what private windows keep is never listed and goes with them.
 #include "core/script_literal.h"
+#include "core/settings_look.h"
 #include "privacy_ui/site_data_window.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ class SiteDataWindowTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().ShowFavBar = false;
+    Settings::Look().ShowFavBar = false;
     // The site keeps a cookie named after its host and an entry of local storage.
     server_.Route("/set", [](const Request& r) {
       const std::string host = r.headers.contains("host") ? r.headers.at("host") : "";

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/setting_values.h"
+#include "core/settings_downloads.h"
 #include "platform/file_manager.h"
 #include "platform/notification.h"
 #include "support/french_test.h"
@@ -26,14 +26,14 @@ class NotifierTest : public testsupport::FrenchTest {
     });
     platform::testing::SetShowFileHook(
         [this](const std::filesystem::path& file) { shown.push_back("file " + file.string()); });
-    Settings::Current().NotifyDownloads = true;
+    Settings::Downloads().NotifyDownloads = true;
     Notifier::Setup();
   }
   void TearDown() override {
     platform::notification::testing::SetSendHook(nullptr);
     platform::testing::SetShowFolderHook(nullptr);
     platform::testing::SetShowFileHook(nullptr);
-    Settings::Current().NotifyDownloads = true;
+    Settings::Downloads().NotifyDownloads = true;
     FrenchTest::TearDown();
   }
   std::vector<platform::notification::Message> sent;
@@ -55,7 +55,7 @@ TEST_F(NotifierTest, AFinishedDownloadIsAnnouncedWithAButtonThatShowsTheFileInIt
   platform::notification::testing::Activate(sent[0].action, "report.pdf");
   EXPECT_EQ(shown.size(), 1u);
 
-  Settings::Current().NotifyDownloads = false;
+  Settings::Downloads().NotifyDownloads = false;
   Notifier::DownloadFinished((folder / "other.pdf").string());
   EXPECT_EQ(sent.size(), 1u);
 }

@@ -6,7 +6,6 @@
 #include <ctime>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
 #include "platform/certificate.h"
 #include "privacy/privacy_log.h"
 #include "support/french_test.h"

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/setting_values.h"
+#include "core/settings_privacy.h"
 #include "siteperms/site_perm_store.h"
 #include "support/temp_home.h"
 
@@ -19,12 +19,12 @@ class HttpsOnlyTest : public ::testing::Test {
   void SetUp() override { SitePerms::testing::ClearHttpExceptions(); }
   void TearDown() override {
     SitePerms::testing::ClearHttpExceptions();
-    Settings::Current().HttpsOnly = false;
+    Settings::Privacy().HttpsOnly = false;
   }
 };
 
 TEST_F(HttpsOnlyTest, PlainAddressesOfPublicHostsAloneAreUpgraded) {
-  Settings::Current().HttpsOnly = true;
+  Settings::Privacy().HttpsOnly = true;
   struct Case {
     const char* url;
     const char* upgraded;  // "" when the address loads as it is
@@ -64,7 +64,7 @@ TEST_F(HttpsOnlyTest, PlainAddressesOfPublicHostsAloneAreUpgraded) {
   };
   for (const Case& c : cases) EXPECT_EQ(SitePerms::UpgradeFor(c.url), c.upgraded) << c.url;
 
-  Settings::Current().HttpsOnly = false;
+  Settings::Privacy().HttpsOnly = false;
   SitePerms::AllowHttp("other.example");
   for (const Case& c : cases) EXPECT_EQ(SitePerms::UpgradeFor(c.url), "") << c.url;
 }
@@ -85,7 +85,7 @@ bool EngineUpgrades(const std::string& rules, const std::string& url) {
 // exactly the addresses UpgradeFor upgrades: user information never passes
 // for a kept host. (An address with a port of its own the engine leaves as it is.)
 TEST_F(HttpsOnlyTest, TheEnginesRulesUpgradeTheAddressesUpgradeForUpgrades) {
-  Settings::Current().HttpsOnly = true;
+  Settings::Privacy().HttpsOnly = true;
   SitePerms::AllowHttp("kept.example");
   struct Case {
     const char* url;  // as the engine writes it
@@ -153,7 +153,7 @@ TEST_F(HttpsOnlyTest, TheLocalHostRulesInTheirOrder) {
 }
 
 TEST_F(HttpsOnlyTest, HostsAllowedPlainHttpStayPlainForTheRun) {
-  Settings::Current().HttpsOnly = true;
+  Settings::Privacy().HttpsOnly = true;
   SitePerms::AllowHttp("old.example");  // the host key of http://www.old.example/...
   SitePerms::AllowHttp("old.example");
   SitePerms::AllowHttp("");
@@ -165,8 +165,8 @@ TEST_F(HttpsOnlyTest, HostsAllowedPlainHttpStayPlainForTheRun) {
   EXPECT_EQ(SitePerms::UpgradeFor("http://old.example/x"), "");
   EXPECT_EQ(SitePerms::UpgradeFor("http://sub.old.example/"), "https://sub.old.example/");
   // Switching off and on forgets nothing.
-  Settings::Current().HttpsOnly = false;
-  Settings::Current().HttpsOnly = true;
+  Settings::Privacy().HttpsOnly = false;
+  Settings::Privacy().HttpsOnly = true;
   EXPECT_EQ(SitePerms::UpgradeFor("http://old.example/"), "");
 }
 

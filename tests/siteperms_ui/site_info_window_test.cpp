@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "platform/clipboard.h"
 #include "platform/picture.h"
 #include "privacy/privacy_log.h"
@@ -36,7 +36,7 @@ class SiteInfoWindowTest : public testsupport::DisplayTest {
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
     PrivacyLog::testing::Reset();
   }
   void TearDown() override {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "support/temp_home.h"
 
 namespace testsupport {
@@ -15,7 +15,7 @@ class FrenchTest : public ::testing::Test {
   void SetUp() override {
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
   }
   void TearDown() override { Loc::testing::Reset(); }
 

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "core/history_store.h"
+#include "core/setting_values.h"
 #include "core/settings.h"
+#include "core/settings_browsing.h"
 #include "core/settings_table.h"
 #include "core/site_lists.h"
 #include "downloads/download_manager.h"
@@ -97,18 +99,18 @@ bool ReachedStoresAre(Profile& profile) {
 
 TEST(FreshState, PutsBackVariablesHomeAndTimers) {
   const std::string outer_home = std::getenv("HOME");
-  const std::string engine = Settings::Current().EngineName;
+  const std::string engine = Settings::Browsing().EngineName;
   const bool restored = Settings::SessionRestored;
   testsupport::FreshState fresh;
   Settings::SessionRestored = !restored;
   Profile& outer = Profile::Current();
   outer.Favorites().Add("Outer", "https://outer.test/", "");
-  Settings::Current().EngineName = "Outer";
+  Settings::Browsing().EngineName = "Outer";
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
 
   fresh.OnTestStart(*test);
   EXPECT_EQ(Settings::SessionRestored, restored);
-  EXPECT_EQ(Settings::Current().EngineName, engine);
+  EXPECT_EQ(Settings::Browsing().EngineName, engine);
   EXPECT_NE(&Profile::Current(), &outer);
   EXPECT_TRUE(Profile::Current().Favorites().Empty());
   EXPECT_TRUE(ReachedStoresAre(Profile::Current()));
@@ -117,7 +119,7 @@ TEST(FreshState, PutsBackVariablesHomeAndTimers) {
   EXPECT_NE(inner_home, outer_home);
   EXPECT_TRUE(fs::is_directory(inner_home));
   Settings::SessionRestored = !restored;
-  Settings::Current().EngineName = "Inner";
+  Settings::Browsing().EngineName = "Inner";
   testsupport::VirtualClock clock;
   bool ran = false;
   platform::CallLater(10, [&] { ran = true; });
@@ -129,7 +131,7 @@ TEST(FreshState, PutsBackVariablesHomeAndTimers) {
   EXPECT_EQ(&Profile::Current(), &outer);
   EXPECT_TRUE(ReachedStoresAre(outer));
   EXPECT_EQ(outer.Favorites().Titles(), std::vector<std::string>{"Outer"});
-  EXPECT_EQ(Settings::Current().EngineName, "Outer");
+  EXPECT_EQ(Settings::Browsing().EngineName, "Outer");
   EXPECT_EQ(std::getenv("HOME"), outer_home);
   EXPECT_FALSE(fs::exists(inner_home));
 }

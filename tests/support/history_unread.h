@@ -6,7 +6,7 @@
 
 #include "core/history_store.h"
 #include "core/list_files.h"
-#include "core/setting_values.h"
+#include "core/settings_privacy.h"
 
 namespace testsupport {
 
@@ -19,7 +19,7 @@ inline bool StartWithHistoryUnread(bool save = true) {
   Settings::History().EditURLs().clear();
   Settings::History().EditTimes().clear();
   Settings::History().SetLoaded(false);
-  Settings::Current().KeepHistory = false;
+  Settings::Privacy().KeepHistory = false;
   return saved;
 }
 

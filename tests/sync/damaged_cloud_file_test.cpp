@@ -22,6 +22,9 @@
 
 #include "app/service_hooks.h"
 #include "core/error_log.h"
+#include "core/settings_browsing.h"
+#include "core/settings_language.h"
+#include "core/settings_sync.h"
 #include "notes/page_notes.h"
 #include "platform/dialogs.h"
 #include "platform/loop.h"
@@ -62,7 +65,7 @@ const Kind kKinds[] = {
     {"favorites", "favoris.txt",
      [] {
        for (int i = 0; i < kRows; ++i) testsupport::Favs().Add("F" + std::to_string(i), "https://f" + std::to_string(i) + ".test/", "");
-       Settings::Current().SyncFavs = true;
+       Settings::SyncChoices().SyncFavs = true;
      },
      FavSync::Cycle, [] { return testsupport::Favs().URLs().size(); }, "t\tx:1\t\n",
      [] {
@@ -80,7 +83,7 @@ const Kind kKinds[] = {
          Settings::History().EditTimes().push_back(kNow - 100 - i);
        }
        Settings::History().SaveFile();
-       Settings::Current().SyncHist = true;
+       Settings::SyncChoices().SyncHist = true;
      },
      HistSync::Cycle, [] { return Settings::History().URLs().size(); }, "1799990000\t\tx:1\n",
      [] { Settings::History().Clear(); },
@@ -95,7 +98,7 @@ const Kind kKinds[] = {
     {"highlights", "surlignages.txt",
      [] {
        for (int i = 0; i < kRows; ++i) testsupport::Notes().Add("https://page.test/", "text " + std::to_string(i), "y", "");
-       Settings::Current().SyncNotes = true;
+       Settings::SyncChoices().SyncNotes = true;
      },
      NotesSync::Cycle, [] { return testsupport::Notes().Ids().size(); }, "i\ty\tx:1\t\t\n",
      [] { testsupport::Notes().ClearAll(); }, [] { testsupport::Notes().Add("https://new.test/", "new", "g", ""); },
@@ -103,9 +106,9 @@ const Kind kKinds[] = {
      NotesSync::Begin},
     {"settings", "reglages.txt",
      [] {
-       Settings::Current().HomeURL = "https://home.test/";
+       Settings::Browsing().HomeURL = "https://home.test/";
        Settings::Save();
-       Settings::Current().SyncPrefs = true;
+       Settings::SyncChoices().SyncPrefs = true;
      },
      SetSync::Cycle, [] { return std::size_t{0}; }, "home\t5\teA==\n", nullptr, nullptr, "", ""},
 };
@@ -284,14 +287,14 @@ TEST_F(DamagedCloudFileTest, ADamagedFileIsToldOnceAndWrittenAgainFromHereAtTheU
       if (!kind.delete_all) continue;  // the settings' record has no rows of its own to push
       SCOPED_TRACE(std::string(kind.name) + ", " + c.language);
       Loc::testing::Reset();
-      Settings::Current().AppLanguage = "fr";
+      Settings::Language().AppLanguage = "fr";
       Agree(kind);
       const fs::path file = Cloud() / kind.cloud_file;
       const std::string good = ReadText(file);
       const std::string bad = good.substr(0, good.rfind('\n', good.size() / 2) + 5);
       WriteText(file, bad);
       Loc::testing::Reset();
-      Settings::Current().AppLanguage = c.language;
+      Settings::Language().AppLanguage = c.language;
       asked_.clear();
       answer_ = c.answer;
 
@@ -405,7 +408,7 @@ TEST_F(DamagedCloudFileTest, ACloudSidesMassDeletionIsHeldAndToldWhileAdditionsF
         if (!kind.delete_all) continue;
         SCOPED_TRACE(std::string(kind.name) + ", " + language + (answer == 1 ? ", kept" : ", applied"));
         Loc::testing::Reset();
-        Settings::Current().AppLanguage = "fr";
+        Settings::Language().AppLanguage = "fr";
         Agree(kind);
         const fs::path file = Cloud() / kind.cloud_file;
         const std::string good = ReadText(file);
@@ -415,7 +418,7 @@ TEST_F(DamagedCloudFileTest, ACloudSidesMassDeletionIsHeldAndToldWhileAdditionsF
         WriteText(file, good.substr(0, two) + kind.one_row + "#end\t3\t0\n");
         kind.add_one();
         Loc::testing::Reset();
-        Settings::Current().AppLanguage = language;
+        Settings::Language().AppLanguage = language;
         asked_.clear();
         answer_ = answer;
 

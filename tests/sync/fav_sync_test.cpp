@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings_sync.h"
 #include "platform/loop.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
@@ -26,7 +27,7 @@ class FavSyncTest : public testsupport::SyncMachinesTest {
  protected:
   void SetUp() override {
     SyncMachinesTest::SetUp();
-    Settings::Current().SyncFavs = true;
+    Settings::SyncChoices().SyncFavs = true;
   }
   static void Add(const std::string& title, const std::string& url, const std::string& folder = "") {
     testsupport::Favs().Add(title, url, folder);
@@ -546,17 +547,17 @@ TEST_F(FavSyncTest, WithoutTheCloudFolderNothingIsMade) {
 }
 
 TEST_F(FavSyncTest, StatusLine) {
-  Settings::Current().SyncFavs = false;
+  Settings::SyncChoices().SyncFavs = false;
   EXPECT_EQ(FavSync::Info(), "Désactivée.");
-  Settings::Current().SyncFavs = true;
+  Settings::SyncChoices().SyncFavs = true;
   EXPECT_FALSE(FavSync::NativeAvailable());
   EXPECT_EQ(FavSync::Info(), "Mode : dossier cloud.");
   FavSync::Cycle().Run();
   EXPECT_EQ(FavSync::Info(), "Favoris envoyés vers le dossier cloud (0). Mode : dossier cloud.");
   // Switched off, the status stays for when it is on again.
-  Settings::Current().SyncFavs = false;
+  Settings::SyncChoices().SyncFavs = false;
   EXPECT_EQ(FavSync::Info(), "Désactivée.");
-  Settings::Current().SyncFavs = true;
+  Settings::SyncChoices().SyncFavs = true;
   EXPECT_EQ(FavSync::Info(), "Favoris envoyés vers le dossier cloud (0). Mode : dossier cloud.");
 }
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/settings_privacy.h"
+#include "core/settings_sync.h"
 #include "support/history_unread.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
@@ -29,8 +31,8 @@ class HistSyncTest : public testsupport::SyncMachinesTest {
  protected:
   void SetUp() override {
     SyncMachinesTest::SetUp();
-    Settings::Current().SyncHist = true;
-    Settings::Current().KeepHistory = true;
+    Settings::SyncChoices().SyncHist = true;
+    Settings::Privacy().KeepHistory = true;
   }
   // A visit `ago` seconds before now, put at the head as the browser does.
   static void Visit(const std::string& url, double ago, const std::string& title = "") {
@@ -53,7 +55,7 @@ TEST_F(HistSyncTest, RecordingSwitchedBackOnLosesNoEntry) {
     void (*switch_on)();
   } cases[] = {
       {"received from the settings sync", [] { Settings::ApplySyncedValue("keephist", "1"); }},
-      {"only the setting", [] { Settings::Current().KeepHistory = true; }},
+      {"only the setting", [] { Settings::Privacy().KeepHistory = true; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -234,9 +236,9 @@ TEST_F(HistSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
 
 TEST_F(HistSyncTest, RunsOnlyWhereItCan) {
   Visit("https://x.test/", 10);
-  Settings::Current().KeepHistory = false;
+  Settings::Privacy().KeepHistory = false;
   EXPECT_EQ(HistSync::Cycle().Run(), "L'historique n'est pas enregistré (Réglages > Confidentialité).");
-  Settings::Current().KeepHistory = true;
+  Settings::Privacy().KeepHistory = true;
   WriteText(Cloud() / ".syncthing.historique.txt.tmp", "");
   EXPECT_EQ(HistSync::Cycle().Run(), "L'historique est en cours de téléchargement depuis le dossier cloud. Réessayez dans un instant.");
   fs::remove_all(cloud_root_);
@@ -260,7 +262,7 @@ TEST_F(HistSyncTest, ForgetThenUnion) {
   EXPECT_EQ(HistSync::Cycle().Run(), "Historique synchronisé par le dossier cloud.");
   EXPECT_EQ(Urls(), (List{"https://y.test/", "https://x.test/"}));
   EXPECT_EQ(ReadText(CloudFile()), ReadText(BaseFile()));
-  Settings::Current().SyncHist = false;
+  Settings::SyncChoices().SyncHist = false;
   EXPECT_EQ(HistSync::Info(), "Désactivée.");
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/service_hooks.h"
+#include "core/settings_sync.h"
 #include "notes/page_notes.h"
 #include "platform/loop.h"
 #include "support/profile_stores.h"
@@ -29,7 +30,7 @@ class NotesSyncTest : public testsupport::SyncMachinesTest {
  protected:
   void SetUp() override {
     SyncMachinesTest::SetUp();
-    Settings::Current().SyncNotes = true;
+    Settings::SyncChoices().SyncNotes = true;
     NotesSync::SetStore({.exported = [] { return testsupport::Notes().Export(); },
                          .import = [](const std::string& text) { testsupport::Notes().Import(text); },
                          .reapply = [this] { ++reapplied_; }});
@@ -308,9 +309,9 @@ TEST_F(NotesSyncTest, WaitsForThePlaceholderAndNeedsTheCloudFolder) {
 }
 
 TEST_F(NotesSyncTest, StatusLineAndForget) {
-  Settings::Current().SyncNotes = false;
+  Settings::SyncChoices().SyncNotes = false;
   EXPECT_EQ(NotesSync::Info(), "Désactivée.");
-  Settings::Current().SyncNotes = true;
+  Settings::SyncChoices().SyncNotes = true;
   EXPECT_EQ(NotesSync::Info(), "Via le dossier cloud.");
   Add("X");
   NotesSync::Cycle().Run();
@@ -354,10 +355,10 @@ TEST_F(NotesSyncTest, RunsOnTheCycle) {
   NotesSync::Cycle().Run();
   EXPECT_FALSE(NotesSync::Cycle().Pending());
   Switch(a_);
-  Settings::Current().SyncNotes = false;
+  Settings::SyncChoices().SyncNotes = false;
   Add("Z");
   EXPECT_FALSE(NotesSync::Cycle().Pending());
-  Settings::Current().SyncNotes = true;
+  Settings::SyncChoices().SyncNotes = true;
   clock.Advance(60000 - 2500 - 1);
   EXPECT_EQ(NotesSync::Cycle().LastStatus(), "Surlignages synchronisés par le dossier cloud (2).");
   clock.Advance(1);

@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "app/service_hooks.h"
+#include "core/setting_values.h"
+#include "core/settings_browsing.h"
+#include "core/settings_look.h"
+#include "core/settings_sync.h"
 #include "core/site_lists.h"
 #include "core/synced_values.h"
 #include "core/text.h"
@@ -33,7 +37,7 @@ class SetSyncTest : public testsupport::SyncMachinesTest {
   void SetUp() override {
     SyncMachinesTest::SetUp();
     SetSync::SetThemeRefresh([this] { ++theme_refreshed_; });
-    Settings::Current().SyncPrefs = true;
+    Settings::SyncChoices().SyncPrefs = true;
     for (const std::string& key : SetSync::Keys()) a_values_[key] = b_values_[key] = Settings::SyncedValue(key);
     a_changes_ = b_changes_ = Settings::Current().Changes;
   }
@@ -48,9 +52,9 @@ class SetSyncTest : public testsupport::SyncMachinesTest {
     (current_ == &a_ ? a_changes_ : b_changes_) = Settings::Current().Changes;
     Use(m);
     // Not a change of this machine's settings: no run follows.
-    Settings::Current().SyncPrefs = false;
+    Settings::SyncChoices().SyncPrefs = false;
     for (const auto& [key, value] : current_ == &a_ ? a_values_ : b_values_) Settings::ApplySyncedValue(key, value);
-    Settings::Current().SyncPrefs = true;
+    Settings::SyncChoices().SyncPrefs = true;
     Settings::Current().Changes = current_ == &a_ ? a_changes_ : b_changes_;
   }
   // Both machines agreed on engine, at kNow, from an empty cloud folder; A in use.
@@ -59,7 +63,7 @@ class SetSyncTest : public testsupport::SyncMachinesTest {
     for (testsupport::SyncMachine* m : {&b_, &a_}) {
       Switch(*m);
       fs::remove(BaseFile());
-      Settings::Current().EngineName = engine;
+      Settings::Browsing().EngineName = engine;
       Settings::Save();
     }
     clock_.SetWall(static_cast<double>(kNow));
@@ -71,7 +75,7 @@ class SetSyncTest : public testsupport::SyncMachinesTest {
   // The engine chosen as the user does, at that time.
   void Choose(const std::string& engine, std::int64_t at) {
     clock_.SetWall(static_cast<double>(at));
-    Settings::Current().EngineName = engine;
+    Settings::Browsing().EngineName = engine;
     Settings::Save();
   }
   fs::path CloudFile() const { return Cloud() / "reglages.txt"; }
@@ -93,10 +97,10 @@ class SetSyncTest : public testsupport::SyncMachinesTest {
 };
 
 TEST_F(SetSyncTest, FirstRunThenASecondMachineReceivesItsDifferences) {
-  Settings::Current().ThemeMode = "dark";
-  Settings::Current().HomeURL = "https://home.test/";
-  Settings::Current().ShowFavBar = true;
-  Settings::Current().DefaultZoom = 1.25;
+  Settings::Look().ThemeMode = "dark";
+  Settings::Browsing().HomeURL = "https://home.test/";
+  Settings::Look().ShowFavBar = true;
+  Settings::Browsing().DefaultZoom = 1.25;
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
   const std::string record = ReadText(CloudFile());
   const std::string rows(Sync::Unsealed(record));
@@ -110,15 +114,15 @@ TEST_F(SetSyncTest, FirstRunThenASecondMachineReceivesItsDifferences) {
   EXPECT_EQ(ReadText(BaseFile()), record);
 
   Switch(b_);
-  Settings::Current().ThemeMode = "auto";
-  Settings::Current().HomeURL = "";
-  Settings::Current().ShowFavBar = false;
-  Settings::Current().DefaultZoom = 1;
+  Settings::Look().ThemeMode = "auto";
+  Settings::Browsing().HomeURL = "";
+  Settings::Look().ShowFavBar = false;
+  Settings::Browsing().DefaultZoom = 1;
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (4).");
-  EXPECT_EQ(Settings::Current().ThemeMode, "dark");
-  EXPECT_EQ(Settings::Current().HomeURL, "https://home.test/");
-  EXPECT_TRUE(Settings::Current().ShowFavBar);
-  EXPECT_EQ(Settings::Current().DefaultZoom, 1.25);
+  EXPECT_EQ(Settings::Look().ThemeMode, "dark");
+  EXPECT_EQ(Settings::Browsing().HomeURL, "https://home.test/");
+  EXPECT_TRUE(Settings::Look().ShowFavBar);
+  EXPECT_EQ(Settings::Browsing().DefaultZoom, 1.25);
   EXPECT_EQ(theme_refreshed_, 1);
   EXPECT_EQ(ReadText(CloudFile()), record);
   EXPECT_EQ(ReadText(BaseFile()), record);
@@ -128,19 +132,19 @@ TEST_F(SetSyncTest, FirstRunThenASecondMachineReceivesItsDifferences) {
 
   // A later change on B goes out with B's stamp and reaches A.
   clock_.SetWall(static_cast<double>(kNow) + 100);
-  Settings::Current().EngineName = "Ecosia";
+  Settings::Browsing().EngineName = "Ecosia";
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
   EXPECT_EQ(LineOf(ReadText(CloudFile()), "engine"), Line("engine", kNow + 100, "Ecosia"));
   Switch(a_);
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (1).");
-  EXPECT_EQ(Settings::Current().EngineName, "Ecosia");
+  EXPECT_EQ(Settings::Browsing().EngineName, "Ecosia");
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
 }
 
 // A shared copy with CR LF, comments, short lines, odd stamps or values,
 // duplicates and unknown keys: read leniently, written back canonical.
 TEST_F(SetSyncTest, OddSharedRecordIsReadAndWrittenBackCanonical) {
-  Settings::Current().ThemeMode = "light";
+  Settings::Look().ThemeMode = "light";
   SetSync::Cycle().Run();
   std::string odd = "# another header\r\n";
   for (const std::string& line : Text::Split(ReadText(CloudFile()), '\n'))
@@ -155,7 +159,7 @@ TEST_F(SetSyncTest, OddSharedRecordIsReadAndWrittenBackCanonical) {
   EXPECT_EQ(LineOf(ReadText(BaseFile()), "theme"), Line("theme", 2, "light"));
 
   // A change here writes the canonical record, without the unknown key.
-  Settings::Current().ThemeMode = "dark";
+  Settings::Look().ThemeMode = "dark";
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
   const std::string written = ReadText(CloudFile());
   EXPECT_EQ(written.find("zzz"), std::string::npos);
@@ -180,11 +184,11 @@ TEST_F(SetSyncTest, ReceivedSiteZoomsAreChecked) {
 // A received home page that is a script address is not taken; it still counts,
 // and the next run sends this machine's value back.
 TEST_F(SetSyncTest, ScriptHomePageIsNotTaken) {
-  Settings::Current().HomeURL = "https://home.test/";
+  Settings::Browsing().HomeURL = "https://home.test/";
   SetSync::Cycle().Run();
   WriteText(CloudFile(), std::string("#RezuVid reglages v1\n") + Line("home", 50, "javascript:alert(1)") + "\n#end\t2\t0\n");
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (1).");
-  EXPECT_EQ(Settings::Current().HomeURL, "https://home.test/");
+  EXPECT_EQ(Settings::Browsing().HomeURL, "https://home.test/");
   clock_.SetWall(static_cast<double>(kNow) + 10);
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
   // With the time it was set here, saved with the run that refused the other.
@@ -194,16 +198,16 @@ TEST_F(SetSyncTest, ScriptHomePageIsNotTaken) {
 // A change of letter case alone gets no new stamp, and two machines that
 // differ in case alone do not write over each other.
 TEST_F(SetSyncTest, CaseAloneTravelsNot) {
-  Settings::Current().HomeURL = "https://home.test/a";
+  Settings::Browsing().HomeURL = "https://home.test/a";
   SetSync::Cycle().Run();
   Switch(b_);
   SetSync::Cycle().Run();
-  Settings::Current().HomeURL = "https://HOME.test/a";
+  Settings::Browsing().HomeURL = "https://HOME.test/a";
   const std::string record = ReadText(CloudFile());
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
   Switch(a_);
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
-  EXPECT_EQ(Settings::Current().HomeURL, "https://home.test/a");
+  EXPECT_EQ(Settings::Browsing().HomeURL, "https://home.test/a");
   EXPECT_EQ(ReadText(CloudFile()), record);
 }
 
@@ -213,13 +217,13 @@ TEST_F(SetSyncTest, UnreadableSharedRecordLeavesEverythingAlone) {
   SetSync::Cycle().Run();
   fs::remove(CloudFile());
   fs::create_directories(CloudFile() / "inside");
-  Settings::Current().ThemeMode = "dark";
+  Settings::Look().ThemeMode = "dark";
   const std::vector<std::string> files = Snapshot();
   EXPECT_EQ(SetSync::Cycle().Run(),
             "Le fichier « reglages.txt » du dossier cloud ne peut pas être lu : rien n'a été modifié.");
   fs::remove(Settings::DataFolder() / "journal-erreurs.txt");  // what it says is checked with the history
   EXPECT_EQ(Snapshot(), files);
-  EXPECT_EQ(Settings::Current().ThemeMode, "dark");
+  EXPECT_EQ(Settings::Look().ThemeMode, "dark");
 }
 
 TEST_F(SetSyncTest, ConflictCopyGivesItsNewerValues) {
@@ -227,7 +231,7 @@ TEST_F(SetSyncTest, ConflictCopyGivesItsNewerValues) {
   const fs::path copy = Cloud() / "reglages (conflicted copy 2026-12-18 101010).txt";
   WriteText(copy, std::string("#RezuVid reglages v1\n") + Line("theme", 70, "dark") + "\n" + Line("home", 0, "x:") + "\n");
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (1).");
-  EXPECT_EQ(Settings::Current().ThemeMode, "dark");
+  EXPECT_EQ(Settings::Look().ThemeMode, "dark");
   EXPECT_EQ(LineOf(ReadText(CloudFile()), "theme"), Line("theme", 70, "dark"));
   EXPECT_FALSE(fs::exists(copy));
 }
@@ -241,17 +245,17 @@ TEST_F(SetSyncTest, PlaceholderStatusLineAndForget) {
   fs::remove(Cloud() / ".reglages.txt.icloud");
   SetSync::Cycle().Run();
   EXPECT_EQ(SetSync::Info(), "Réglages à jour. Via le dossier cloud.");
-  Settings::Current().SyncPrefs = false;
+  Settings::SyncChoices().SyncPrefs = false;
   EXPECT_EQ(SetSync::Info(), "Désactivée.");
-  Settings::Current().SyncPrefs = true;
+  Settings::SyncChoices().SyncPrefs = true;
 
   // After Forget every key the shared copy holds wins, a change made meanwhile too.
   SetSync::Cycle().Forget();
   EXPECT_FALSE(fs::exists(BaseFile()));
   EXPECT_EQ(SetSync::Info(), "Via le dossier cloud.");
-  Settings::Current().ThemeMode = "light";
+  Settings::Look().ThemeMode = "light";
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (1).");
-  EXPECT_EQ(Settings::Current().ThemeMode, "auto");
+  EXPECT_EQ(Settings::Look().ThemeMode, "auto");
 }
 
 // The first run 2.5 s after opening, then every 60 s; a burst of saves gives
@@ -264,7 +268,7 @@ TEST_F(SetSyncTest, RunsOnTheCycle) {
   EXPECT_EQ(SetSync::Cycle().LastStatus(), "Réglages à jour.");
   fs::remove(CloudFile());
 
-  Settings::Current().ThemeMode = "dark";
+  Settings::Look().ThemeMode = "dark";
   Settings::Save();
   clock_.Advance(2000);
   Settings::Save();
@@ -290,23 +294,23 @@ TEST_F(SetSyncTest, AClockAheadBeatsNoLaterChoice) {
   SetSync::Cycle().Run();
 
   clock_.SetWall(kNow + 3600);
-  Settings::Current().HomeURL = "https://from-b.test/";
+  Settings::Browsing().HomeURL = "https://from-b.test/";
   SetSync::Cycle().Run();
   Switch(a_);
   clock_.SetWall(kNow + 35);
-  Settings::Current().HomeURL = "https://from-a.test/";
+  Settings::Browsing().HomeURL = "https://from-a.test/";
   SetSync::Cycle().Run();
-  EXPECT_EQ(Settings::Current().HomeURL, "https://from-a.test/");
+  EXPECT_EQ(Settings::Browsing().HomeURL, "https://from-a.test/");
   Switch(b_);
   clock_.SetWall(kNow + 3640);
   SetSync::Cycle().Run();
-  EXPECT_EQ(Settings::Current().HomeURL, "https://from-a.test/");
+  EXPECT_EQ(Settings::Browsing().HomeURL, "https://from-a.test/");
   clock_.SetWall(kNow + 60);  // put right
   SetSync::Cycle().Run();
-  EXPECT_EQ(Settings::Current().HomeURL, "https://from-a.test/");
+  EXPECT_EQ(Settings::Browsing().HomeURL, "https://from-a.test/");
   Switch(a_);
   SetSync::Cycle().Run();
-  EXPECT_EQ(Settings::Current().HomeURL, "https://from-a.test/");
+  EXPECT_EQ(Settings::Browsing().HomeURL, "https://from-a.test/");
 }
 
 // B, its clock an hour ahead, chooses an engine, and A another 35 s later,
@@ -339,7 +343,7 @@ TEST_F(SetSyncTest, ALaterChoiceBeatsOneMadeUnderAClockAhead) {
       Switch(*m);
       clock_.SetWall(static_cast<double>(kNow) + 60 + 10 * run++ + (m == &b_ ? 3600 : 0));
       SetSync::Cycle().Run();
-      EXPECT_EQ(Settings::Current().EngineName, "From A") << (m == &a_ ? "on A" : "on B");
+      EXPECT_EQ(Settings::Browsing().EngineName, "From A") << (m == &a_ ? "on A" : "on B");
     }
     EXPECT_FALSE(fs::exists(copy));
   }
@@ -360,20 +364,20 @@ TEST_F(SetSyncTest, AChoiceMadeWithTheSyncOffKeepsItsTime) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     AgreeOnEngine("Qwant");
-    Settings::Current().SyncPrefs = false;
+    Settings::SyncChoices().SyncPrefs = false;
     Choose("From A", kNow + 10);
     Switch(b_);
     Choose("From B", c.b_at);
     SetSync::Cycle().Run();
     Switch(a_);
     clock_.SetWall(static_cast<double>(kNow) + 100);
-    Settings::Current().SyncPrefs = true;
+    Settings::SyncChoices().SyncPrefs = true;
     SetSync::Cycle().Run();
-    EXPECT_EQ(Settings::Current().EngineName, c.kept) << "on A";
+    EXPECT_EQ(Settings::Browsing().EngineName, c.kept) << "on A";
     Switch(b_);
     clock_.SetWall(static_cast<double>(kNow) + 110);
     SetSync::Cycle().Run();
-    EXPECT_EQ(Settings::Current().EngineName, c.kept) << "on B";
+    EXPECT_EQ(Settings::Browsing().EngineName, c.kept) << "on B";
   }
 }
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/setting_values.h"
+#include "core/settings_sync.h"
 #include "platform/loop.h"
 #include "support/french_test.h"
 #include "support/virtual_clock.h"
@@ -34,8 +34,8 @@ constexpr const char* kNoFolder =
 
 // The first runs come 4 s (favorites) and 7 s (history) after opening, then every 60 s.
 TEST_F(SyncCycleTest, FirstRunsAfterOpeningThenEveryMinute) {
-  Settings::Current().SyncFavs = true;
-  Settings::Current().SyncHist = true;
+  Settings::SyncChoices().SyncFavs = true;
+  Settings::SyncChoices().SyncHist = true;
   Sync::StartAtOpening();
   clock_.Advance(3999);
   EXPECT_EQ(FavSync::Cycle().LastStatus(), "");
@@ -71,9 +71,9 @@ TEST_F(SyncCycleTest, OneDeferredRunPerBurst) {
     int delay;
     const char* ran;
   } syncs[] = {
-      {"favorites", &Settings::Current().SyncFavs, FavSync::Cycle, 1500,
+      {"favorites", &Settings::SyncChoices().SyncFavs, FavSync::Cycle, 1500,
        "Favoris envoyés vers le dossier cloud (0)."},
-      {"history", &Settings::Current().SyncHist, HistSync::Cycle, 8000,
+      {"history", &Settings::SyncChoices().SyncHist, HistSync::Cycle, 8000,
        "Historique envoyé vers le dossier cloud (0)."},
   };
   fs::create_directories(home_.Home() / "Cloud");

@@ -9,6 +9,8 @@
 #include "core/own_page.h"
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/settings_developer.h"
+#include "core/settings_privacy.h"
 #include "platform/files.h"
 #include "platform/webview.h"
 #include "platform/window.h"
@@ -53,7 +55,7 @@ class BrowserTabTest : public testsupport::DisplayTest {
   void SetUp() override {
     DisplayTest::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().BlockAds = false;
+    Settings::Privacy().BlockAds = false;
     Settings::History().EditURLs().clear();
     Settings::History().EditTitles().clear();
     Settings::History().EditTimes().clear();
@@ -240,7 +242,7 @@ TEST_F(BrowserTabTest, TheLoginWatchIsTheOneSetAndTheTabKeepsWhatItMakesOfAMessa
 }
 
 TEST_F(BrowserTabTest, TheInspectorCommandTurnsInspectionOnForItsTabEvenWhenTheSettingIsOff) {
-  Settings::Current().AllowInspection = false;
+  Settings::Developer().AllowInspection = false;
   server_.Route("/start", Page("start"));
   BrowserTab* tab = OpenOn(server_.URL("/start"));
   WaitLoaded(tab, server_.URL("/start"));
@@ -350,7 +352,7 @@ TEST_F(BrowserTabTest, RefusedPopUpsAreKeptForTheMoreMenuNewestTwentyOnly) {
   server_.Route("/page", Page("page"));
   BrowserTab* tab = OpenOn(server_.URL("/page"));
   WaitLoaded(tab, server_.URL("/page"));
-  Settings::Current().BlockAds = true;  // and no recent press: every window a page asks for is refused
+  Settings::Privacy().BlockAds = true;  // and no recent press: every window a page asks for is refused
   for (int i = 1; i <= 21; ++i) EXPECT_EQ(tab->Event_NewWindow("https://ads.test/" + std::to_string(i)), nullptr);
   ASSERT_EQ(tab->BlockedURLs().size(), 20u);
   EXPECT_EQ(tab->BlockedURLs().front(), "https://ads.test/2");

@@ -7,6 +7,7 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
 #include "platform/appearance.h"
 #include "platform/files.h"
 #include "platform/picture.h"
@@ -40,7 +41,7 @@ TEST_F(ErrorPageLookTest, TheErrorPagesFollowTheLookAndTheirTextsRead) {
       SCOPED_TRACE(what);
       Loc::testing::Reset();
       Loc::testing::SetPreferredLanguages({});
-      Settings::Current().AppLanguage = c.lang;
+      Settings::Language().AppLanguage = c.lang;
       platform::SetAppLook(dark ? platform::AppLook::Dark : platform::AppLook::Light);
       const std::string url = "https://shop.test/";
       LoadHTML(c.certificate ? ErrorPage::CertificateHtml(url, "Expired.")

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "siteperms/site_perms.h"
 #include "support/temp_home.h"
 
@@ -23,7 +23,7 @@ class ErrorPageTest : public ::testing::Test {
   static void Use(const std::string& code) {
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = code;
+    Settings::Language().AppLanguage = code;
   }
   testsupport::TempHome home_;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "core/settings_privacy.h"
 #include "core/user_agents.h"
 #include "platform/files.h"
 #include "platform/http.h"
@@ -37,7 +38,7 @@ class FaviconFetchTest : public testsupport::DisplayTest {
   void SetUp() override {
     DisplayTest::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().BlockAds = false;
+    Settings::Privacy().BlockAds = false;
   }
 
   void TearDown() override {

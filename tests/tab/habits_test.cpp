@@ -9,6 +9,7 @@
 
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "core/settings_privacy.h"
 #include "core/text.h"
 #include "favorites/favorites_store.h"
 #include "platform/loop.h"
@@ -30,7 +31,7 @@ class HabitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Habits::testing::Reset();
-    Settings::Current().KeepHistory = true;
+    Settings::Privacy().KeepHistory = true;
     Settings::History().EditURLs().clear();
     Settings::History().EditTitles().clear();
     testsupport::Favs().Clear();
@@ -285,7 +286,7 @@ TEST_F(HabitsTest, TheSeedingAndEachBurstOfVisitsAreWrittenByTheWorkerTheOldFile
 
 TEST_F(HabitsTest, WithHistoryOffNothingIsLearnedButTheStoreStillAnswers) {
   WriteText(File(), "known.example\t5,19000\n");
-  Settings::Current().KeepHistory = false;
+  Settings::Privacy().KeepHistory = false;
   Habits::Learn("https://other.example/", true);
   clock_.Advance(5000);
   EXPECT_EQ(ReadText(File()), "known.example\t5,19000\n");

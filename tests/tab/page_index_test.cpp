@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/settings.h"
+#include "core/settings_privacy.h"
 #include "platform/loop.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
@@ -23,7 +24,7 @@ class PageIndexTest : public ::testing::Test {
  protected:
   void SetUp() override {
     PageIndex::testing::Reset();
-    Settings::Current().KeepHistory = true;
+    Settings::Privacy().KeepHistory = true;
     Settings::History().EditURLs().clear();
     Settings::History().EditTitles().clear();
   }
@@ -229,11 +230,11 @@ TEST_F(PageIndexTest, TitleForHostTakesTheShortestTitledAddress) {
 
 TEST_F(PageIndexTest, HistoryOffLearnsNothingQuitWritesAndClearEmpties) {
   StartEmpty();
-  Settings::Current().KeepHistory = false;
+  Settings::Privacy().KeepHistory = false;
   PageIndex::Learn("https://a.test/", "A");
   EXPECT_EQ(PageIndex::Count(), 0);
 
-  Settings::Current().KeepHistory = true;
+  Settings::Privacy().KeepHistory = true;
   PageIndex::Learn("https://a.test/", "A");
   PageIndex::Flush();
   EXPECT_EQ(ReadText(File()), "A\t1700000000 1 https://a.test/\n");

@@ -14,6 +14,9 @@
 #include "core/own_page.h"
 #include "core/script_literal.h"
 #include "core/settings.h"
+#include "core/settings_downloads.h"
+#include "core/settings_language.h"
+#include "core/settings_privacy.h"
 #include "downloads/download_manager.h"
 #include "platform/files.h"
 #include "platform/pointer_input.h"
@@ -37,10 +40,10 @@ class ShieldInputTest : public testsupport::InputWindowFixture {
   void SetUp() override {
     InputWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().BlockAds = true;
-    Settings::Current().AskWhereToSave = false;
-    Settings::Current().ShowDownloadsOnStart = false;
-    Settings::Current().DownloadFolderPath.clear();
+    Settings::Privacy().BlockAds = true;
+    Settings::Downloads().AskWhereToSave = false;
+    Settings::Downloads().ShowDownloadsOnStart = false;
+    Settings::Downloads().DownloadFolderPath.clear();
     Settings::History().EditURLs().clear();
     Settings::History().EditTitles().clear();
     DownloadManager::Items().clear();
@@ -259,7 +262,7 @@ TEST_F(ShieldInputTest, AnEmptyPageThatAPageOpensNamesTheSiteThatOpenedIt) {
     SCOPED_TRACE(language);
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = language;
+    Settings::Language().AppLanguage = language;
     ASSERT_TRUE(ClickElement(tab->Web(), "#open"));
     ASSERT_TRUE(WaitUntil([&] { return window_->Tabs().Count() == 2; }));
     platform::Canvas& icon = MainWindowProbe::Controls(*window_).SecurityIcon;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/setting_values.h"
+#include "core/settings_downloads.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
 #include "platform/dialogs.h"
@@ -29,9 +29,9 @@ class TabDownloadsInputTest : public testsupport::InputWindowFixture {
  protected:
   void SetUp() override {
     InputWindowFixture::SetUp();
-    Settings::Current().AskWhereToSave = false;
-    Settings::Current().ShowDownloadsOnStart = false;
-    Settings::Current().DownloadFolderPath.clear();
+    Settings::Downloads().AskWhereToSave = false;
+    Settings::Downloads().ShowDownloadsOnStart = false;
+    Settings::Downloads().DownloadFolderPath.clear();
     DownloadManager::Items().clear();
   }
   void TearDown() override {

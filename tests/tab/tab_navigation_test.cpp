@@ -9,6 +9,8 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
+#include "core/settings_privacy.h"
 #include "core/site_lists.h"
 #include "platform/certificate.h"
 #include "support/temp_home.h"
@@ -59,8 +61,8 @@ class TabNavigationTest : public ::testing::Test {
   void SetUp() override {
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = "en";
-    Settings::Current().HttpsOnly = false;
+    Settings::Language().AppLanguage = "en";
+    Settings::Privacy().HttpsOnly = false;
   }
   void TearDown() override { Loc::testing::Reset(); }
 
@@ -241,7 +243,7 @@ TEST_F(TabNavigationTest, ATypedNameThatNoFormOfHasAServerIsShownAsTyped) {
   for (const auto& [code, said] : {std::pair{"fr", "Ce nom de site est introuvable : <b>nosuchhost.example</b>"},
                                    std::pair{"en", "This site name cannot be found: <b>nosuchhost.example</b>"}}) {
     SCOPED_TRACE(code);
-    Settings::Current().AppLanguage = code;
+    Settings::Language().AppLanguage = code;
     Loc::testing::Reset();
     tab_ = StandInTab{};
     nav_.Typed("https://nosuchhost.example/", true);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/history_store.h"
-#include "core/setting_values.h"
+#include "core/settings_browsing.h"
 #include "core/site_lists.h"
 #include "core/web_address.h"
 #include "support/temp_home.h"
@@ -16,7 +16,7 @@ namespace {
 class AddressTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::Current().EngineName = "Google";
+    Settings::Browsing().EngineName = "Google";
     Settings::History().EditURLs().clear();
     Settings::Sites().WwwOnlyHosts.clear();
     Settings::Sites().WwwOnlyLoaded = true;
@@ -76,10 +76,10 @@ TEST_F(AddressTextTest, EachEngineHasItsSearchAddress) {
       {"", "https://www.bing.com/search"},
   };
   for (const auto& c : cases) {
-    Settings::Current().EngineName = c.engine;
+    Settings::Browsing().EngineName = c.engine;
     EXPECT_EQ(TypedAddress::EngineURL(), c.url) << c.engine;
   }
-  Settings::Current().EngineName = "DuckDuckGo";
+  Settings::Browsing().EngineName = "DuckDuckGo";
   EXPECT_EQ(TypedAddress::Normalize("mot clé").url, "https://duckduckgo.com/?q=mot%20cl%C3%A9");
 }
 

@@ -7,7 +7,7 @@
 
 #include "core/history_store.h"
 #include "core/own_page.h"
-#include "core/setting_values.h"
+#include "core/settings_privacy.h"
 #include "support/history_unread.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
@@ -21,7 +21,7 @@ class VisitHistoryTest : public ::testing::Test {
     Settings::History().EditTitles().clear();
     Settings::History().EditURLs().clear();
     Settings::History().EditTimes().clear();
-    Settings::Current().KeepHistory = true;
+    Settings::Privacy().KeepHistory = true;
     Settings::History().SetLoaded(true);  // as a start with recording on leaves them
   }
 
@@ -52,7 +52,7 @@ TEST_F(VisitHistoryTest, AVisitAfterRecordingWasOffJoinsTheSavedHistory) {
   Settings::History().EditURLs() = {"https://old.test/"};
   Settings::History().EditTimes() = {1.6e9};
   ASSERT_TRUE(testsupport::StartWithHistoryUnread());
-  Settings::Current().KeepHistory = true;
+  Settings::Privacy().KeepHistory = true;
 
   VisitHistory::Record("New", "https://new.test/", false);
   EXPECT_EQ(Settings::History().URLs(), (std::vector<std::string>{"https://new.test/", "https://old.test/"}));
@@ -79,13 +79,13 @@ TEST_F(VisitHistoryTest, NothingIsRecordedWhereItMustNotBe) {
       {"private start page", OwnPage::FileURL("rezuvid_prive.html"), false, true},
   };
   for (const Case& c : cases) {
-    Settings::Current().KeepHistory = c.keep_history;
+    Settings::Privacy().KeepHistory = c.keep_history;
     VisitHistory::Record("t", c.url, c.private_window);
     EXPECT_TRUE(Settings::History().URLs().empty()) << c.name;
     EXPECT_FALSE(Settings::History().SavePending()) << c.name;
   }
   // The program's other pages, and any scheme, are visits like any other.
-  Settings::Current().KeepHistory = true;
+  Settings::Privacy().KeepHistory = true;
   VisitHistory::Record("p", OwnPage::FileURL("rezuvid_prefs.html"), false);
   VisitHistory::Record("d", "data:text/plain,x", false);
   EXPECT_EQ(Settings::History().URLs().size(), 2u);

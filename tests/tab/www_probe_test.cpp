@@ -6,7 +6,6 @@
 #include <map>
 #include <string>
 
-#include "core/setting_values.h"
 #include "core/user_agents.h"
 #include "platform/http.h"
 #include "platform/loop.h"

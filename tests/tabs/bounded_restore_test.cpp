@@ -7,6 +7,7 @@
 
 #include "core/main_windows.h"
 #include "core/settings.h"
+#include "core/settings_browsing.h"
 #include "core/site_lists.h"
 #include "support/main_window_probe.h"
 #include "support/temp_home.h"
@@ -33,7 +34,7 @@ TEST(BoundedRestore, BeyondTwentyRestoredTabsAllButTheShownOneStartAsleep) {
   } cases[] = {{0, 1, 1}, {0, 20, 20}, {2, 18, 20}, {0, 21, 1}, {2, 19, 1}, {0, 5000, 1}};
   for (const auto& c : cases) {
     Settings::Sites().PinnedURLs = Pages(c.pinned, "https://pin.test/");
-    Settings::Current().Startup = "restore";
+    Settings::Browsing().Startup = "restore";
     Settings::PinnedRestored = Settings::SessionRestored = false;
     ASSERT_TRUE(Settings::SaveSession(Pages(c.session, "https://s.test/")));
     const StartTabs::Plan plan = StartTabs::Decide({}, std::nullopt, nullptr);
@@ -55,13 +56,13 @@ class BoundedRestoreWindow : public testsupport::MainWindowFixture {
   }
   void TearDown() override {
     MainWindowFixture::TearDown();
-    Settings::Current().Startup = "home";
+    Settings::Browsing().Startup = "home";
   }
 
   // A window restored from a session of kTabs pages, the last one shown and loaded.
   MainWindow* Restore() {
     urls_ = Pages(kTabs, server_.URL("/p"));
-    Settings::Current().Startup = "restore";
+    Settings::Browsing().Startup = "restore";
     Settings::Sites().PinnedURLs.clear();
     Settings::PinnedRestored = Settings::SessionRestored = false;
     EXPECT_TRUE(Settings::SaveSession(urls_));

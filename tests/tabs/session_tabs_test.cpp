@@ -6,6 +6,7 @@
 
 #include "core/own_page.h"
 #include "core/settings.h"
+#include "core/settings_browsing.h"
 #include "core/site_lists.h"
 #include "support/stand_in_tab_window.h"
 #include "support/temp_home.h"
@@ -18,7 +19,7 @@ using testsupport::StandInWindow;
 
 class SessionTabsTest : public ::testing::Test {
  protected:
-  void SetUp() override { Settings::Current().Startup = "restore"; }
+  void SetUp() override { Settings::Browsing().Startup = "restore"; }
   std::filesystem::path Session() const { return Settings::DataFolder() / "session.txt"; }
   std::filesystem::path Pinned() const { return Settings::DataFolder() / "epingles.txt"; }
 
@@ -79,9 +80,9 @@ TEST_F(SessionTabsTest, NothingIsWrittenForTheHomeChoiceAPrivateWindowOrWhenNoWi
   StandInTabWindow window;
   window.Add("https://a.test/");
   clock_.Advance(20000);
-  Settings::Current().Startup = "home";
+  Settings::Browsing().Startup = "home";
   SessionTabs::SaveSessionPeriodic(window);
-  Settings::Current().Startup = "RESTORE";
+  Settings::Browsing().Startup = "RESTORE";
   window.state.IsPrivate = true;
   SessionTabs::SaveSessionPeriodic(window);
   EXPECT_FALSE(std::filesystem::exists(Session()));

@@ -11,7 +11,6 @@
 #include "core/loc.h"
 #include "core/own_page.h"
 #include "core/script_literal.h"
-#include "core/setting_values.h"
 #include "support/french_test.h"
 #include "support/stand_in_tab_window.h"
 #include "tabs/tab_search_page.h"

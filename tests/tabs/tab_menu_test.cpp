@@ -11,7 +11,8 @@
 
 #include "core/loc.h"
 #include "core/own_page.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
+#include "core/settings_tabs.h"
 #include "support/french_test.h"
 #include "support/stand_in_tab_window.h"
 #include "window/main_window.h"
@@ -38,7 +39,7 @@ class TabMenuTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
     FrenchTest::SetUp();
-    Settings::Current().TabSleep = true;
+    Settings::Tabs().TabSleep = true;
   }
 
   // Three web pages, the first current.
@@ -91,7 +92,7 @@ TEST_F(TabMenuTest, TheEntriesFollowTheTabAndItsWindow) {
        {"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabsplit", "tabwake", "tabreload", "tabdup",
         "tabcopy", "tabdetach", "-", "tabclose", "tabcloseothers", "tabcloseright"}},
       {"sleeping off",
-       [](StandInTabWindow&) { Settings::Current().TabSleep = false; },
+       [](StandInTabWindow&) { Settings::Tabs().TabSleep = false; },
        1,
        {"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabsplit", "tabreload", "tabdup", "tabcopy",
         "tabdetach", "-", "tabclose", "tabcloseothers", "tabcloseright"}},
@@ -136,7 +137,7 @@ TEST_F(TabMenuTest, TheEntriesFollowTheTabAndItsWindow) {
     StandInTabWindow window;
     for (const char* host : {"a", "b", "c"}) window.Add(std::string("https://") + host + ".test/");
     window.state.CurrentIndex = 0;
-    Settings::Current().TabSleep = true;
+    Settings::Tabs().TabSleep = true;
     c.arrange(window);
     EXPECT_EQ(Shown(TabMenu::Items(window, c.index)), c.entries) << c.name;
   }
@@ -166,7 +167,7 @@ TEST_F(TabMenuTest, CaptionsAreTranslatedAndFollowTheState) {
   EXPECT_EQ(pinned.back().caption, "Fermer les onglets à droite");
 
   Loc::testing::Reset();
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   const std::vector<Item> english = TabMenu::Items(window_, 2);
   EXPECT_NE(english[2].caption, "Nouvel onglet");
   EXPECT_FALSE(english[2].caption.empty());

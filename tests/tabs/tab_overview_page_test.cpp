@@ -10,7 +10,7 @@
 #include "core/main_windows.h"
 #include "core/own_page.h"
 #include "core/script_literal.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "platform/color.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -76,7 +76,7 @@ TEST_F(TabOverviewPageTest, ThePageFileHoldsTheDataAndGlassFlagAndGoesAgain) {
 }
 
 TEST_F(TabOverviewPageTest, BothPagesAreTranslatedBeforeTheirDataGoesIn) {
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   StandInTabWindow window;
   window.Add("https://a.test/", "Nouvel onglet");  // a tab's own title stays as it is
   window.state.CurrentIndex = 0;

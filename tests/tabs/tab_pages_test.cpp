@@ -10,7 +10,7 @@
 
 #include "core/loc.h"
 #include "core/script_literal.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "platform/webview.h"
 #include "platform/window.h"
 #include "support/page_view.h"
@@ -33,7 +33,7 @@ class TabPagesTest : public testsupport::PageViewTest {
     PageViewTest::SetUp();
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
-    Settings::Current().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
     web_->AddUserScript(
         "window.__errors=[];addEventListener('error',function(e){__errors.push(e.message);});");
     web_->OnNavigation = [this](const NavigationRequest& r) {

@@ -7,6 +7,8 @@
 
 #include "core/history_store.h"
 #include "core/settings.h"
+#include "core/settings_browsing.h"
+#include "core/settings_privacy.h"
 #include "support/stand_in_tab_window.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
@@ -18,8 +20,8 @@ using testsupport::StandInTabWindow;
 class TabReportsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::Current().KeepHistory = true;
-    Settings::Current().Startup = "restore";
+    Settings::Privacy().KeepHistory = true;
+    Settings::Browsing().Startup = "restore";
     Settings::History().EditURLs().clear();
     Settings::History().EditTitles().clear();
     Settings::History().EditTimes().clear();

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
 #include "platform/graphics.h"
 #include "platform/picture.h"
 #include "support/colours.h"

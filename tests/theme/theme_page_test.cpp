@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_look.h"
 #include "platform/appearance.h"
 #include "platform/files.h"
 #include "platform/webview.h"
@@ -88,7 +88,7 @@ class ThemePageTest : public testsupport::DisplayTest {
 };
 
 TEST_F(ThemePageTest, AnOpenPageFollowsEveryChangeOfLook) {
-  Settings::Current().ThemeMode = "auto";
+  Settings::Look().ThemeMode = "auto";
   Theme::Setup();
   Open("history");
   EXPECT_EQ(DayColour(), kLightDay);
@@ -101,17 +101,17 @@ TEST_F(ThemePageTest, AnOpenPageFollowsEveryChangeOfLook) {
   EXPECT_NE(Run("getComputedStyle(document.body).backgroundImage").find("linear-gradient"),
             std::string::npos);
 
-  Settings::Current().ThemeMode = "light";  // the user's choice wins over the desktop
+  Settings::Look().ThemeMode = "light";  // the user's choice wins over the desktop
   Theme::Refresh();
   EXPECT_TRUE(DayColourBecomes(kLightDay));
 
-  Settings::Current().ThemeMode = "dark";
+  Settings::Look().ThemeMode = "dark";
   Theme::Refresh();
   EXPECT_TRUE(DayColourBecomes(kDarkDay));
 }
 
 TEST_F(ThemePageTest, APageOpenedInTheDarkLookIsDarkAndAnUnknownWordStaysLight) {
-  Settings::Current().ThemeMode = "dark";
+  Settings::Look().ThemeMode = "dark";
   Theme::Setup();
   Open("history");
   EXPECT_TRUE(DayColourBecomes(kDarkDay));
@@ -123,7 +123,7 @@ TEST_F(ThemePageTest, APageOpenedInTheDarkLookIsDarkAndAnUnknownWordStaysLight) 
 class ThemePageBeforeDisplayTest : public ThemePageTest {
  protected:
   void SetUp() override {
-    Settings::Current().ThemeMode = "dark";
+    Settings::Look().ThemeMode = "dark";
     Theme::Setup();
     ThemePageTest::SetUp();
   }
@@ -135,7 +135,7 @@ TEST_F(ThemePageBeforeDisplayTest, ALookChosenBeforeTheToolkitStartedStillReache
 }
 
 TEST_F(ThemePageTest, TheGuardKeepsTheNativeMenuToEditingAndCopying) {
-  Settings::Current().ThemeMode = "light";
+  Settings::Look().ThemeMode = "light";
   Theme::Setup();
   Open("history");
   const char* script = R"((function () {

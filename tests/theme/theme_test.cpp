@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/setting_values.h"
+#include "core/settings_look.h"
 #include "platform/appearance.h"
 #include "platform/loop.h"
 #include "support/stand_in_window.h"
@@ -63,7 +63,7 @@ TEST_F(ThemeFadeTest, SetupTakesTheLookAtOnceWithoutFadeOrNotification) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + (c.system ? " on a dark desktop" : " on a light desktop"));
     StandInWindow window;
-    Settings::Current().ThemeMode = c.mode;
+    Settings::Look().ThemeMode = c.mode;
     systemDark = c.system;
     Theme::Setup();
     EXPECT_EQ(Theme::FadeMix(), c.dark ? 1.0 : 0.0);
@@ -76,12 +76,12 @@ TEST_F(ThemeFadeTest, SetupTakesTheLookAtOnceWithoutFadeOrNotification) {
 }
 
 TEST_F(ThemeFadeTest, AChangeFadesOverSixteenFramesAlongSmoothstepThenRefreshesOnce) {
-  Settings::Current().ThemeMode = "light";
+  Settings::Look().ThemeMode = "light";
   Theme::Setup();
   StandInWindow window;
   Record(window);
 
-  Settings::Current().ThemeMode = "dark";
+  Settings::Look().ThemeMode = "dark";
   Theme::Refresh();
   EXPECT_EQ(window.calls, "appearance");  // the old look's colours, before any frame
   EXPECT_EQ(Theme::FadeMix(), 0.0);
@@ -100,9 +100,9 @@ TEST_F(ThemeFadeTest, AChangeFadesOverSixteenFramesAlongSmoothstepThenRefreshesO
 }
 
 TEST_F(ThemeFadeTest, PicturesSwitchAtTheMidpointNotWhenTheFadeStarts) {
-  Settings::Current().ThemeMode = "light";
+  Settings::Look().ThemeMode = "light";
   Theme::Setup();
-  Settings::Current().ThemeMode = "dark";
+  Settings::Look().ThemeMode = "dark";
   Theme::Refresh();
   EXPECT_FALSE(Theme::IsDark());
   EXPECT_TRUE(Theme::DarkInForce());
@@ -113,11 +113,11 @@ TEST_F(ThemeFadeTest, PicturesSwitchAtTheMidpointNotWhenTheFadeStarts) {
 }
 
 TEST_F(ThemeFadeTest, AChangeDuringAFadeStartsAFullFadeFromTheMixReached) {
-  Settings::Current().ThemeMode = "light";
+  Settings::Look().ThemeMode = "light";
   Theme::Setup();
   StandInWindow window;
   Record(window);
-  Settings::Current().ThemeMode = "dark";
+  Settings::Look().ThemeMode = "dark";
   Theme::Refresh();
   clock.Advance(128);
   double reached = Theme::FadeMix();
@@ -125,7 +125,7 @@ TEST_F(ThemeFadeTest, AChangeDuringAFadeStartsAFullFadeFromTheMixReached) {
 
   mixes.clear();
   window.calls.clear();
-  Settings::Current().ThemeMode = "light";
+  Settings::Look().ThemeMode = "light";
   Theme::Refresh();
   EXPECT_EQ(window.calls, "appearance");
   EXPECT_EQ(Theme::FadeMix(), reached);
@@ -145,11 +145,11 @@ TEST_F(ThemeFadeTest, AChangeDuringAFadeStartsAFullFadeFromTheMixReached) {
 }
 
 TEST_F(ThemeFadeTest, ChoosingTheLookTheDesktopAlreadyShowsFadesNothingButStillNotifies) {
-  Settings::Current().ThemeMode = "auto";
+  Settings::Look().ThemeMode = "auto";
   systemDark = true;
   Theme::Setup();
   StandInWindow window;
-  Settings::Current().ThemeMode = "dark";
+  Settings::Look().ThemeMode = "dark";
   Theme::Refresh();
   clock.Advance(1000);
   EXPECT_EQ(window.calls, "appearance");
@@ -157,7 +157,7 @@ TEST_F(ThemeFadeTest, ChoosingTheLookTheDesktopAlreadyShowsFadesNothingButStillN
 }
 
 TEST_F(ThemeFadeTest, TheWatchFollowsTheDesktopOnlyWhileTheChoiceIsAuto) {
-  Settings::Current().ThemeMode = "auto";
+  Settings::Look().ThemeMode = "auto";
   Theme::Setup();
   Theme::StartWatch();
   Theme::StartWatch();
@@ -178,7 +178,7 @@ TEST_F(ThemeFadeTest, TheWatchFollowsTheDesktopOnlyWhileTheChoiceIsAuto) {
 
   for (const char* fixed : {"light", "LIGHT"}) {
     window.calls.clear();
-    Settings::Current().ThemeMode = fixed;
+    Settings::Look().ThemeMode = fixed;
     Theme::Refresh();
     clock.Advance(300);
     window.calls.clear();
@@ -193,7 +193,7 @@ TEST_F(ThemeFadeTest, TheWatchFollowsTheDesktopOnlyWhileTheChoiceIsAuto) {
 }
 
 TEST_F(ThemeFadeTest, ADarkDesktopSeenBeforeSetupFadesNothingUntilSetupJumps) {
-  Settings::Current().ThemeMode = "auto";
+  Settings::Look().ThemeMode = "auto";
   systemDark = true;
   StandInWindow window;
   Theme::WatchTick();
@@ -208,14 +208,14 @@ TEST_F(ThemeFadeTest, ADarkDesktopSeenBeforeSetupFadesNothingUntilSetupJumps) {
 }
 
 TEST_F(ThemeFadeTest, AWindowThatFailsAFrameCannotKeepTheFadeRunning) {
-  Settings::Current().ThemeMode = "light";
+  Settings::Look().ThemeMode = "light";
   Theme::Setup();
   StandInWindow window;
   window.during = [&] {
     if (window.calls.size() >= 5 && window.calls.compare(window.calls.size() - 5, 5, "theme") == 0)
       throw std::runtime_error("paint failed");
   };
-  Settings::Current().ThemeMode = "dark";
+  Settings::Look().ThemeMode = "dark";
   Theme::Refresh();
   clock.Advance(1000);
   EXPECT_EQ(Theme::FadeMix(), 1.0);

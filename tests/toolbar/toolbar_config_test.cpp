@@ -4,6 +4,8 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
+#include "core/settings_look.h"
 #include "support/french_test.h"
 #include "support/stand_in_window.h"
 
@@ -13,7 +15,7 @@ class ToolbarConfigTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
     FrenchTest::SetUp();
-    Settings::Current().ToolbarItems.clear();
+    Settings::Look().ToolbarItems.clear();
   }
 };
 
@@ -34,9 +36,9 @@ TEST_F(ToolbarConfigTest, CurrentCleansTheStoredValueWithoutWritingIt) {
       {"NAV,Addr,bogus,dark", {"nav", "addr", "dark"}},
   };
   for (const Case& c : cases) {
-    Settings::Current().ToolbarItems = c.stored;
+    Settings::Look().ToolbarItems = c.stored;
     EXPECT_EQ(ToolbarConfig::Current(), c.expected) << "stored: \"" << c.stored << "\"";
-    EXPECT_EQ(Settings::Current().ToolbarItems, c.stored);
+    EXPECT_EQ(Settings::Look().ToolbarItems, c.stored);
   }
 }
 
@@ -44,7 +46,7 @@ TEST_F(ToolbarConfigTest, StoreSavesTheListAndEveryMainWindowLaysOutAgain) {
   Settings::Load();
   testsupport::StandInWindow first, second;
   ToolbarConfig::Store({"home", "addr", "nav"});
-  EXPECT_EQ(Settings::Current().ToolbarItems, "home,addr,nav");
+  EXPECT_EQ(Settings::Look().ToolbarItems, "home,addr,nav");
   EXPECT_NE(testsupport::ReadText(Settings::DataFolder() / "reglages.txt").find("toolbar\thome,addr,nav\n"),
             std::string::npos);
   EXPECT_EQ(first.calls, "toolbar");
@@ -70,7 +72,7 @@ TEST_F(ToolbarConfigTest, KindsPairsAndNames) {
   List french;
   for (const std::string& word : words) french.push_back(ToolbarConfig::ItemName(word));
   Loc::testing::Reset();
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   const Loc::Translations* table = Loc::Table();
   ASSERT_NE(table, nullptr);
   for (std::size_t i = 0; i < words.size(); ++i) {

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
+#include "core/settings_look.h"
 #include "platform/loop.h"
 #include "support/display.h"
 #include "support/stand_in_window.h"
@@ -101,8 +102,8 @@ class ToolbarEditWindowTest : public testsupport::DisplayTest {
     DisplayTest::SetUp();
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
-    Settings::Current().AppLanguage = "fr";
-    Settings::Current().ToolbarItems.clear();
+    Settings::Language().AppLanguage = "fr";
+    Settings::Look().ToolbarItems.clear();
   }
   void TearDown() override {
     if (ToolbarEditWindow* open = ToolbarConfig::EditorWin) open->Close();
@@ -122,12 +123,12 @@ TEST_F(ToolbarEditWindowTest, ApplyStoresOnlyAChangedListAndResetRestoresTheDefa
 
   editor->Apply({"nav", "home", "addr"});
   EXPECT_EQ(main_window.calls, "");
-  EXPECT_TRUE(Settings::Current().ToolbarItems.empty());
+  EXPECT_TRUE(Settings::Look().ToolbarItems.empty());
   editor->Apply({"home", "addr", "share"});
-  EXPECT_EQ(Settings::Current().ToolbarItems, "home,addr,share");
+  EXPECT_EQ(Settings::Look().ToolbarItems, "home,addr,share");
   EXPECT_EQ(main_window.calls, "toolbar");
   editor->ResetButton.OnClicked();
-  EXPECT_EQ(Settings::Current().ToolbarItems, "nav,home,addr");
+  EXPECT_EQ(Settings::Look().ToolbarItems, "nav,home,addr");
   main_window.calls.clear();
   editor->ResetButton.OnClicked();
   EXPECT_EQ(main_window.calls, "");

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "core/settings_browsing.h"
+#include "core/settings_look.h"
 #include "favorites/favorites_store.h"
 #include "platform/pointer_input.h"
 #include "platform/popup_menu.h"
@@ -31,8 +33,8 @@ class ToolbarInputTest : public testsupport::InputWindowFixture {
     InputWindowFixture::SetUp();
     if (HasFatalFailure()) return;
     testsupport::Favs().Clear();
-    Settings::Current().ToolbarItems.clear();
-    Settings::Current().ThemeMode = "light";
+    Settings::Look().ToolbarItems.clear();
+    Settings::Look().ThemeMode = "light";
     Theme::Refresh();
   }
   void TearDown() override {
@@ -61,7 +63,7 @@ class ToolbarInputTest : public testsupport::InputWindowFixture {
 };
 
 TEST_F(ToolbarInputTest, BackForwardReloadStopAndHomeActOnTheCurrentTab) {
-  Settings::Current().HomeURL = server_.URL("/c");
+  Settings::Browsing().HomeURL = server_.URL("/c");
   server_.Route("/slow", Response{.never_answer = true});
   MainWindow* window = OpenAt({"a"}, frame_);
   window->NavigateTo(server_.URL("/b"));
@@ -97,7 +99,7 @@ TEST_F(ToolbarInputTest, TheStarAddsThePageAndTakesItOutAgain) {
 }
 
 TEST_F(ToolbarInputTest, TheDarkToolSwitchesTheLookAndTheOverflowButtonRunsAHiddenTool) {
-  Settings::Current().ToolbarItems = "nav,home,pwd,zoom,addr,share,print,dark";
+  Settings::Look().ToolbarItems = "nav,home,pwd,zoom,addr,share,print,dark";
   MainWindow* window = OpenAt({"a"}, frame_);
   ASSERT_TRUE(WaitUntil([&] { return Gap(window).Red() > 200; }));
   Keep(window, "toolbar-light");
@@ -144,7 +146,7 @@ TEST_F(ToolbarInputTest, TheContextMenuOpensTheEditorWhoseDragReordersTheBar) {
   ASSERT_TRUE(MoveTo(editor->EditCanvas, 80, 296));
   ASSERT_TRUE(MoveTo(editor->EditCanvas, 30, 293));
   ASSERT_TRUE(Xdo({"mouseup", "1"}));
-  ASSERT_TRUE(WaitUntil([&] { return Settings::Current().ToolbarItems == "home,nav,addr"; }));
+  ASSERT_TRUE(WaitUntil([&] { return Settings::Look().ToolbarItems == "home,nav,addr"; }));
   EXPECT_EQ(editor->Items(), (std::vector<std::string>{"home", "nav", "addr"}));
   ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).HomeButton.Frame().x == 10; }));
   EXPECT_EQ(MainWindowProbe::Controls(*window).BackButton.Frame().x, 53);

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
+#include "core/settings_look.h"
 #include "support/stand_in_basics.h"
 #include "support/virtual_clock.h"
 #include "theme/hover_fill.h"
@@ -50,12 +51,12 @@ class ToolbarTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Loc::testing::Reset();
-    Settings::Current().AppLanguage = "fr";
-    Settings::Current().ToolbarItems.clear();
+    Settings::Language().AppLanguage = "fr";
+    Settings::Look().ToolbarItems.clear();
     toolbar_.ShareHoverFade(window_);
   }
   void TearDown() override {
-    Settings::Current().ToolbarItems.clear();
+    Settings::Look().ToolbarItems.clear();
     Loc::testing::Reset();
   }
   std::string Run(const std::string& word) {
@@ -169,7 +170,7 @@ TEST_F(ToolbarTest, LayoutKeepsTheRowItPlaced) {
   // Before any layout the capsule has the designed place.
   EXPECT_EQ(row.addr_l, 136);
   EXPECT_EQ(row.addr_w, 700);
-  Settings::Current().ToolbarItems = "nav,home,addr,share";
+  Settings::Look().ToolbarItems = "nav,home,addr,share";
   window_.size.width = 623;
   toolbar_.Layout();
   EXPECT_EQ(row.hidden, (std::vector<std::string>{"home", "share"}));

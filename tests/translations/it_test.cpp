@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "support/temp_home.h"
 #include "translations/table_data.h"
 #include "translations/table_text.h"
@@ -334,7 +334,7 @@ class ItalianLookupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Loc::testing::Reset();
-    Settings::Current().AppLanguage = "it";
+    Settings::Language().AppLanguage = "it";
   }
   void TearDown() override { Loc::testing::Reset(); }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "support/temp_home.h"
 #include "translations/table_data.h"
 #include "translations/table_text.h"
@@ -614,7 +614,7 @@ class PolishLookupTest : public ::testing::Test {
   void SetUp() override {
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = "pl";
+    Settings::Language().AppLanguage = "pl";
   }
   void TearDown() override { Loc::testing::Reset(); }
 

@@ -11,7 +11,7 @@
 #include "cards/tour.h"
 #include "commands/command_registry.h"
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "platform/resources.h"
 #include "support/temp_home.h"
 #include "translations/table_data.h"
@@ -80,7 +80,7 @@ class PlatformWordingTest : public ::testing::Test {
   void TearDown() override { Loc::testing::Reset(); }
   void Use(const std::string& code) {
     Loc::testing::Reset();
-    Settings::Current().AppLanguage = code;
+    Settings::Language().AppLanguage = code;
   }
   testsupport::TempHome home_;
 };

@@ -3,7 +3,8 @@
 // leaving the install as it was.
 #include <gtest/gtest.h>
 
-#include "core/setting_values.h"
+#include "core/settings_language.h"
+#include "core/settings_updates.h"
 #include "platform/crypto.h"
 #include "platform/dialogs.h"
 #include "platform/http.h"
@@ -123,7 +124,7 @@ TEST_F(UpdaterFeed, AGoodUpdateGoesFromTheCheckToTheRelaunch) {
   ASSERT_TRUE(WaitStage(Updater::kOffer)) << Updater::ErrText;
   EXPECT_EQ(Updater::NewVersion, "1.0.7");
   EXPECT_EQ(Updater::NewNotes.size(), 2u);
-  EXPECT_GT(Settings::Current().LastUpdateCheck, 0);
+  EXPECT_GT(Settings::Updates().LastUpdateCheck, 0);
 
   Updater::StartDownload();
   EXPECT_EQ(Updater::CurrentStage(), Updater::kDownloading);
@@ -178,7 +179,7 @@ TEST_F(UpdaterFeed, AVersionBroughtBackAfterAFailedStartSaysSoOnce) {
   };
   for (const auto& language : languages) {
     SCOPED_TRACE(language.language);
-    Settings::Current().AppLanguage = language.language;
+    Settings::Language().AppLanguage = language.language;
     Loc::testing::Reset();
     testsupport::WriteText(root_ / ".update/echec-demarrage.txt", "1.0.7");
     const int opened = opened_;
@@ -309,16 +310,16 @@ TEST_F(UpdaterFeed, ACutDownloadIsResumedByRetry) {
 
 TEST_F(UpdaterFeed, ASkippedVersionIsOfferedOnlyWhenAskedFor) {
   Serve(Manifest());
-  Settings::Current().SkippedVersion = "1.0.7";
+  Settings::Updates().SkippedVersion = "1.0.7";
   Updater::Check(false);
   ASSERT_TRUE(WaitEnd());
   EXPECT_EQ(opened_, 0);
-  EXPECT_GT(Settings::Current().LastUpdateCheck, 0);
+  EXPECT_GT(Settings::Updates().LastUpdateCheck, 0);
   Updater::Check(true);
   ASSERT_TRUE(WaitStage(Updater::kOffer));
   EXPECT_EQ(opened_, 2);  // the checking page, then the offer
   Updater::SkipThisVersion();
-  EXPECT_EQ(Settings::Current().SkippedVersion, "1.0.7");
+  EXPECT_EQ(Settings::Updates().SkippedVersion, "1.0.7");
 }
 
 TEST_F(UpdaterFeed, APackagedCopyNeverChecksNorDownloads) {
@@ -349,7 +350,7 @@ TEST_F(UpdaterFeed, NothingConfiguredMeansNoCheck) {
   ASSERT_EQ(alerts_.size(), 3u);
   EXPECT_NE(alerts_[0].find("kUpdateURL"), std::string::npos);
   EXPECT_NE(alerts_[2].find("kUpdateKey"), std::string::npos);
-  EXPECT_EQ(Settings::Current().LastUpdateCheck, 0);
+  EXPECT_EQ(Settings::Updates().LastUpdateCheck, 0);
   EXPECT_FALSE(Updater::Busy());
 }
 
@@ -435,7 +436,7 @@ TEST_F(UpdaterClock, TheSpeedAfterAResumeCountsOnlyWhatTheResumedTransferBrings)
 }
 
 TEST_F(UpdaterClock, AManualCheckDuringASilentOneTakesItOver) {
-  Settings::Current().LastUpdateCheck = platform::WallSeconds() - 10799;
+  Settings::Updates().LastUpdateCheck = platform::WallSeconds() - 10799;
   Updater::AutoCheckIfDue();
   EXPECT_FALSE(Updater::Busy());
   platform::virtual_clock::Advance(1000);

@@ -7,6 +7,7 @@
 
 #include "core/restart_session.h"
 #include "core/settings.h"
+#include "core/settings_browsing.h"
 #include "platform/application.h"
 #include "platform/http.h"
 #include "platform/relaunch.h"
@@ -69,7 +70,7 @@ class UpdateRestartInputTest : public testsupport::MainWindowFixture {
 
 TEST_F(UpdateRestartInputTest, TwoTabsComeBackAfterTheRestartAndThePreviousVersionStays) {
   const std::string a = server_.URL("/a"), b = server_.URL("/b");
-  Settings::Current().Startup = "home";
+  Settings::Browsing().Startup = "home";
   {
     platform::Application app("rir.ivevodu.vov.test");
     MainWindow* window = Open(a);

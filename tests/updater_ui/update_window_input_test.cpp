@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "platform/appearance.h"
 #include "platform/dialogs.h"
 #include "platform/loop.h"
@@ -30,7 +30,7 @@ class UpdateWindowTest : public testsupport::DisplayTest {
     DisplayTest::SetUp();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
     Updater::SetWindowOpener([] { UpdateWindow::OpenOrRaise(); });
     Updater::NewVersion = "1.0.7";
     Updater::NewDate = "2026-12-01";

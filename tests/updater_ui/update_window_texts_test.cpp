@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/settings_language.h"
 #include "support/french_test.h"
 #include "updater_ui/update_window.h"
 
@@ -34,7 +35,7 @@ TEST_F(UpdateWindowTexts, SizesDatesAndTimeLeft) {
 
 TEST_F(UpdateWindowTexts, OnlyTheUnitIsTranslated) {
   Loc::testing::Reset();
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   EXPECT_EQ(UpdateWindow::FmtBytes(1572864), "1.5 MB");
   EXPECT_EQ(UpdateWindow::FmtBytes(3), "3 B");
 }

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "core/numbers.h"
-#include "core/setting_values.h"
+#include "core/settings_sync.h"
 #include "platform/loop.h"
 #include "support/waits.h"
 #include "vault/vault_fixture.h"
@@ -26,7 +26,7 @@ class VaultCloudTest : public testsupport::VaultFakesFixture {
  protected:
   void SetUp() override {
     VaultFakesFixture::SetUp();
-    Settings::Current().SyncVault = true;
+    Settings::SyncChoices().SyncVault = true;
     fs::create_directories(CloudFolder());
   }
   static ino_t Inode(const fs::path& path) {
@@ -134,7 +134,7 @@ TEST_F(VaultCloudTest, ACopyThatDoesNotOpenIsNeverOverwritten) {
 }
 
 TEST_F(VaultCloudTest, WithSyncOffTheCloudFolderIsNotTouched) {
-  Settings::Current().SyncVault = false;
+  Settings::SyncChoices().SyncVault = false;
   vault_.Open();
   ASSERT_GE(Vault::Add("Shop", "https://shop.test", "ann", "pw", "", ""), 0);
   EXPECT_FALSE(fs::exists(CloudCopy().parent_path()));

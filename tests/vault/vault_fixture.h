@@ -17,6 +17,9 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
+#include "core/settings_privacy.h"
+#include "core/settings_sync.h"
 #include "passwords/password_prompt_window.h"
 #include "platform/crypto.h"
 #include "platform/keychain.h"
@@ -94,7 +97,7 @@ class VaultFixture : public ::testing::Test {
   void SetUp() override {
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
   }
   void TearDown() override { Loc::testing::Reset(); }
 
@@ -118,8 +121,8 @@ class VaultFakesFixture : public VaultFixture {
     VaultFixture::SetUp();
     platform::keychain::testing::UseMemory(true);
     platform::screen_lock::testing::SetHook([this] { return screen_locked_; });
-    Settings::Current().SyncVault = false;
-    Settings::Current().VaultLockMinutes = 5;
+    Settings::SyncChoices().SyncVault = false;
+    Settings::Privacy().VaultLockMinutes = 5;
   }
   void TearDown() override {
     Vault::testing::Reset();
@@ -127,8 +130,8 @@ class VaultFakesFixture : public VaultFixture {
     MacAuth::testing::Reset();
     platform::screen_lock::testing::SetHook(nullptr);
     platform::keychain::testing::UseMemory(false);
-    Settings::Current().SyncVault = false;
-    Settings::Current().VaultLockMinutes = 5;
+    Settings::SyncChoices().SyncVault = false;
+    Settings::Privacy().VaultLockMinutes = 5;
     VaultFixture::TearDown();
   }
 

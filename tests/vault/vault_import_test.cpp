@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/settings.h"
+#include "core/settings_language.h"
 #include "platform/loop.h"
 #include "platform/off_loop.h"
 #include "support/waits.h"
@@ -231,7 +232,7 @@ TEST_F(VaultImportTest, AnImportThatWouldPassTheVaultsBoundChangesNothingAndSays
   Vault::testing::SetMaxFileSize(1u << 20);
   for (const Way& way : ways) {
     SCOPED_TRACE(way.what);
-    Settings::Current().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
     Loc::testing::Reset();
     EXPECT_EQ(way.import(4000), (Counts{4000, 0, 0, 0}));
     EXPECT_EQ(Vault::Count(), 5001);
@@ -240,7 +241,7 @@ TEST_F(VaultImportTest, AnImportThatWouldPassTheVaultsBoundChangesNothingAndSays
     EXPECT_EQ(testsupport::ReadText(Settings::DataFolder() / "coffre.precedent"), backup);
     EXPECT_EQ(Vault::SaveRefusal(),
               "Le coffre dépasserait sa taille maximale (1 Mo) : rien n'a été enregistré ni modifié.");
-    Settings::Current().AppLanguage = "en";
+    Settings::Language().AppLanguage = "en";
     Loc::testing::Reset();
     EXPECT_EQ(Vault::SaveRefusal(), "The vault would pass its largest size (1 MB): nothing was saved or changed.");
   }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/numbers.h"
-#include "core/setting_values.h"
+#include "core/settings_sync.h"
 #include "vault/vault_fixture.h"
 
 namespace {
@@ -179,7 +179,7 @@ TEST_F(VaultMergeTest, TheCopyIsMergedEntryByEntry) {
        {"R1 z q y0 k-1"},
        {}},
   };
-  Settings::Current().SyncVault = true;
+  Settings::SyncChoices().SyncVault = true;
   fs::create_directories(CloudFolder());
   StoreKey(kKey);
   for (const Case& c : cases) {
@@ -224,7 +224,7 @@ TEST_F(VaultMergeTest, ALoginOfTheCopyIsAdoptedWithoutAPassOverTheVault) {
   }
   for (int k = 0; k < kNew; ++k)
     if (k % 3 != 0) expected.push_back("R" + std::to_string(k) + " u q" + std::to_string(k) + " y0 k-1");
-  Settings::Current().SyncVault = true;
+  Settings::SyncChoices().SyncVault = true;
   fs::create_directories(CloudFolder());
   StoreKey(kKey);
   testsupport::WriteText(LocalFile(), Sealed(kKey, Content(local)));

@@ -7,6 +7,9 @@
 #include <set>
 
 #include "core/settings.h"
+#include "core/settings_language.h"
+#include "core/settings_privacy.h"
+#include "core/settings_sync.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "vault/vault_fixture.h"
@@ -37,7 +40,7 @@ TEST_F(VaultUnlockTest, AKeyIsMadeOnlyWhenNoVaultExistsHereOrInTheCloud) {
 
   // Only the cloud copy exists, and sync is on: no new key either.
   fs::remove(LocalFile());
-  Settings::Current().SyncVault = true;
+  Settings::SyncChoices().SyncVault = true;
   testsupport::WriteText(CloudCopy(), Sealed(std::string(32, 'x'), "{}"));
   answers_ = {kPassword};
   EXPECT_EQ(Vault::Unlock("tester"), Vault::Opened::kKeyMissing);
@@ -121,7 +124,7 @@ TEST_F(VaultUnlockTest, NoKeyringInTheSessionSaysWhatToStartInEveryLanguage) {
   EXPECT_EQ(Vault::Unlock("tester"), Vault::Opened::kNoKeyring);
   std::set<std::string> texts;
   for (const char* language : {"fr", "en", "de", "es", "it", "nl", "pl"}) {
-    Settings::Current().AppLanguage = language;
+    Settings::Language().AppLanguage = language;
     Loc::testing::Reset();
     const std::string text = Vault::ErrorText(Vault::Opened::kNoKeyring);
     EXPECT_NE(text.find("gnome-keyring-daemon"), std::string::npos) << language << ": " << text;
@@ -156,7 +159,7 @@ TEST_F(VaultUnlockTest, TheWatchLocksAtTheAutoLockTimeWithoutBeingAsked) {
   };
   for (const Case c : {Case{1, 60}, Case{60, 3600}, Case{0, 300}, Case{61, 3600}, Case{-2, 300}}) {
     SCOPED_TRACE(c.setting);
-    Settings::Current().VaultLockMinutes = c.setting;
+    Settings::Privacy().VaultLockMinutes = c.setting;
     vault_.Open();
     clock_.Advance(c.seconds * 1000);
     EXPECT_TRUE(IsOpen());
@@ -202,7 +205,7 @@ TEST_F(VaultUnlockTest, ALockedScreenLocksAtTheNextTickAndTheWatchStops) {
 
 TEST_F(VaultUnlockTest, SyncInfoTellsTheStateOfPasswordSync) {
   EXPECT_EQ(Vault::SyncInfo(), "Désactivée.");
-  Settings::Current().SyncVault = true;
+  Settings::SyncChoices().SyncVault = true;
   EXPECT_EQ(Vault::SyncInfo(), "Démarrera à la prochaine ouverture du coffre (Mots de passe…).");
   // No cloud folder: the unlock's save cannot push, and says so.
   vault_.Open();

@@ -13,6 +13,7 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
 #include "core/text.h"
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
@@ -79,7 +80,7 @@ class WebAppProcessInputTest : public testsupport::DisplayTest {
     DisplayTest::SetUp();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
     // A page sets its side's cookie and then asks for a picture, which carries
     // whatever cookies that side holds for the server.
     for (const char* side : {"app", "browser"}) {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "platform/dialogs.h"
 #include "platform/file_manager.h"
 #include "platform/loop.h"
@@ -25,7 +25,7 @@ class WebAppsWindowTest : public testsupport::DisplayTest {
     DisplayTest::SetUp();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = "fr";
+    Settings::Language().AppLanguage = "fr";
     WebApps::testing::SetBrowserExecutable("/bin/true");
     platform::testing::SetShowFolderHook([this](const fs::path& folder) {
       shown_ = folder;
@@ -102,7 +102,7 @@ TEST_F(WebAppsWindowTest, EveryButtonShowsItsWholeCaptionInsideTheWindowInFrench
   for (const char* language : {"fr", "en"}) {
     SCOPED_TRACE(language);
     Loc::testing::Reset();
-    Settings::Current().AppLanguage = language;
+    Settings::Language().AppLanguage = language;
     WebAppsWindow* w = WebAppsWindow::MakeAndShow(nullptr);
     ASSERT_TRUE(WaitUntil([&] { return w->IsVisible(); }));
     int right = 0;

@@ -5,7 +5,6 @@
 
 #include "core/loc.h"
 #include "core/own_page.h"
-#include "core/setting_values.h"
 #include "support/french_test.h"
 #include "tabs/tab_title.h"
 #include "window/main_window.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/loc.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST(DownloadIndicatorTest, EachWindowHasItsOwnBudget) {
 
 TEST(DownloadIndicatorTest, TheTooltipCountsRunningDownloads) {
   Loc::testing::Reset();
-  Settings::Current().AppLanguage = "fr";
+  Settings::Language().AppLanguage = "fr";
   EXPECT_EQ(DownloadIndicator::Tooltip(0), "Téléchargements");
   EXPECT_EQ(DownloadIndicator::Tooltip(1), "1 téléchargement en cours");
   EXPECT_EQ(DownloadIndicator::Tooltip(3), "3 téléchargements en cours");

@@ -11,6 +11,9 @@
 #include "core/loc.h"
 #include "core/main_windows.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
+#include "core/settings_look.h"
+#include "core/settings_privacy.h"
 #include "platform/loop.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
@@ -29,10 +32,10 @@ class InputWindowFixture : public DisplayTest {
     Settings::Load();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = "fr";
-    Settings::Current().BlockAds = false;
-    Settings::Current().HttpsOnly = false;
-    Settings::Current().ShowFavBar = false;
+    Settings::Language().AppLanguage = "fr";
+    Settings::Privacy().BlockAds = false;
+    Settings::Privacy().HttpsOnly = false;
+    Settings::Look().ShowFavBar = false;
     for (const char* name : {"a", "b", "c"})
       server_.Route(std::string("/") + name,
                     Response{.body = std::string("<!doctype html><title>") + name + "</title>" + name});

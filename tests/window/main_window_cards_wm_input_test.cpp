@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "core/settings.h"
+#include "core/settings_look.h"
 #include "platform/certificate.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -102,7 +103,7 @@ TEST_F(MainWindowCardsWmTest, TheSiteCardSettlesUnderThePadlockEveryTime) {
 }
 
 TEST_F(MainWindowCardsWmTest, AWindowClosedBeforeTheManagerPlacedItLeavesTheRememberedFrame) {
-  Settings::Current().WinWidth = 0;  // nothing remembered: the manager chooses the place
+  Settings::Look().WinWidth = 0;  // nothing remembered: the manager chooses the place
   Settings::Save();
   for (bool is_private : {false, true}) {
     SCOPED_TRACE(is_private ? "private" : "normal");
@@ -110,8 +111,8 @@ TEST_F(MainWindowCardsWmTest, AWindowClosedBeforeTheManagerPlacedItLeavesTheReme
     window->RequestClose();
     window->RequestClose();
     ASSERT_TRUE(WaitUntil([&] { return window->IsClosed(); }));
-    EXPECT_EQ(Settings::Current().WinWidth, 0);
-    EXPECT_EQ(Settings::Current().WinLeft, 40);
+    EXPECT_EQ(Settings::Look().WinWidth, 0);
+    EXPECT_EQ(Settings::Look().WinLeft, 40);
   }
 }
 
@@ -178,7 +179,7 @@ TEST_F(MainWindowCardsWmTest, TheCertificatePageAndItsCardOfAnExpiredAndASelfSig
       return tab->State().PageURL().find("rezuvid_erreur.html") != std::string::npos && !tab->State().IsLoading();
     }));
     for (const char* look : {"light", "dark"}) {
-      Settings::Current().ThemeMode = look;
+      Settings::Look().ThemeMode = look;
       Theme::Refresh();
       ASSERT_TRUE(WaitUntil([&] {
         clock_.Advance(16);
@@ -229,7 +230,7 @@ TEST_F(MainWindowCardsWmTest, TheCertificatePageAndItsCardOfAnExpiredAndASelfSig
       }));
     }
   }
-  Settings::Current().ThemeMode = "light";
+  Settings::Look().ThemeMode = "light";
   Theme::Refresh();
 }
 

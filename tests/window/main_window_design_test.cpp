@@ -11,7 +11,7 @@
 
 #include "core/loc.h"
 #include "core/loc_window.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
 #include "platform/graphics.h"
 #include "platform/loop.h"
 #include "platform/snapshot.h"
@@ -172,7 +172,7 @@ TEST_F(MainWindowDesignTest, WideningBeforeAnyLayoutFollowsTheAnchorsAndTheWindo
 
 TEST_F(MainWindowDesignTest, InEnglishTheDesignedTextsAreTranslatedAndEmptyTooltipsStayEmpty) {
   Loc::testing::Reset();
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   Loc::Window(*window_);
   Loc::testing::Reset();
 

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "core/own_page.h"
-#include "core/setting_values.h"
+#include "core/settings_developer.h"
+#include "core/settings_look.h"
 #include "platform/pointer_input.h"
 #include "platform/snapshot.h"
 #include "support/colours.h"
@@ -29,8 +30,8 @@ class DevtoolsKeysTest : public testsupport::PrivateScreenWindowFixture {
   void SetUp() override {
     PrivateScreenWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().ShowDevMenu = true;
-    Settings::Current().WinWidth = 1000;
+    Settings::Developer().ShowDevMenu = true;
+    Settings::Look().WinWidth = 1000;
     server_.Route("/big.js", Response{.content_type = "text/javascript", .body = "//" + std::string(1534, 'x')});
     server_.Route("/a", Response{.body = "<!doctype html><html><head><meta charset='utf-8'><title>A &amp; B"
                                          "</title><script src='/big.js'></script></head><body><article>"
@@ -39,7 +40,7 @@ class DevtoolsKeysTest : public testsupport::PrivateScreenWindowFixture {
                                          "</html>"});
   }
   void TearDown() override {
-    Settings::Current().ThemeMode = "light";
+    Settings::Look().ThemeMode = "light";
     Theme::Refresh();
     MainWindowFixture::TearDown();
   }
@@ -54,7 +55,7 @@ class DevtoolsKeysTest : public testsupport::PrivateScreenWindowFixture {
     return RunScriptText(window->CurrentTab()->Web(), script);
   }
   void Look(const char* look) {
-    Settings::Current().ThemeMode = look;
+    Settings::Look().ThemeMode = look;
     Theme::Refresh();
     const double want = std::string(look) == "dark" ? 1 : 0;
     ASSERT_TRUE(WaitUntil([&] {

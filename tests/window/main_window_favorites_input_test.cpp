@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings_look.h"
 #include "favorites/favorites_store.h"
 #include "favorites_ui/favorite_edit_window.h"
 #include "favorites_ui/favorites_bar.h"
@@ -100,7 +101,7 @@ class FavoritesBarInputTest : public testsupport::InputWindowFixture {
   void SetUp() override {
     InputWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().ShowFavBar = true;
+    Settings::Look().ShowFavBar = true;
     b_ = server_.URL("/b");
     c_ = server_.URL("/c");
     // Top level: b, Work (c inside), then enough rows for "»" in a window 700 wide.
@@ -111,7 +112,7 @@ class FavoritesBarInputTest : public testsupport::InputWindowFixture {
   }
   void TearDown() override {
     testsupport::Favs().Clear();
-    Settings::Current().ShowFavBar = false;
+    Settings::Look().ShowFavBar = false;
     InputWindowFixture::TearDown();
   }
   // The middle of the item at bar position pos, once painted.
@@ -300,7 +301,7 @@ TEST_F(FavoritesBarInputTest, TheBarPaintsItsLineTitlesAndFolderInBothLooks) {
   const int b_x = static_cast<int>(part.FavBarX[0]), b_w = static_cast<int>(part.FavBarW[0]);
   const int work_x = static_cast<int>(part.FavBarX[1]), work_w = static_cast<int>(part.FavBarW[1]);
   for (const char* look : {"light", "dark"}) {
-    Settings::Current().ThemeMode = look;
+    Settings::Look().ThemeMode = look;
     Theme::Refresh();
     ASSERT_TRUE(WaitUntil([&] { return Theme::FadeMix() == (std::string(look) == "dark" ? 1 : 0); }));
     const bool dark = std::string(look) == "dark";
@@ -322,7 +323,7 @@ TEST_F(FavoritesBarInputTest, TheBarPaintsItsLineTitlesAndFolderInBothLooks) {
         << look;
     EXPECT_TRUE(testsupport::Near(Strongest(shot, bar, work_x + 8, work_x + 24, background), folder, 24)) << look;
   }
-  Settings::Current().ThemeMode = "light";
+  Settings::Look().ThemeMode = "light";
   Theme::Refresh();
 }
 

@@ -14,6 +14,7 @@
 
 #include "core/list_files.h"
 #include "core/own_page.h"
+#include "core/settings_look.h"
 #include "core/text.h"
 #include "favorites/bookmark_file.h"
 #include "favorites/favorites_store.h"
@@ -50,7 +51,7 @@ class MainWindowFavoritesTest : public testsupport::MainWindowFixture {
     platform::dialogs::testing::SetAskHook(nullptr);
     platform::popup::testing::SetHook(nullptr);
     platform::modal::testing::SetHook(nullptr);
-    Settings::Current().ShowFavBar = true;
+    Settings::Look().ShowFavBar = true;
     MainWindowFixture::TearDown();
   }
   // The next pop-up answers tag (nothing: dismissed); its items are kept in shown_.
@@ -292,7 +293,7 @@ TEST_F(MainWindowFavoritesTest, AFolderPopUpOpensAFavoriteOrTheWholeFolderInTabs
 TEST_F(MainWindowFavoritesTest, TheContextMenuMovesCopiesAndHidesTheBar) {
   MainWindow* window = Open(url_);
   WaitLoaded(window, url_);
-  Settings::Current().ShowFavBar = true;
+  Settings::Look().ShowFavBar = true;
   SetRows({"A", "Work", "W", "B"}, {"https://a.test/", "", "https://w.test/", "https://b.test/"},
           {"", "", "Work", ""});
 
@@ -314,7 +315,7 @@ TEST_F(MainWindowFavoritesTest, TheContextMenuMovesCopiesAndHidesTheBar) {
   Pick("hide");
   MainWindowProbe::Favorites(*window).ShowFavContextMenu(1);
   EXPECT_EQ(shown_.size(), 11u);
-  EXPECT_FALSE(Settings::Current().ShowFavBar);
+  EXPECT_FALSE(Settings::Look().ShowFavBar);
   EXPECT_FALSE(MainWindowProbe::Controls(*window).FavBar.IsVisible());
 
   Pick(std::nullopt);  // dismissed

@@ -15,6 +15,7 @@
 
 #include "commands/page_bars.h"
 #include "core/numbers.h"
+#include "core/settings_downloads.h"
 #include "pageservices/pdf_bar.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -240,7 +241,7 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
   std::filesystem::permissions(bin / "dorv-zelto", std::filesystem::perms::owner_all);
   const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", (bin.string() + ":" + old_path).c_str(), 1);
-  Settings::Current().DownloadFolderPath = (home_.Root() / "dl").string();
+  Settings::Downloads().DownloadFolderPath = (home_.Root() / "dl").string();
   std::filesystem::create_directories(home_.Root() / "dl");
 
   MainWindow* window = OpenFocused("find");
@@ -330,7 +331,7 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
     }
     Theme::testing::SetMix(0);
   }
-  Settings::Current().DownloadFolderPath.clear();
+  Settings::Downloads().DownloadFolderPath.clear();
   setenv("PATH", old_path.c_str(), 1);
 }
 

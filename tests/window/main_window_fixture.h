@@ -8,6 +8,9 @@
 #include "core/loc.h"
 #include "core/main_windows.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
+#include "core/settings_look.h"
+#include "core/settings_privacy.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
 #include "support/profile_stores.h"
@@ -41,9 +44,9 @@ class MainWindowFixture : public DisplayTest {
     Settings::Load();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::Current().AppLanguage = "fr";
-    Settings::Current().BlockAds = false;
-    Settings::Current().HttpsOnly = false;
+    Settings::Language().AppLanguage = "fr";
+    Settings::Privacy().BlockAds = false;
+    Settings::Privacy().HttpsOnly = false;
   }
 
   void TearDown() override {
@@ -98,11 +101,11 @@ class PrivateScreenWindowFixture : public MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().ShowFavBar = false;
-    Settings::Current().WinLeft = 40;
-    Settings::Current().WinTop = 30;
-    Settings::Current().WinWidth = 1100;
-    Settings::Current().WinHeight = 760;
+    Settings::Look().ShowFavBar = false;
+    Settings::Look().WinLeft = 40;
+    Settings::Look().WinTop = 30;
+    Settings::Look().WinWidth = 1100;
+    Settings::Look().WinHeight = 760;
   }
 
   // Opens a main window (private when asked) and waits until its first tab shows its page.

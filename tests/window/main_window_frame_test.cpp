@@ -1,6 +1,7 @@
 // Main windows on a screen smaller than their remembered or designed frame.
 #include <gtest/gtest.h>
 
+#include "core/settings_look.h"
 #include "window/main_window_fixture.h"
 
 namespace {
@@ -22,10 +23,10 @@ TEST_F(SmallScreenWindowTest, NewRestoredAndCascadedWindowsFitTheScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Settings::Current().WinLeft = c.remembered.x;
-    Settings::Current().WinTop = c.remembered.y;
-    Settings::Current().WinWidth = c.remembered.width;
-    Settings::Current().WinHeight = c.remembered.height;
+    Settings::Look().WinLeft = c.remembered.x;
+    Settings::Look().WinTop = c.remembered.y;
+    Settings::Look().WinWidth = c.remembered.width;
+    Settings::Look().WinHeight = c.remembered.height;
     MainWindow* window = Open();
     EXPECT_TRUE(WaitUntil([&] { return window->Frame() == Rect{0, 0, 1024, 600}; })) << window->Frame().width;
     window->Close();

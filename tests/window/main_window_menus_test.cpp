@@ -20,7 +20,9 @@
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/own_page.h"
-#include "core/setting_values.h"
+#include "core/settings_developer.h"
+#include "core/settings_language.h"
+#include "core/settings_look.h"
 #include "favorites/favorites_store.h"
 #include "platform/application.h"
 #include "platform/window_menu_bar.h"
@@ -271,8 +273,8 @@ class BrowserBarTest : public MainWindowMenusTest, public ::testing::WithParamIn
 
 TEST_P(BrowserBarTest, HoldsEveryMenuAndItemInTheLanguageOfTheRun) {
   const std::string lang = GetParam();
-  Settings::Current().AppLanguage = lang;
-  Settings::Current().ShowDevMenu = true;
+  Settings::Language().AppLanguage = lang;
+  Settings::Developer().ShowDevMenu = true;
   MainWindow* window = Open();
   auto bar = window->Menus().Bar();
   ASSERT_TRUE(bar);
@@ -354,7 +356,7 @@ void KeyLabels(const MenuItem& menu, std::set<std::string>& out) {
 }
 
 TEST_F(MainWindowMenusTest, TheTourGivesTheKeysTheMenusShowAndOnlyWhatThisBuildOffers) {
-  Settings::Current().ShowDevMenu = true;
+  Settings::Developer().ShowDevMenu = true;
   MainWindow* window = Open();
   ASSERT_TRUE(platform::menu_bar_testing::BringOut(*window));
   std::set<std::string> shown;
@@ -375,7 +377,7 @@ TEST_F(MainWindowMenusTest, TheTourGivesTheKeysTheMenusShowAndOnlyWhatThisBuildO
   page.closed_tabs = page.tab_count = page.history_count = 2;
   for (const std::string& lang : Loc::Supported()) {
     Loc::testing::Reset();
-    Settings::Current().AppLanguage = lang;
+    Settings::Language().AppLanguage = lang;
     std::set<std::string> keys;  // as the menus of this language show them
     KeyLabels(*window->Menus().Bar(), keys);
     for (const std::string& step : Tour::Steps()) {
@@ -503,11 +505,11 @@ TEST_F(MainWindowMenusTest, TheRefreshMakesTheChangingEntriesAnewAndSetsEveryIte
   for (const char* tag : {"savepage", "copylink", "togglefav", "editcurrentfav", "reopen", "siteinfo", "hly"})
     EXPECT_TRUE(EnabledOf(*bar, tag)) << tag;
   EXPECT_EQ(window->Menus().Held().WinBarMenu->Count(), 6u + 2u);
-  EXPECT_TRUE(window->Menus().Held().FavBarMenuItem->Checked == Settings::Current().ShowFavBar);
+  EXPECT_TRUE(window->Menus().Held().FavBarMenuItem->Checked == Settings::Look().ShowFavBar);
   EXPECT_EQ(window->Menus().Held().SplitMenuItem->Text, "Vue scindée");
 
   // The developer menu follows its setting and marks the tab's choices.
-  Settings::Current().ShowDevMenu = false;
+  Settings::Developer().ShowDevMenu = false;
   window->Menus().Refresh();
   EXPECT_FALSE(window->Menus().Held().DevMenu->Visible);
   EXPECT_TRUE(window->Menus().Held().UABarMenu->At(0)->Checked);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings_browsing.h"
 #include "core/site_lists.h"
 #include "platform/pointer_input.h"
 #include "platform/popup_menu.h"
@@ -21,7 +22,7 @@ class MainWindowMoreInputTest : public testsupport::PrivateScreenWindowFixture {
   void SetUp() override {
     PrivateScreenWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().DefaultZoom = 1.0;
+    Settings::Browsing().DefaultZoom = 1.0;
     Settings::Sites().ZoomHosts.clear();
     Settings::Sites().ZoomValues.clear();
     Settings::History().EditURLs().clear();

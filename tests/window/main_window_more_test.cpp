@@ -10,6 +10,8 @@
 
 #include "core/history_store.h"
 #include "core/own_page.h"
+#include "core/settings_browsing.h"
+#include "core/settings_look.h"
 #include "core/site_lists.h"
 #include "core/user_agents.h"
 #include "favorites/favorites_store.h"
@@ -33,7 +35,7 @@ class MainWindowMoreTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().DefaultZoom = 1.0;
+    Settings::Browsing().DefaultZoom = 1.0;
     Settings::Sites().ZoomHosts.clear();
     Settings::Sites().ZoomValues.clear();
     server_.Route("/a", Response{.body = "<!doctype html><title>A</title><p>a"});
@@ -226,14 +228,14 @@ TEST_F(MainWindowMoreTest, CopyLinkAndTheFavoritesBarOnTheWindow) {
   window->HandleMenu("copylink");
   EXPECT_EQ(platform::clipboard::testing::Text(), url);
 
-  Settings::Current().ShowFavBar = true;
+  Settings::Look().ShowFavBar = true;
   window->LayoutTabs();
   const int top = window->ContentTop();
   window->HandleMenu("togglefavbar");
-  EXPECT_FALSE(Settings::Current().ShowFavBar);
+  EXPECT_FALSE(Settings::Look().ShowFavBar);
   EXPECT_LT(window->ContentTop(), top);
   window->HandleMenu("togglefavbar");
-  EXPECT_TRUE(Settings::Current().ShowFavBar);
+  EXPECT_TRUE(Settings::Look().ShowFavBar);
   EXPECT_EQ(window->ContentTop(), top);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings_look.h"
 #include "notes/page_notes.h"
 #include "platform/pointer_input.h"
 #include "platform/popup_menu.h"
@@ -26,7 +27,7 @@ class MainWindowNotesInputTest : public testsupport::InputWindowFixture {
     InputWindowFixture::SetUp();
     if (HasFatalFailure()) return;
     testsupport::RestartNotes();
-    Settings::Current().ToolbarItems = "nav,addr,note";
+    Settings::Look().ToolbarItems = "nav,addr,note";
     server_.Route("/n", Response{.body = "<!doctype html><meta charset='utf-8'><title>n</title>"
                                          "<p id='a'>Premier passage.</p><p id='b'>Second passage.</p>"});
     // A page that listens to every key and tries the note card's controls at every turn.
@@ -42,7 +43,7 @@ class MainWindowNotesInputTest : public testsupport::InputWindowFixture {
   void TearDown() override {
     testsupport::AnswerTextPrompts(nullptr);
     InputWindowFixture::TearDown();
-    Settings::Current().ToolbarItems.clear();
+    Settings::Look().ToolbarItems.clear();
     testsupport::RestartNotes();
   }
   std::string Eval(BrowserTab* tab, const std::string& script) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/host_key.h"
+#include "core/settings_privacy.h"
 #include "platform/dialogs.h"
 #include "platform/notification.h"
 #include "platform/pointer_input.h"
@@ -44,7 +45,7 @@ class MainWindowNotifInputTest : public testsupport::PrivateScreenWindowFixture 
   void SetUp() override {
     PrivateScreenWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().NotifyAsk = true;
+    Settings::Privacy().NotifyAsk = true;
     for (testsupport::LoopbackServer* server : {&https_, &server_})
       server->Route("/n", testsupport::Response{.body = kPage});
     ASSERT_TRUE(platform::WebContext::Shared().TrustCertificate(https_.CertificatePEM(), "localhost"));
@@ -57,7 +58,7 @@ class MainWindowNotifInputTest : public testsupport::PrivateScreenWindowFixture 
     platform::dialogs::testing::SetShownHook(nullptr);
     platform::notification::testing::SetSendHook(nullptr);
     platform::WebView::UseMockCaptureDevices(false);
-    Settings::Current().NotifyAsk = true;
+    Settings::Privacy().NotifyAsk = true;
     PrivateScreenWindowFixture::TearDown();
   }
 

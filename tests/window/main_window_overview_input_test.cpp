@@ -8,7 +8,7 @@
 
 #include "core/loc.h"
 #include "core/main_windows.h"
-#include "core/setting_values.h"
+#include "core/settings_look.h"
 #include "platform/pointer_input.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
@@ -35,7 +35,7 @@ class MainWindowOverviewInputTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().ShowFavBar = false;
+    Settings::Look().ShowFavBar = false;
     settle_ms_ = 300;  // the overview's fades end
     TabOverviewPage::ClosedAt.reset();
     for (const char* name : {"Alpha", "Bravo", "Charlie", "Delta"})

@@ -11,7 +11,8 @@
 #include "core/loc.h"
 #include "core/main_windows.h"
 #include "core/own_page.h"
-#include "core/setting_values.h"
+#include "core/settings_language.h"
+#include "core/settings_look.h"
 #include "core/text.h"
 #include "newtab/new_tab_page.h"
 #include "platform/crypto.h"
@@ -56,7 +57,7 @@ class MainWindowOverviewTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().ShowFavBar = false;
+    Settings::Look().ShowFavBar = false;
     settle_ms_ = 300;  // the overview's fades end
     TabOverviewPage::ClosedAt.reset();
     server_.Route("/a", testsupport::ColouredPage("Alpha", "#ff0000"));
@@ -545,7 +546,7 @@ TEST_F(MainWindowOverviewTest, AnOverviewMadeAheadBeforeTheLanguageChangedIsMade
   TabOverviewView* ready = ReadyOverview(window);
   ASSERT_NE(ready, nullptr);
   EXPECT_EQ(PageText(*ready, "document.querySelector('.t.new .n').textContent"), "Nouvel onglet");
-  Settings::Current().AppLanguage = "en";
+  Settings::Language().AppLanguage = "en";
   Loc::testing::Reset();
   TabOverviewView* view = Shown(window);
   ASSERT_NE(view, nullptr);

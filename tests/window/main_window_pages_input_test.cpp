@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/setting_values.h"
+#include "core/settings_browsing.h"
 #include "window/main_window_fixture.h"
 
 namespace {
@@ -14,7 +14,7 @@ class MainWindowPagesInputTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().HomeURL.clear();
+    Settings::Browsing().HomeURL.clear();
   }
   // With no window manager the focus only goes to a window already on the screen: ask until it takes.
   void Activate(platform::Window& window) {

@@ -8,7 +8,8 @@
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/own_page.h"
-#include "core/setting_values.h"
+#include "core/settings_browsing.h"
+#include "core/settings_tabs.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
 #include "favorites/favorites_store.h"
@@ -28,15 +29,15 @@ class MainWindowPagesTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().HomeURL.clear();
-    Settings::Current().NewTabConfig = "before";
+    Settings::Browsing().HomeURL.clear();
+    Settings::Tabs().NewTabConfig = "before";
     testsupport::Favs().SetRows({"A"}, {"https://a.test/"}, {""});
   }
   void TearDown() override {
     MainWindowFixture::TearDown();
     platform::WebContext::Shared().UseProxy("");
     SitePerms::testing::ClearHttpExceptions();
-    Settings::Current().NewTabConfig.clear();
+    Settings::Tabs().NewTabConfig.clear();
     testsupport::Favs().Clear();
   }
 
@@ -64,7 +65,7 @@ TEST_F(MainWindowPagesTest, ANewTabShowsTheNewTabPageAndAPrivateWindowItsStartPa
   EXPECT_EQ(Js(tab, "typeof dorvActive + ',' + typeof cmd + ',' + FAVS.map(function(f){return f.u}).join(' ')"),
             "function,function,https://a.test/");
 
-  Settings::Current().EngineName = "DuckDuckGo";
+  Settings::Browsing().EngineName = "DuckDuckGo";
   MainWindow* hidden = OpenWith({.is_private = true});
   ASSERT_TRUE(hidden->PrivateWindow());
   BrowserTab* secret = hidden->CurrentTab();
@@ -114,9 +115,9 @@ TEST_F(MainWindowPagesTest, TheNewTabPageCommandsRunOnTheNextTurnAndOnlyItsOwnCo
   Js(tab, "cmd('del',{i:0}); 1");  // a bookmarks manager's command: not the new-tab page's
   Js(tab, "cmd('ntcfg',{v:'a&b=c'}); 1");
   ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::PageCommandsWaiting(*window) == 1; }));
-  EXPECT_EQ(Settings::Current().NewTabConfig, "before");  // never inside the navigation decision
+  EXPECT_EQ(Settings::Tabs().NewTabConfig, "before");  // never inside the navigation decision
   clock_.Advance(1);
-  EXPECT_EQ(Settings::Current().NewTabConfig, "a&b=c");
+  EXPECT_EQ(Settings::Tabs().NewTabConfig, "a&b=c");
   EXPECT_EQ(testsupport::Favs().URLs().size(), 1u);
 
   // The footer's plain link, as the import wizard's request without a tab.
@@ -131,7 +132,7 @@ TEST_F(MainWindowPagesTest, TheNewTabPageCommandsRunOnTheNextTurnAndOnlyItsOwnCo
   clock_.Advance(1);
   EXPECT_EQ(window->Tabs().CurrentIndex(), 1);  // the tab that shows it is selected and written anew
   EXPECT_EQ(BookmarksTabs(window), 1);
-  EXPECT_EQ(Settings::Current().NewTabConfig, "a&b=c");
+  EXPECT_EQ(Settings::Tabs().NewTabConfig, "a&b=c");
 }
 
 TEST_F(MainWindowPagesTest, AWebPageThatSendsCommandsGetsNothingDoneAndNothingLeavesTheMachine) {
@@ -155,7 +156,7 @@ TEST_F(MainWindowPagesTest, AWebPageThatSendsCommandsGetsNothingDoneAndNothingLe
   clock_.Advance(10);
   EXPECT_EQ(window->Tabs().Count(), 1);
   EXPECT_EQ(testsupport::Favs().URLs().size(), 1u);
-  EXPECT_EQ(Settings::Current().NewTabConfig, "before");
+  EXPECT_EQ(Settings::Tabs().NewTabConfig, "before");
   for (const auto& request : server_.Requests()) {
     const auto host = request.headers.find("host");
     ASSERT_NE(host, request.headers.end());
@@ -170,7 +171,7 @@ TEST_F(MainWindowPagesTest, AWebPageThatSendsCommandsGetsNothingDoneAndNothingLe
 TEST_F(MainWindowPagesTest, ARedirectOrATypedCommandAddressRunsNoneOfTheOwnPagesCommands) {
   platform::WebContext::Shared().UseProxy(server_.URL(""));
   SitePerms::testing::ClearHttpExceptions();
-  Settings::Current().ShowWeather = false;
+  Settings::Tabs().ShowWeather = false;
   Settings::History().SetRows({"kept"}, {"https://kept.test/"}, {1000});
   MainWindow* window = Open();
   BrowserTab* tab = window->CurrentTab();
@@ -238,8 +239,8 @@ TEST_F(MainWindowPagesTest, ARedirectOrATypedCommandAddressRunsNoneOfTheOwnPages
   EXPECT_EQ(MainWindowProbe::PageCommandsWaiting(*window), 0u);
   clock_.Advance(10);
 
-  EXPECT_EQ(Settings::Current().NewTabConfig, "before");
-  EXPECT_FALSE(Settings::Current().ShowWeather);
+  EXPECT_EQ(Settings::Tabs().NewTabConfig, "before");
+  EXPECT_FALSE(Settings::Tabs().ShowWeather);
   EXPECT_EQ(Settings::History().URLs(), std::vector<std::string>{"https://kept.test/"});
   EXPECT_FALSE(SitePerms::HttpAllowed("bank.test"));
   EXPECT_EQ(platform::OpenWindows().size(), windows) << "no wizard opened";

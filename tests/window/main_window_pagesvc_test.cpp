@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/setting_values.h"
+#include "core/settings_downloads.h"
+#include "core/settings_printing.h"
 #include "devtools/qr_page.h"
 #include "devtools/qr_window.h"
 #include "downloads/download_item.h"
@@ -141,7 +142,7 @@ TEST_F(MainWindowPageServicesTest, ThePrintCommandPrintsAPdfTabsOwnPages) {
       << tab->State().PageURL() << " loading " << tab->State().IsLoading() << " title " << tab->State().PageTitle() << " tabs "
       << window->Tabs().Count();
 
-  Settings::Current().PrintHeaders = true;
+  Settings::Printing().PrintHeaders = true;
   std::shared_ptr<platform::testing::PrintDialogStandIn> dialog;
   platform::testing::SetPrintDialogHook([&](auto shown) { dialog = shown; });
   window->HandleMenu("print");
@@ -162,9 +163,9 @@ TEST_F(MainWindowPageServicesTest, ASavedPdfCarriesThePagesSessionCookie) {
   testsupport::LoopbackServer https{true};
   ASSERT_TRUE(platform::WebContext::Shared().TrustCertificate(https.CertificatePEM(), "localhost"));
   ASSERT_TRUE(platform::http_session::TrustCertificate(https.CertificatePEM()));
-  Settings::Current().AskWhereToSave = false;
-  Settings::Current().ShowDownloadsOnStart = false;
-  Settings::Current().DownloadFolderPath = (home_.Root() / "dl").string();
+  Settings::Downloads().AskWhereToSave = false;
+  Settings::Downloads().ShowDownloadsOnStart = false;
+  Settings::Downloads().DownloadFolderPath = (home_.Root() / "dl").string();
   std::filesystem::create_directories(home_.Root() / "dl");
   DownloadManager::Items().clear();
   // The first visit signs in and shows the PDF; later requests need the session.
@@ -198,7 +199,7 @@ TEST_F(MainWindowPageServicesTest, ASavedPdfCarriesThePagesSessionCookie) {
   EXPECT_EQ(last->headers.count("cookie") ? last->headers.at("cookie") : "-", "session=abc");
 
   DownloadManager::Items().clear();
-  Settings::Current().DownloadFolderPath.clear();
+  Settings::Downloads().DownloadFolderPath.clear();
   platform::http_session::TrustCertificate("");
 }
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/setting_values.h"
+#include "core/settings_tabs.h"
 #include "core/site_lists.h"
 #include "support/main_window_probe.h"
 #include "tab/browser_tab.h"
@@ -28,8 +28,8 @@ class MainWindowSleepTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().TabSleep = true;
-    Settings::Current().TabSleepMinutes = 2;
+    Settings::Tabs().TabSleep = true;
+    Settings::Tabs().TabSleepMinutes = 2;
     server_.Route("/a", Page("a"));
     server_.Route("/b", Page("b"));
     server_.Route("/typed", Page("typed", "<textarea id='t'></textarea>"));
@@ -39,7 +39,7 @@ class MainWindowSleepTest : public testsupport::MainWindowFixture {
     server_.Route("/media", Page("media", "<video id='v'></video>"));
   }
   void TearDown() override {
-    Settings::Current().TabSleep = false;
+    Settings::Tabs().TabSleep = false;
     MainWindowFixture::TearDown();
   }
 
@@ -154,7 +154,7 @@ TEST_F(MainWindowSleepTest, ThePageVetoesWhilePlayingOrHoldingTypedTextButNotAFo
 }
 
 TEST_F(MainWindowSleepTest, WithSleepingOffTheSweepStartsNoClockAndPutsNothingToSleep) {
-  Settings::Current().TabSleep = false;
+  Settings::Tabs().TabSleep = false;
   MainWindow* window = OpenPages({"b"});
   BrowserTab* b = window->Tabs().At(1);
   b->State().MarkActive(0);
@@ -163,7 +163,7 @@ TEST_F(MainWindowSleepTest, WithSleepingOffTheSweepStartsNoClockAndPutsNothingTo
   EXPECT_FALSE(b->State().Sleeping());
 
   // Switched on, it takes effect at the next sweep; the clock starts there.
-  Settings::Current().TabSleep = true;
+  Settings::Tabs().TabSleep = true;
   Minute();
   EXPECT_GT(b->State().LastActive(), 0);
   Minute();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/setting_values.h"
+#include "core/settings_tabs.h"
 #include "platform/loop.h"
 #include "platform/pointer_input.h"
 #include "platform/popup_menu.h"
@@ -28,7 +28,7 @@ class MainWindowSplitInputTest : public testsupport::InputWindowFixture {
  protected:
   void SetUp() override {
     InputWindowFixture::SetUp();
-    Settings::Current().TabSleep = true;
+    Settings::Tabs().TabSleep = true;
   }
 
   // A window 1100 x 760 at (20, 20) with the pages, the first current.

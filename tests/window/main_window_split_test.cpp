@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/own_page.h"
-#include "core/setting_values.h"
+#include "core/settings_look.h"
 #include "platform/snapshot.h"
 #include "support/main_window_probe.h"
 #include "tab/browser_tab.h"
@@ -32,7 +32,7 @@ class MainWindowSplitTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().ShowFavBar = false;  // the content starts at 78
+    Settings::Look().ShowFavBar = false;  // the content starts at 78
     Theme::testing::SetMix(0);
     for (const char* name : {"a", "b", "c"})
       server_.Route(std::string("/") + name,

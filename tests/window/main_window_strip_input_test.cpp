@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/setting_values.h"
+#include "core/settings_look.h"
 #include "platform/loop.h"
 #include "platform/pointer_input.h"
 #include "platform/popup_menu.h"
@@ -24,7 +24,7 @@ class MainWindowStripInputTest : public testsupport::InputWindowFixture {
  protected:
   void SetUp() override {
     InputWindowFixture::SetUp();
-    Settings::Current().IntegratedTitleBar = false;  // the strip starts 6 px from the left
+    Settings::Look().IntegratedTitleBar = false;  // the strip starts 6 px from the left
   }
 
   // A window of 1000 x 700 at (20, 20) with the pages, the first current:

@@ -11,7 +11,7 @@
 
 #include "core/loc.h"
 #include "core/own_page.h"
-#include "core/setting_values.h"
+#include "core/settings_look.h"
 #include "platform/canvas.h"
 #include "platform/popup_menu.h"
 #include "platform/snapshot.h"
@@ -46,8 +46,8 @@ class MainWindowStripTest : public testsupport::MainWindowFixture {
 
   void SetUp() override {
     MainWindowFixture::SetUp();
-    Settings::Current().ShowFavBar = false;
-    Settings::Current().IntegratedTitleBar = false;  // the strip starts 6 px from the left
+    Settings::Look().ShowFavBar = false;
+    Settings::Look().IntegratedTitleBar = false;  // the strip starts 6 px from the left
     Theme::testing::SetMix(0);
     for (const char* name : {"a", "b", "c", "d"}) server_.Route(std::string("/") + name, Page(name));
   }

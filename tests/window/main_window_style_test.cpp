@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/settings_look.h"
 #include "platform/snapshot.h"
 #include "support/colours.h"
 #include "support/main_window_probe.h"
@@ -49,7 +50,7 @@ TEST_F(MainWindowStyleTest, ABrowserWindowOpensWithOurTitleBarAndTheSettingTakes
   EXPECT_EQ(shot.PixelAt(73, 20), Color::Hex(0xF3F3F6));  // between the buttons and the first tab
 
   // Off: the standard title bar comes at once and takes its room from the content.
-  Settings::Current().IntegratedTitleBar = false;
+  Settings::Look().IntegratedTitleBar = false;
   window->RefreshAppearance();
   EXPECT_FALSE(window->OwnTitleBar());
   ASSERT_TRUE(WaitUntil([&] { return window->ContentSize().height < 760; }));
@@ -66,7 +67,7 @@ TEST_F(MainWindowStyleTest, ABrowserWindowOpensWithOurTitleBarAndTheSettingTakes
   // Our buttons are gone: the first tab now starts 6 px from the left.
   EXPECT_EQ(MainWindowProbe::Strip(*window).Pad(), 6);
 
-  Settings::Current().IntegratedTitleBar = true;
+  Settings::Look().IntegratedTitleBar = true;
   window->RefreshAppearance();
   EXPECT_TRUE(window->OwnTitleBar());
   ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == Size{1100, 760}; }));
@@ -76,13 +77,13 @@ TEST_F(MainWindowStyleTest, ABrowserWindowOpensWithOurTitleBarAndTheSettingTakes
 
   // A window that has begun closing takes no new look.
   MainWindowProbe::SetClosed(*window, true);
-  Settings::Current().IntegratedTitleBar = false;
+  Settings::Look().IntegratedTitleBar = false;
   window->RefreshAppearance();
   EXPECT_TRUE(window->OwnTitleBar());
 }
 
 TEST_F(MainWindowStyleTest, WithGlassAskedForThePagesStillStartBelowTheSolidChrome) {
-  Settings::Current().GlassEffect = true;
+  Settings::Look().GlassEffect = true;
   MainWindow* window = Open();
   window->NewTab("");
   window->RefreshAppearance();
@@ -97,8 +98,8 @@ TEST_F(MainWindowStyleTest, WithGlassAskedForThePagesStillStartBelowTheSolidChro
 }
 
 TEST_F(MainWindowStyleTest, AWebAppWindowTakesNeitherOurTitleBarNorTheChromeBackground) {
-  Settings::Current().GlassEffect = true;
-  Settings::Current().IntegratedTitleBar = true;
+  Settings::Look().GlassEffect = true;
+  Settings::Look().IntegratedTitleBar = true;
   server_.Route("/app", {.body = "<!doctype html><title>Courrier</title>"});
   WebApps::testing::AddInstalled("courrier", "Courrier", server_.URL("/app"));
   MainWindow* window = OpenWith({.app = "courrier"});

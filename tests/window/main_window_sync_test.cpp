@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/setting_values.h"
+#include "core/settings_look.h"
+#include "core/settings_sync.h"
 #include "notes/page_notes.h"
 #include "platform/crypto.h"
 #include "platform/picture.h"
@@ -36,10 +37,10 @@ class MainWindowSyncTest : public testsupport::NotesWindowFixture {
     fs::create_directories(Cloud());
   }
   void TearDown() override {
-    Settings::Current().ThemeMode = "light";
+    Settings::Look().ThemeMode = "light";
     Theme::Refresh();
-    Settings::Current().ToolbarItems.clear();
-    Settings::Current().ShowFavBar = true;
+    Settings::Look().ToolbarItems.clear();
+    Settings::Look().ShowFavBar = true;
     NotesWindowFixture::TearDown();
   }
   fs::path Cloud() const { return home_.Home() / "Cloud" / "Dorv Web"; }
@@ -54,10 +55,10 @@ class MainWindowSyncTest : public testsupport::NotesWindowFixture {
 };
 
 TEST_F(MainWindowSyncTest, ReceivedLookFavoritesBarAndToolbarReachTheOpenWindow) {
-  Settings::Current().ThemeMode = "light";
+  Settings::Look().ThemeMode = "light";
   Theme::Refresh();
-  Settings::Current().ShowFavBar = false;
-  Settings::Current().ToolbarItems.clear();
+  Settings::Look().ShowFavBar = false;
+  Settings::Look().ToolbarItems.clear();
   const std::string url = server_.URL("/p");
   MainWindow* window = Open(url);
   WaitLoaded(window, url);
@@ -69,7 +70,7 @@ TEST_F(MainWindowSyncTest, ReceivedLookFavoritesBarAndToolbarReachTheOpenWindow)
 
   WriteText(Cloud() / "reglages.txt", std::string("#RezuVid reglages v1\n") + Line("theme", "dark") + "\n" +
                                           Line("favbar", "1") + "\n" + Line("toolbar", "nav,home,zoom,print,capture,addr") + "\n");
-  Settings::Current().SyncPrefs = true;
+  Settings::SyncChoices().SyncPrefs = true;
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (3).");
   EXPECT_TRUE(Theme::DarkInForce());
   clock_.Advance(400);  // the fade
@@ -93,7 +94,7 @@ TEST_F(MainWindowSyncTest, AReceivedHighlightAppearsOnTheShownPage) {
   // Another machine highlighted "chat" in blue on this page.
   WriteText(Cloud() / "surlignages.txt", "1700000000123\tb\t" + url + "\t" + platform::crypto::Base64Encode("chat") +
                                              "\t" + platform::crypto::Base64Encode("un matou") + "\n");
-  Settings::Current().SyncNotes = true;
+  Settings::SyncChoices().SyncNotes = true;
   EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages synchronisés par le dossier cloud (1).");
   ASSERT_EQ(testsupport::Notes().Ids().size(), 1u);
   EXPECT_TRUE(WaitUntil([&] { return marks() == "1"; }));

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/own_page.h"
-#include "core/setting_values.h"
+#include "core/settings_tabs.h"
 #include "platform/clipboard.h"
 #include "platform/popup_menu.h"
 #include "support/main_window_probe.h"
@@ -29,7 +29,7 @@ class MainWindowTabMenuTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().TabSleep = true;
+    Settings::Tabs().TabSleep = true;
     for (const char* name : {"a", "b", "c", "d", "e"})
       server_.Route(std::string("/") + name,
                     Response{.body = std::string("<!doctype html><title>") + name + "</title><body>" + name});
@@ -37,7 +37,7 @@ class MainWindowTabMenuTest : public testsupport::MainWindowFixture {
   void TearDown() override {
     platform::popup::testing::SetHook(nullptr);
     testsupport::AnswerTextPrompts(nullptr);
-    Settings::Current().TabSleep = false;
+    Settings::Tabs().TabSleep = false;
     MainWindowFixture::TearDown();
   }
 

@@ -9,6 +9,8 @@
 #include "core/own_page.h"
 #include "core/restart_session.h"
 #include "core/settings.h"
+#include "core/settings_browsing.h"
+#include "core/settings_look.h"
 #include "core/site_lists.h"
 #include "downloads/download_manager.h"
 #include "platform/application.h"
@@ -35,7 +37,7 @@ class MainWindowTabsTest : public testsupport::MainWindowFixture {
 
   void SetUp() override {
     MainWindowFixture::SetUp();
-    Settings::Current().ShowFavBar = false;
+    Settings::Look().ShowFavBar = false;
     server_.Route("/a", ColouredPage("Alpha", "#ff0000"));
     server_.Route("/b", ColouredPage("Bravo", "#00ff00"));
     server_.Route("/c", ColouredPage("Charlie", "#0000ff"));
@@ -117,7 +119,7 @@ TEST_F(MainWindowTabsTest, SeveralTabsLoadAndSwitchingShowsTheRightPage) {
 
 TEST_F(MainWindowTabsTest, QuittingAndStartingAgainRestoresTheSessionAndThePinnedTabs) {
   const std::string a = server_.URL("/a"), b = server_.URL("/b"), c = server_.URL("/c");
-  Settings::Current().Startup = "restore";
+  Settings::Browsing().Startup = "restore";
   {
     platform::Application app("rir.ivevodu.vov.test");
     MainWindow* window = Open();
@@ -158,7 +160,7 @@ TEST_F(MainWindowTabsTest, QuittingAndStartingAgainRestoresTheSessionAndThePinne
 TEST_F(MainWindowTabsTest, EachChangeOfTabsIsInTheSavedSessionASecondLater) {
   using List = std::vector<std::string>;
   const std::string a = server_.URL("/a"), b = server_.URL("/b"), c = server_.URL("/c");
-  Settings::Current().Startup = "restore";
+  Settings::Browsing().Startup = "restore";
   MainWindow* window = Open(a);
   WaitLoaded(window, a);
   const auto saved_a_second_later = [&] {
@@ -181,7 +183,7 @@ TEST_F(MainWindowTabsTest, EachChangeOfTabsIsInTheSavedSessionASecondLater) {
 
 TEST_F(MainWindowTabsTest, ARestartTheProgramMakesBringsBackEachWindowAndItsTabsWithTheHomeChoice) {
   const std::string a = server_.URL("/a"), b = server_.URL("/b"), c = server_.URL("/c");
-  Settings::Current().Startup = "home";
+  Settings::Browsing().Startup = "home";
   {
     platform::Application app("rir.ivevodu.vov.test");
     MainWindow* first = Open(a);

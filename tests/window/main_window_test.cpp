@@ -17,6 +17,10 @@
 #include "core/loc.h"
 #include "core/own_page.h"
 #include "core/settings.h"
+#include "core/settings_browsing.h"
+#include "core/settings_downloads.h"
+#include "core/settings_look.h"
+#include "core/settings_privacy.h"
 #include "core/site_lists.h"
 #include "devtools/qr_page.h"
 #include "devtools/qr_view.h"
@@ -89,11 +93,11 @@ TEST_F(MainWindowTest, ANewWindowStartsWithTheDesignedDefaults) {
 }
 
 TEST_F(MainWindowTest, OpensAtTheRememberedFrameWithItsControlsAtTheirPlacesAndKeepsAnchorsOnResize) {
-  Settings::Current().WinLeft = 120;
-  Settings::Current().WinTop = 90;
-  Settings::Current().WinWidth = 1000;
-  Settings::Current().WinHeight = 700;
-  Settings::Current().ShowFavBar = false;
+  Settings::Look().WinLeft = 120;
+  Settings::Look().WinTop = 90;
+  Settings::Look().WinWidth = 1000;
+  Settings::Look().WinHeight = 700;
+  Settings::Look().ShowFavBar = false;
   MainWindow* window = Open(server_.URL("/a"));
   ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == platform::Size{1000, 700}; }));
   EXPECT_EQ(window->Frame(), (Rect{120, 90, 1000, 700}));
@@ -132,7 +136,7 @@ TEST_F(MainWindowTest, OpensAtTheRememberedFrameWithItsControlsAtTheirPlacesAndK
 }
 
 TEST_F(MainWindowTest, TheEndOfAResizeKeepsTheSaveCardAtTheRightEdgeBelowTheAddress) {
-  Settings::Current().ShowFavBar = false;
+  Settings::Look().ShowFavBar = false;
   MainWindow* window = Open();
   MainWindowProbe::Save(*window).Show("done", "shop.test", "ann", {}, "https://shop.test");
   window->Resize(1200, 800);
@@ -203,7 +207,7 @@ TEST_F(MainWindowTest, AWebAppWindowShowsItsSiteWithoutBrowserChrome) {
   EXPECT_EQ(window->WebAppID(), "courrier");
   WaitLoaded(window, server_.URL("/a"));
   EXPECT_EQ(window->Title(), "Courrier \u2014 Alpha");
-  Settings::Current().ShowFavBar = true;
+  Settings::Look().ShowFavBar = true;
   window->RefreshAppearance();
   for (const platform::View* view : std::initializer_list<const platform::View*>{
            &MainWindowProbe::Controls(*window).TabBar, &MainWindowProbe::Controls(*window).ToolbarLayer, &MainWindowProbe::Controls(*window).GlassHost,
@@ -263,7 +267,7 @@ TEST_F(MainWindowTest, TheWindowsOwnBackgroundFollowsTheFadeAndOtherwiseStaysOff
 }
 
 TEST_F(MainWindowTest, ClosingWritesTheFramePendingHistoryAndSession) {
-  Settings::Current().KeepHistory = true;
+  Settings::Privacy().KeepHistory = true;
   MainWindow* window = Open(server_.URL("/a"));
   WaitLoaded(window, server_.URL("/a"));
   window->NewTab("");
@@ -271,8 +275,8 @@ TEST_F(MainWindowTest, ClosingWritesTheFramePendingHistoryAndSession) {
   ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::FrameSaveScheduled(*window); }));  // the move arrived
   window->Close();
   EXPECT_EQ(Settings::SessionURLs(), std::vector<std::string>{server_.URL("/a")});
-  EXPECT_EQ(Settings::Current().WinLeft, 60);
-  EXPECT_EQ(Settings::Current().WinTop, 50);
+  EXPECT_EQ(Settings::Look().WinLeft, 60);
+  EXPECT_EQ(Settings::Look().WinTop, 50);
   std::string history = testsupport::ReadText(Settings::DataFolder() / "historique.txt");
   EXPECT_NE(history.find(server_.URL("/a")), std::string::npos) << history;
 }
@@ -292,7 +296,7 @@ TEST_F(MainWindowTest, AWindowsFirstPageIsLoadingBeforeTheWindowIsBuiltAndLoadsO
     SCOPED_TRACE(c.name);
     if (c.handed.empty()) {
       ASSERT_TRUE(Settings::SaveSession(session));
-      Settings::Current().Startup = "restore";
+      Settings::Browsing().Startup = "restore";
       Settings::SessionRestored = false;
     }
     const std::size_t shown_before = server_.RequestCount("/a");
@@ -389,14 +393,14 @@ TEST_F(MainWindowTest, QuittingKeepsTheTabsOfEveryBrowserWindow) {
 // overview) are written where no other window reads and go with it, and its
 // frame is not where the next window opens.
 TEST_F(MainWindowTest, APrivateSessionLeavesNoTraceANormalWindowOrTheNextRunShows) {
-  Settings::Current().AskWhereToSave = false;
-  Settings::Current().ShowDownloadsOnStart = false;
-  Settings::Current().DownloadFolderPath.clear();
+  Settings::Downloads().AskWhereToSave = false;
+  Settings::Downloads().ShowDownloadsOnStart = false;
+  Settings::Downloads().DownloadFolderPath.clear();
   const Rect remembered{120, 90, 1000, 700};
-  Settings::Current().WinLeft = remembered.x;
-  Settings::Current().WinTop = remembered.y;
-  Settings::Current().WinWidth = remembered.width;
-  Settings::Current().WinHeight = remembered.height;
+  Settings::Look().WinLeft = remembered.x;
+  Settings::Look().WinTop = remembered.y;
+  Settings::Look().WinWidth = remembered.width;
+  Settings::Look().WinHeight = remembered.height;
   const std::string file = "piece-secrete-4d1.pdf", address = "rapport-secret-9c2";
   server_.Route("/" + file, Response{.content_type = "application/pdf",
                                      .body = "%PDF-secret",
@@ -509,10 +513,10 @@ TEST_F(MainWindowTest, APrivateSessionLeavesNoTraceANormalWindowOrTheNextRunShow
 // private windows only: a normal window's tool neither counts it nor draws its
 // progress, and looks as it does with no download at all.
 TEST_F(MainWindowTest, APrivateWindowsRunningDownloadShowsOnlyInTheDownloadsToolOfPrivateWindows) {
-  Settings::Current().AskWhereToSave = false;
-  Settings::Current().ShowDownloadsOnStart = false;
-  Settings::Current().NotifyDownloads = false;
-  Settings::Current().DownloadFolderPath.clear();
+  Settings::Downloads().AskWhereToSave = false;
+  Settings::Downloads().ShowDownloadsOnStart = false;
+  Settings::Downloads().NotifyDownloads = false;
+  Settings::Downloads().DownloadFolderPath.clear();
   server_.Route("/lent.bin", Response{.content_type = "application/octet-stream",
                                       .body = testsupport::PatternBody(64 * 1024),
                                       .headers = {{"Content-Disposition", "attachment; filename=lent.bin"}},

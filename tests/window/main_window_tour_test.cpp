@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "cards/tour_window.h"
+#include "core/settings_developer.h"
+#include "core/settings_look.h"
 #include "toolbar/toolbar_config.h"
 #include "toolbar/toolbar_edit_window.h"
 #include "window/main_window_fixture.h"
@@ -13,8 +15,8 @@ class MainWindowTourTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().ShowFavBar = false;
-    Settings::Current().ShowDevMenu = false;
+    Settings::Look().ShowFavBar = false;
+    Settings::Developer().ShowDevMenu = false;
   }
 
   static std::string Body(const TourWindow* card) {

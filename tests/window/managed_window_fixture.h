@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/settings_look.h"
 #include "support/window_manager.h"
 #include "window/main_window_fixture.h"
 
@@ -17,7 +18,7 @@ class ManagedWindowFixture : public MainWindowFixture {
     ASSERT_TRUE(UseManagedDisplay(&error, "1400x1000x24")) << error;
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().ShowFavBar = false;
+    Settings::Look().ShowFavBar = false;
   }
 };
 

@@ -13,6 +13,8 @@
 #include "core/loc.h"
 #include "core/own_page.h"
 #include "core/settings.h"
+#include "core/settings_browsing.h"
+#include "core/settings_privacy.h"
 #include "core/site_lists.h"
 #include "siteperms/site_perms.h"
 #include "platform/files.h"
@@ -67,17 +69,17 @@ class NavigationTest : public testsupport::DisplayTest {
   void SetUp() override {
     DisplayTest::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Current().BlockAds = false;
-    Settings::Current().HttpsOnly = false;
+    Settings::Privacy().BlockAds = false;
+    Settings::Privacy().HttpsOnly = false;
     SitePerms::testing::ClearHttpExceptions();
-    Settings::Current().EngineName = "DuckDuckGo";
+    Settings::Browsing().EngineName = "DuckDuckGo";
     Settings::Sites().WwwOnlyHosts.clear();
     Settings::Sites().WwwOnlyLoaded = true;
     server_.Route("/start", Page("start"));
   }
 
   void TearDown() override {
-    Settings::Current().HttpsOnly = false;
+    Settings::Privacy().HttpsOnly = false;
     SitePerms::testing::ClearHttpExceptions();
     if (window_) window_->Close();
     if (platform::virtual_clock::Enabled()) platform::virtual_clock::Advance(10);
@@ -279,10 +281,10 @@ TEST_F(NavigationTest, HomeIsTheHomeAddressAsTypedOrTheNewTabPage) {
   server_.Route("/home", Page("home"));
   BrowserTab* tab = Open();
   // Written without a scheme, the home address loads as the address field would load it.
-  Settings::Current().HomeURL = "localhost:" + std::to_string(server_.Port()) + "/home";
+  Settings::Browsing().HomeURL = "localhost:" + std::to_string(server_.Port()) + "/home";
   window_->GoHome();
   WaitLoaded(tab, "http://localhost:" + std::to_string(server_.Port()) + "/home");
-  Settings::Current().HomeURL = "";
+  Settings::Browsing().HomeURL = "";
   window_->GoHome();
   WaitLoaded(tab, OwnPage::FileURL("rezuvid_newtab.html"));
 }
@@ -293,8 +295,8 @@ TEST_F(NavigationTest, AHomePageTypedWithoutASchemeLoadsAtStartAndFromHome) {
   server_.Route("/x.html", Page("home"));
   server_.Route("/other", Page("other"));
   const std::string typed = "127.0.0.1:" + std::to_string(server_.Port()) + "/x.html";
-  Settings::Current().HomeURL = TypedAddress::HomePage(typed);
-  EXPECT_EQ(Settings::Current().HomeURL, "http://" + typed);
+  Settings::Browsing().HomeURL = TypedAddress::HomePage(typed);
+  EXPECT_EQ(Settings::Browsing().HomeURL, "http://" + typed);
 
   window_ = MainWindow::Open(testsupport::TestProfile());
   BrowserTab* tab = window_->CurrentTab();
@@ -370,7 +372,7 @@ TEST_F(NavigationTest, HttpsOnlyExplainsAFailedUpgradeAndContinuesOverHttpForThe
   server_.Route("/page", [&](const Request& r) { return Page("plain " + r.headers.at("host")); });
   BrowserTab* tab = Open();
   WaitForProxy(tab);
-  Settings::Current().HttpsOnly = true;
+  Settings::Privacy().HttpsOnly = true;
 
   Type("a.madeup.example/page");
   EXPECT_EQ(tab->Navigation().Target(), "https://a.madeup.example/page");
@@ -423,7 +425,7 @@ TEST_F(NavigationTest, WithHttpsOnlyAPlainFrameNeverTakesTheTabWhileThePageItsel
   server_.Route("/next", Page("next over http"));
   BrowserTab* tab = Open();
   WaitForProxy(tab);
-  Settings::Current().HttpsOnly = true;
+  Settings::Privacy().HttpsOnly = true;
   SitePerms::AllowHttp("plain.example");  // as "Continuer en HTTP" leaves it
   AdShield::testing::SetAppActive(true);
   platform::NoteUserPress();  // the user just clicked: the clock stands still
@@ -467,7 +469,7 @@ TEST_F(NavigationTest, WithHttpsOnlyAPagesMoveToAPlainAddressSendsNoPlainRequest
   server_.Route("/plainpage", Page("in a frame"));
   BrowserTab* tab = Open();
   WaitForProxy(tab);
-  Settings::Current().HttpsOnly = true;
+  Settings::Privacy().HttpsOnly = true;
   AdShield::testing::SetAppActive(true);
   const std::string page = "https://localhost:" + std::to_string(secure.Port()) + "/late";
 
@@ -519,7 +521,7 @@ TEST_F(NavigationTest, WithHttpsOnlyAPlainOrFilePagesMoveToAPublicPlainHostSends
   server_.Route("/next", [&](const Request& r) { return Page("next over http " + r.headers.at("host")); });
   BrowserTab* tab = Open();
   WaitForProxy(tab);
-  Settings::Current().HttpsOnly = true;
+  Settings::Privacy().HttpsOnly = true;
   SitePerms::AllowHttp("kept.example");  // as "Continuer en HTTP" leaves it
   const std::filesystem::path file = home_.Root() / "page.html";
   testsupport::WriteText(file, "<!doctype html><title>a file</title>");
@@ -607,7 +609,7 @@ TEST_F(NavigationTest, WithHttpsOnlyAPlainPagesMoveToAnAddressWithAUserAndPasswo
   server_.Route("/compte", Page("over http"));
   BrowserTab* tab = Open();
   WaitForProxy(tab);
-  Settings::Current().HttpsOnly = true;
+  Settings::Privacy().HttpsOnly = true;
 
   const char* moves[] = {
       "location.href = target",
@@ -745,7 +747,7 @@ TEST_F(NavigationTest, AReloadAfterTheCertificateTurnedBadShowsTheCertificatePag
 
   for (bool https_only : {false, true}) {
     SCOPED_TRACE(https_only ? "HTTPS-only" : "plain allowed");
-    Settings::Current().HttpsOnly = https_only;
+    Settings::Privacy().HttpsOnly = https_only;
     server_.Tunnel("turn.example", good.Port());
     Type(url);
     WaitLoaded(tab, url);
@@ -774,7 +776,7 @@ TEST_F(NavigationTest, AReloadAfterTheCertificateTurnedBadShowsTheCertificatePag
       ca.Issue({.common_name = "turn.example", .not_before = 0, .not_after = 4102444800, .self_signed = true}));
   ASSERT_TRUE(cert);
   cert->faults = platform::kUnknownIssuer;
-  Settings::Current().HttpsOnly = false;
+  Settings::Privacy().HttpsOnly = false;
   for (bool report_first : {true, false}) {
     SCOPED_TRACE(report_first ? "certificate told first" : "failure told first");
     Settings::WwwOnlyAdd("turn.example");  // as an earlier run may have learnt it

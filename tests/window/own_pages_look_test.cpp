@@ -11,6 +11,7 @@
 #include "core/loc.h"
 #include "core/page_file.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
 #include "devtools/qr_page.h"
 #include "newtab/new_tab_page.h"
 #include "passwords/password_form_page.h"
@@ -87,7 +88,7 @@ TEST_F(OwnPagesLookTest, EveryTextReadsInEitherLook) {
         SCOPED_TRACE(what);
         Loc::testing::Reset();
         Loc::testing::SetPreferredLanguages({});
-        Settings::Current().AppLanguage = lang;
+        Settings::Language().AppLanguage = lang;
         platform::SetAppLook(dark ? platform::AppLook::Dark : platform::AppLook::Light);
         const std::string url = page.address();
         ASSERT_FALSE(url.empty());

@@ -8,6 +8,7 @@
 
 #include "core/restart_session.h"
 #include "core/settings.h"
+#include "core/settings_browsing.h"
 #include "core/site_lists.h"
 #include "platform/relaunch.h"
 #include "support/temp_home.h"
@@ -28,14 +29,14 @@ class StartTabsTest : public ::testing::Test {
   void SetUp() override {
     ResetRunState();
     Settings::Sites().PinnedURLs = {"https://mail.test/", "https://chat.test/"};
-    Settings::Current().Startup = "restore";
-    Settings::Current().HomeURL = "https://home.test/";
+    Settings::Browsing().Startup = "restore";
+    Settings::Browsing().HomeURL = "https://home.test/";
   }
   void TearDown() override {
     ResetRunState();
     Settings::Sites().PinnedURLs.clear();
-    Settings::Current().Startup = "home";
-    Settings::Current().HomeURL.clear();
+    Settings::Browsing().Startup = "home";
+    Settings::Browsing().HomeURL.clear();
   }
   // The run's flags, as at the start of a run.
   static void ResetRunState() { Settings::PinnedRestored = Settings::SessionRestored = false; }
@@ -56,7 +57,7 @@ TEST_F(StartTabsTest, TheFirstBrowserWindowRestoresPinnedTabsThenTheSessionAndLa
   EXPECT_TRUE(Settings::SessionRestored);
   // Once per run: a second window shows only the home address.
   EXPECT_EQ(Urls(Browser()), std::vector<std::string>{"https://home.test/"});
-  Settings::Current().HomeURL = "";
+  Settings::Browsing().HomeURL = "";
   EXPECT_EQ(Urls(Browser()), std::vector<std::string>{""});
 }
 
@@ -64,12 +65,12 @@ TEST_F(StartTabsTest, AnEmptyOrMissingSessionFallsThroughToHomeOrTheNewTabPage) 
   EXPECT_EQ(Urls(Browser()), (std::vector<std::string>{"https://mail.test/ (pinned)", "https://chat.test/ (pinned)",
                                                         "https://home.test/"}));
   Settings::PinnedRestored = Settings::SessionRestored = false;
-  Settings::Current().HomeURL = "";
+  Settings::Browsing().HomeURL = "";
   ASSERT_TRUE(Settings::SaveSession({}));
   EXPECT_EQ(Urls(Browser()).back(), "");
   // The choice "home" never reads the session.
   Settings::PinnedRestored = Settings::SessionRestored = false;
-  Settings::Current().Startup = "home";
+  Settings::Browsing().Startup = "home";
   ASSERT_TRUE(Settings::SaveSession({"https://a.test/"}));
   EXPECT_EQ(Urls(Browser()).back(), "");
 }
@@ -89,7 +90,7 @@ TEST_F(StartTabsTest, AHandedOverAddressComesAfterTheRestoredSessionAndAloneWhen
 
   // Any other choice opens the address alone, and pinned tabs wait for the next window.
   ResetRunState();
-  Settings::Current().Startup = "home";
+  Settings::Browsing().Startup = "home";
   EXPECT_EQ(Urls(Browser("https://moved.test/")), std::vector<std::string>{"https://moved.test/"});
   EXPECT_EQ(Urls(Browser()), (std::vector<std::string>{"https://mail.test/ (pinned)", "https://chat.test/ (pinned)",
                                                         "https://home.test/"}));
@@ -125,7 +126,7 @@ TEST_F(StartTabsTest, AWebAppWindowOpensItsAddressAndMarksTheSessionPlaced) {
 }
 
 TEST_F(StartTabsTest, ARunStartedByARestartBringsBackEachWindowWhateverTheStartUpChoice) {
-  Settings::Current().Startup = "home";
+  Settings::Browsing().Startup = "home";
   ASSERT_TRUE(Settings::SaveSession({"https://merged.test/"}));
   const std::string restart =
       RestartSession::Text({{"https://a.test/", "https://b.test/"}, {}, {"https://c.test/"}});

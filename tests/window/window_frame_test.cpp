@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "core/settings_look.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 
@@ -105,7 +106,7 @@ TEST(WindowFrameOpenTest, FramesAreFittedToTheWorkAreaOfTheirMonitor) {
 
 class WindowFrameSaveTest : public ::testing::Test {
  protected:
-  void SetUp() override { Settings::Current().WinLeft = Settings::Current().WinTop = Settings::Current().WinWidth = Settings::Current().WinHeight = 0; }
+  void SetUp() override { Settings::Look().WinLeft = Settings::Look().WinTop = Settings::Look().WinWidth = Settings::Look().WinHeight = 0; }
   fs::path SettingsFile() { return Settings::DataFolder() / "reglages.txt"; }
   TempHome home_;
 };
