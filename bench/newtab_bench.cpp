@@ -33,6 +33,7 @@
 #include "tab/favicons.h"
 #include "tab/habits.h"
 #include "window/main_window.h"
+#include "support/main_window_probe.h"
 
 namespace {
 
@@ -248,13 +249,18 @@ void BM_CtrlTToFirstPaint(benchmark::State& state) {
   int visits = 0;
   const std::filesystem::path visit_folder = Settings::DataFolder() / "visits";
   std::filesystem::create_directories(visit_folder);
+  // The start page made ahead, loaded out of sight. It takes the spare web process and keeps none
+  // other started while it waits, so the spare is no sign of rest once it is made.
+  auto ready_loaded = [&] {
+    BrowserTab* ready = MainWindowProbe::ReadyStartPage(*window);
+    return ready && ready->HasView() && !ready->State().IsLoading() && ready->Web().FinishedALoad() &&
+           ready->State().PageURL() == OwnPage::FileURL(NewTabPage::kFileName);
+  };
   auto open = [&](const std::string& url, bool paint) -> double {
-    // As on an idle machine: what the last tab took (the start page made ahead, then the spare
-    // web process that one took) is made and started again.
-    for (int settle = 0; settle < 2; ++settle) {
-      platform::RunLoopUntil([] { return platform::WebView::SpareProcessReady(); }, 60000);
-      platform::RunLoopUntil([] { return false; }, 2000);
-    }
+    // As on an idle machine: what the last tab took (the start page made ahead, in the spare web
+    // process made before it) is made and loaded again.
+    platform::RunLoopUntil(ready_loaded, 60000);
+    platform::RunLoopUntil([] { return false; }, 2000);
     if (after_visit && paint) {
       // A page never seen before, so that the visit is new to the history and the start page.
       const std::filesystem::path page = visit_folder / ("visit-" + std::to_string(++visits) + ".html");

@@ -41,8 +41,9 @@ platform::TimerId mLate = 0;
 bool mLateAll = false;
 std::vector<platform::WebDataRecord> mLateSites;
 int mRemovals = 0;
-// The late passes done since the last removal.
+// The late passes done since the last removal, and whether a listing after one lacked every removed site.
 int mLatePasses = 0;
+bool mSeenGone = false;
 std::filesystem::path mOwedFolder;
 
 namespace files = platform::files;
@@ -114,18 +115,29 @@ std::optional<std::vector<std::string>> OwedSites(const files::ReadResult& read)
 
 void RemoveLateCache();
 
-// The debt is paid: no removal since the pass that found nothing owed.
+// The debt is paid: the last pass done, with no removal since.
 void Settled() {
   mLateAll = false;
   mLateSites.clear();
   mLatePasses = 0;
+  mSeenGone = false;
   files::Delete(OwedFile());
 }
 
+// A write can land after a listing that lacked the site (the engine's queue of writes is long on a
+// slow machine): the passes go on, each twice as late as the one before, up to the last.
+void PassDone() {
+  if (mLatePasses >= kLatePasses)
+    Settled();
+  else
+    mLate = platform::CallLater(kLateCacheMs << mLatePasses, RemoveLateCache);
+}
+
 // After a pass, the listing tells whether a late write brought a removed site
-// back (a slow machine writes a load's data long after it): it is removed
-// again, every kind, and another pass comes, each twice as late as the one
-// before, until a listing after a pass lacks every removed site.
+// back. Until a listing lacks every removed site, what comes back is the load's
+// from before the removal, and every kind of it goes again; after one, it may be
+// a new visit's, whose cookies and storage are the user's: only its disk cache
+// goes, at the next pass.
 void CheckAfterPass(int removals, std::optional<std::vector<platform::WebDataRecord>> records) {
   if (removals != mRemovals || !records) {  // a newer removal owes its own pass
     FetchDone(std::move(records));
@@ -136,13 +148,10 @@ void CheckAfterPass(int removals, std::optional<std::vector<platform::WebDataRec
     if (std::any_of(mLateSites.begin(), mLateSites.end(),
                     [&](const platform::WebDataRecord& site) { return site.name == record.name; }))
       back.push_back(record);
-  if (back.empty() || mLatePasses >= kLatePasses) {
-    Settled();
-    FetchDone(std::move(records));
-    return;
-  }
-  mLate = platform::CallLater(kLateCacheMs << mLatePasses, RemoveLateCache);
-  if (!TheStore().Remove(back, platform::kEveryWebDataKind, RemoveDone)) FetchDone(std::move(records));
+  if (back.empty()) mSeenGone = true;
+  const bool again = !back.empty() && !mSeenGone && mLatePasses < kLatePasses;
+  PassDone();
+  if (!again || !TheStore().Remove(back, platform::kEveryWebDataKind, RemoveDone)) FetchDone(std::move(records));
 }
 
 void RemoveLateCache() {
@@ -151,7 +160,7 @@ void RemoveLateCache() {
   const int removals = mRemovals;
   if (mLateAll) {
     TheStore().Clear(kDiskCache, [removals] {
-      if (removals == mRemovals) Settled();
+      if (removals == mRemovals) PassDone();
       RemoveDone();
     });
     return;
@@ -166,6 +175,7 @@ void RemoveLateCache() {
 void RemoveCacheLater() {
   ++mRemovals;
   mLatePasses = 0;
+  mSeenGone = false;
   WriteOwed();
   platform::CancelTimer(mLate);
   mLate = platform::CallLater(kLateCacheMs, RemoveLateCache);
@@ -303,6 +313,7 @@ void Reset() {
   mLateSites.clear();
   mRemovals = 0;
   mLatePasses = 0;
+  mSeenGone = false;
   mOwedFolder.clear();
 }
 bool LatePending() { return mLate != 0; }

@@ -6,12 +6,14 @@
 // The engine writes the disk cache of a load a moment after the load ends,
 // and a removal does not stop writes already due: what a site loaded just
 // before would come back. So the disk cache of what was removed is removed
-// once more kLateCacheMs after the last removal, and listed again; a removed
-// site that the listing still shows (a slow machine's write came later) is
-// removed again, and another pass follows, each twice as late as the last,
-// up to kLatePasses, until a listing after a pass lacks it. Until then, what
-// the passes owe is kept in a file of the data folder: a quit or a kill
-// meanwhile leaves it to the next start, which does it first.
+// once more kLateCacheMs after the last removal, and listed again; then again
+// at each of kLatePasses passes, each twice as late as the last, as a slow
+// machine's write may land after any of them, even after a listing that lacked
+// the site. A removed site listed again before any listing lacked it loses
+// every kind once more; after one, only its disk cache goes (a new visit's
+// cookies and storage are kept). Until the last pass, what the passes owe is
+// kept in a file of the data folder: a quit or a kill meanwhile leaves it to
+// the next start, which does it first.
 
 #include <filesystem>
 #include <functional>

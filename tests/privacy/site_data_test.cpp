@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/settings.h"
 #include "platform/files.h"
+#include "platform/loop.h"
 #include "platform/script_context.h"
 #include "support/french_test.h"
 #include "support/virtual_clock.h"
@@ -49,19 +51,11 @@ class StandInStore : public SiteData::Store {
         if (listed.name == r.name) listed.types &= ~kinds;
       std::erase_if(*records, [](const WebDataRecord& listed) { return listed.types == 0; });
     }
-    // The engine's write of a load that ended before the removal, landing only now.
-    if (forgets && late_writes > 0 && kinds == Flags({WebDataType::DiskCache})) {
-      --late_writes;
-      if (records) records->push_back(late_write);
-    }
     done();
     return true;
   }
-  // While set, what goes is no longer listed, and late_writes of late_write land, one in each
-  // removal of the disk cache alone, after it.
+  // While set, what goes is no longer listed.
   bool forgets = false;
-  int late_writes = 0;
-  WebDataRecord late_write;
   bool Clear(unsigned kinds, std::function<void()> done) override {
     calls.push_back("clear" + Kinds(kinds));
     if (holds)
@@ -242,7 +236,7 @@ TEST_F(SiteDataTest, WhatWasRemovedLosesItsDiskCacheOnceMoreWhenTheLateWritesHav
   EXPECT_EQ(store_.calls, (std::vector<std::string>{"remove disk cache", "fetch"}));
   EXPECT_EQ(store_.removed, (std::vector<std::string>{"a.test", "b.test"}));
   EXPECT_EQ(answers_.size(), 1u);
-  EXPECT_FALSE(SiteData::testing::LatePending());
+  EXPECT_TRUE(SiteData::testing::LatePending());  // and more, for writes later still
 
   // Everything removed: the late pass empties the whole disk cache, whatever site was removed before.
   Listed({{"a.test", Flags({WebDataType::Cookies}), nullptr}});
@@ -261,39 +255,51 @@ TEST_F(SiteDataTest, WhatWasRemovedLosesItsDiskCacheOnceMoreWhenTheLateWritesHav
 platform::files::fs::path OwedFile() { return Settings::DataFolder() / "cache-a-retirer.txt"; }
 
 // On a slow machine the engine writes the data of a load that ended just
-// before the removal later than the late pass, once or again and again: each
-// write is removed again at the next pass, until a listing lacks the site; a
-// site written back at every pass stops being chased after the last one.
+// before the removal long after it, even after a listing that lacked the site:
+// the passes go on, each twice as late, and the next one removes it again.
+// What comes back before any listing lacked the site goes whole; after one, a
+// new visit's cookies are kept. A write after the last pass stays.
 TEST_F(SiteDataTest, ASiteRemovedRightAfterALoadStaysRemovedWhenTheEnginesWritesComeLate) {
+  const unsigned cache = Flags({WebDataType::DiskCache});
+  const std::string b = "{i:0,n:'b.test',k:'Cookies'}";
+  int last_pass_ms = 0;
+  for (int i = 0; i < SiteData::kLatePasses; ++i) last_pass_ms += SiteData::kLateCacheMs << i;
   const struct {
-    int writes;  // each lands during a pass, after its removal
-    int passes;
-    bool listed_at_last;
-  } cases[] = {{0, 1, false}, {1, 2, false}, {3, 4, false}, {100, SiteData::kLatePasses, true}};
+    const char* name;
+    unsigned kinds;
+    std::vector<int> lands_at_ms;  // after the removal
+    std::string listed_at_last;
+  } cases[] = {
+      {"no late write", cache, {}, "[" + b + "]"},
+      {"cache and storage before the first pass", cache | Flags({WebDataType::LocalStorage}), {1000}, "[" + b + "]"},
+      {"cache after a listing that lacked the site", cache, {4000}, "[" + b + "]"},
+      {"cache again and again", cache, {1000, 5000, 30000, 200000, last_pass_ms - 1}, "[" + b + "]"},
+      {"a new visit after a listing that lacked the site", cache | Flags({WebDataType::Cookies}), {4000},
+       "[" + b + ",{i:1,n:'a.test',k:'Cookies'}]"},
+      {"cache after the last pass", cache, {last_pass_ms + 1000}, "[" + b + ",{i:1,n:'a.test',k:'Cache'}]"},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.writes);
+    SCOPED_TRACE(c.name);
     Listed({{"a.test", Flags({WebDataType::Cookies, WebDataType::DiskCache}), nullptr},
             {"b.test", Flags({WebDataType::Cookies}), nullptr}});
     store_.forgets = true;
-    store_.late_write = {"a.test", Flags({WebDataType::DiskCache, WebDataType::LocalStorage}), nullptr};
-    store_.late_writes = c.writes;
     SiteData::RemoveSite(0, "a.test");
+    for (int at : c.lands_at_ms)
+      platform::CallLater(at, [this, &c] { store_.records->push_back({"a.test", c.kinds, nullptr}); });
     store_.calls.clear();
+    int owed_at = -1;  // the last second the debt was on disk
+    for (int ms = 0; ms < last_pass_ms + 2000; ms += 1000) {
+      if (platform::files::Exists(OwedFile())) owed_at = ms;
+      clock_.Advance(1000);
+    }
+    EXPECT_EQ(owed_at, last_pass_ms - 1000);
+    EXPECT_EQ(std::count(store_.calls.begin(), store_.calls.end(), "remove disk cache"), SiteData::kLatePasses);
+    EXPECT_FALSE(SiteData::testing::LatePending());
     answers_.clear();
-    for (int ms = SiteData::kLateCacheMs; SiteData::testing::LatePending(); ms *= 2) clock_.Advance(ms);
-    EXPECT_EQ(std::count(store_.calls.begin(), store_.calls.end(), "remove disk cache"), c.passes);
-    ASSERT_FALSE(answers_.empty());
-    EXPECT_EQ(answers_.back().find("a.test") != std::string::npos, c.listed_at_last) << answers_.back();
-    EXPECT_NE(answers_.back().find("b.test"), std::string::npos);
-    EXPECT_FALSE(platform::files::Exists(OwedFile()));
-    SiteData::testing::Reset();
-    SiteData::testing::UseStore(&store_);
-    SiteData::SetListener([this](const std::string& list, const std::string& error) {
-      answers_.push_back(error.empty() ? list : "error: " + error);
-    });
+    SiteData::Fetch();
+    EXPECT_EQ(answers_, std::vector<std::string>{c.listed_at_last});
   }
 }
-
 
 // The program ends (a quit, or a kill: the debt is on disk from the removal
 // on) before the late pass; the next start does that pass before any page.
@@ -328,7 +334,7 @@ TEST_F(SiteDataTest, WhatTheLatePassStillOwedWhenTheProgramEndedIsDoneAtTheNextS
        [this, &three] {
          SiteData::RemoveSite(1, "b.test");
          store_.records = Records{three[0], three[2]};  // the engine lists it no more
-         clock_.Advance(SiteData::kLateCacheMs);
+         for (int ms = SiteData::kLateCacheMs; SiteData::testing::LatePending(); ms *= 2) clock_.Advance(ms);
        },
        {},
        {}},

@@ -415,7 +415,10 @@ TEST_F(MainWindowReadyPagesTest, MemoryRunningLowOrMinutesOutOfTheFrontGiveBackT
     SCOPED_TRACE(c.name);
     for (const Page& page : pages) ASSERT_TRUE(ShowOnce(page)) << page.tag;
     BrowserTab* start = nullptr;
+    // Made one at a time, each after the last one's load: on a slow machine the start page's turn
+    // comes after the clock's last step, so the wait moves the clock with real time.
     ASSERT_TRUE(WaitUntil([&] {
+      clock_.CatchUp();
       start = MainWindowProbe::ReadyStartPage(*window_);
       return start && !start->State().IsLoading() && Text::ContainsNoCase(start->State().PageURL(), "rezuvid_newtab");
     }));
