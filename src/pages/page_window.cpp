@@ -56,13 +56,11 @@ void PageWindow::ParkView(platform::Window& in, int x, int height, Parked how) {
   mView->PlaceIn(in, {x, 0, mShape.width, height});
   // Hidden once it has its place there: a view never set up in a shown window can give no picture of its page.
   if (how == Parked::Undrawn) mView->SetVisible(false);
-  if (how == Parked::Drawn) mView->TakeFramesOutOfSight(true);
   mParked = true;
 }
 
 void PageWindow::UnparkView(platform::Canvas& strip, int strip_height, int height) {
   if (!std::exchange(mParked, false)) return;
-  mView->TakeFramesOutOfSight(false);
   mView->SetVisible(true);
   mView->SetAnchors({true, true, true, true});
   mView->PlaceIn(*this, {0, 0, mShape.width, height});

@@ -47,10 +47,10 @@ class PageWindow : public platform::Window {
   // A document window's drag strip: a see-through canvas over the page's top
   // band of that height, which serves as the title bar and moves the window.
   void PlaceDragStrip(platform::Canvas& strip, int height);
-  // How a view parked out of sight draws meanwhile: each frame of its page taken, so that it is drawn
-  // the moment it shows; its first frame waiting for the screen, its drawing set up; or not at all,
-  // hidden, so that the engine holds no drawing for it (it draws the page when it shows).
-  enum class Parked { Drawn, FirstFrameWaits, Undrawn };
+  // How a view parked out of sight draws meanwhile: its first frame waiting for the screen, its
+  // drawing set up; or not at all, hidden, so that the engine holds no drawing for it (it draws the
+  // page when it shows).
+  enum class Parked { FirstFrameWaits, Undrawn };
   // A window made ahead: its view waits in another shown window, out of sight at x there, where a
   // view of an unshown window renders nothing.
   void ParkView(platform::Window& in, int x, int height, Parked how);

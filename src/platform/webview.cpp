@@ -222,35 +222,6 @@ void WebContext::NotificationOriginsChanged() {
 
 bool WebView::SpareProcessReady() { return static_cast<bool>(Spare().view); }
 
-namespace {
-
-// WebKit's web view, told of each drawing its page asks for: a view out of sight hands its
-// page's frame over only when there is one.
-struct DorvWebView {
-  WebKitWebView parent;
-};
-struct DorvWebViewClass {
-  WebKitWebViewClass parent_class;
-};
-
-G_DEFINE_TYPE(DorvWebView, dorv_web_view, WEBKIT_TYPE_WEB_VIEW)
-
-void dorv_web_view_init(DorvWebView*) {}
-
-void dorv_web_view_class_init(DorvWebViewClass* klass) {
-  auto* widget = GTK_WIDGET_CLASS(klass);
-  widget->queue_draw_region = +[](GtkWidget* view, const cairo_region_t* region) {
-    GTK_WIDGET_CLASS(dorv_web_view_parent_class)->queue_draw_region(view, region);
-    WebViewEvents::OnFrameDue(view);
-  };
-  widget->map = +[](GtkWidget* view) {
-    GTK_WIDGET_CLASS(dorv_web_view_parent_class)->map(view);
-    WebViewEvents::OnFrameDue(view);
-  };
-}
-
-}  // namespace
-
 WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()) {
   impl_->owner = this;
   impl_->content = GRef<WebKitUserContentManager>::Adopt(webkit_user_content_manager_new());
@@ -269,19 +240,19 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
     impl_->context = options.related->impl_->context;
     impl_->process_share = options.related->impl_->process_share;
     widget =
-        GTK_WIDGET(g_object_new(dorv_web_view_get_type(), "related-view", options.related->impl_->view,
+        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options.related->impl_->view,
                                 "user-content-manager", impl_->content.get(), "settings", settings, nullptr));
   } else if (GtkWidget* spare = SpareFor(options)) {
     // Starts in the spare's process, which lives on with this view once the spare goes.
     impl_->context = WebContext::Shared();
-    widget = GTK_WIDGET(g_object_new(dorv_web_view_get_type(), "related-view", spare, "user-content-manager",
+    widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", spare, "user-content-manager",
                                      impl_->content.get(), "settings", settings, nullptr));
     DropSpare();
     PrepareSpareLater();
   } else {
     impl_->context = options.context ? *options.context : WebContext::Shared();
     widget =
-        GTK_WIDGET(g_object_new(dorv_web_view_get_type(), "web-context", impl_->context->impl_->context.get(),
+        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", impl_->context->impl_->context.get(),
                                 "user-content-manager", impl_->content.get(), "settings", settings, nullptr));
   }
   g_object_unref(settings);
@@ -610,17 +581,6 @@ void WebView::NoteNextDraw(const char* step) {
       note, +[](gpointer data, GClosure*) { delete static_cast<Note*>(data); }, G_CONNECT_DEFAULT);
 }
 
-void WebView::TakeFramesOutOfSight(bool on) {
-  if (on == impl_->take_frames) return;
-  impl_->take_frames = on;
-  if (on) {
-    WebViewEvents::TakeFrameSoon(*impl_);  // one may be waiting already
-  } else if (impl_->frame_taker) {
-    g_source_remove(impl_->frame_taker);
-    impl_->frame_taker = 0;
-  }
-}
-
 void WebView::AddUserScriptIn(const std::string& world, const std::string& source) {
   WebKitUserScript* script = webkit_user_script_new_for_world(
       source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
@@ -665,10 +625,6 @@ void UseFindClock(std::function<std::int64_t()> micros) { FindClock() = std::mov
 void TellFindsAsked(std::function<void(const std::string& text, unsigned marks)> told) { FindsAsked() = std::move(told); }
 
 int ViewsKeptLeavingFullscreen() { return KeptForFullscreen(); }
-
-FrameTaking TakingFrames(const WebView& view) {
-  return {view.impl_->frame_taker != 0, view.impl_->frames_taken};
-}
 
 void PaintWithoutCompositor(WebView& view) {
   webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view.impl_->view),

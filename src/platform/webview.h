@@ -138,8 +138,6 @@ class WebView;
 namespace webview_testing {
 bool KeepsLastFrame(const WebView& view);
 bool HoldsCover(const WebView& view);
-struct FrameTaking;
-FrameTaking TakingFrames(const WebView& view);
 void PaintWithoutCompositor(WebView& view);
 }  // namespace webview_testing
 
@@ -372,12 +370,6 @@ class WebView : public View {
   // Takes away the scripts at document start added with exactly this source.
   void RemoveUserScript(const std::string& source);
   void RemoveAllUserScripts();
-  // A view kept in its window but out of sight (placed far outside it) renders
-  // as a shown one, where a hidden one renders nothing; but the toolkit draws
-  // only what is in sight, and the page waits for each frame to be drawn. While
-  // on, its frames are taken as they come (and nothing runs while none comes),
-  // so that its page is drawn and ready the moment the view moves into sight.
-  void TakeFramesOutOfSight(bool on);
   // With the timeline on (platform/timeline.h), notes the next time the toolkit draws the view.
   void NoteNextDraw(const char* step);
   // A script of the script world of that name at document start, in the main
@@ -452,7 +444,6 @@ class WebView : public View {
   friend struct WebViewEvents;
   friend bool webview_testing::KeepsLastFrame(const WebView& view);
   friend bool webview_testing::HoldsCover(const WebView& view);
-  friend webview_testing::FrameTaking webview_testing::TakingFrames(const WebView& view);
   friend void webview_testing::PaintWithoutCompositor(WebView& view);
 };
 
@@ -476,12 +467,6 @@ Picture DrawnWithin(const WebView& view, const Rect& clip);
 bool KeepsLastFrame(const WebView& view);
 // Whether the view holds a picture of its page to show until the page has drawn (TakeCover).
 bool HoldsCover(const WebView& view);
-// A view taking its frames out of sight: whether a take is pending, and how many were taken.
-struct FrameTaking {
-  bool pending = false;
-  unsigned taken = 0;
-};
-FrameTaking TakingFrames(const WebView& view);
 // Before its first load: the view's page painted without the compositor, as it is where the user
 // turns compositing off (WEBKIT_DISABLE_COMPOSITING_MODE).
 void PaintWithoutCompositor(WebView& view);

@@ -22,7 +22,6 @@ using namespace webview_inside;
 
 namespace {
 
-constexpr guint kOutOfSightFrameMs = 50;
 constexpr std::size_t kAnswersToSaveKept = 32;
 
 // Marking costs WebKit far more than in proportion to the matches (a letter
@@ -115,32 +114,6 @@ NavigationRequest RequestOf(WebKitNavigationAction* action, bool new_window) {
 }
 
 }  // namespace
-
-void WebViewEvents::TakeFrameSoon(WebView::Impl& impl) {
-  if (!impl.take_frames || impl.frame_taker) return;
-  impl.frame_taker = g_timeout_add(kOutOfSightFrameMs, &WebViewEvents::TakeFrame, &impl);
-}
-
-gboolean WebViewEvents::TakeFrame(gpointer data) {
-  auto* impl = static_cast<WebView::Impl*>(data);
-  impl->frame_taker = 0;
-  Guard("out-of-sight frame", [impl] {
-    // Drawing a view whose process is still starting waits on it; its load's end takes the frame.
-    GtkWidget* widget = GTK_WIDGET(impl->view);
-    if (!impl->loaded_once || !gtk_widget_get_mapped(widget)) return;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_t* cr = cairo_create(surface);
-    gtk_widget_draw(widget, cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    ++impl->frames_taken;
-  });
-  return G_SOURCE_REMOVE;
-}
-
-void WebViewEvents::OnFrameDue(GtkWidget* widget) {
-  if (auto* w = static_cast<WebView*>(g_object_get_data(G_OBJECT(widget), kOwnerKey))) TakeFrameSoon(*w->impl_);
-}
 
 gboolean WebViewEvents::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                        WebKitPolicyDecisionType type, gpointer data) {
@@ -316,7 +289,6 @@ void WebViewEvents::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gp
       handler = w->OnLoadFinished, where = "WebView::OnLoadFinished";
       w->impl_->provisional = false;
       w->impl_->loaded_once = true;
-      TakeFrameSoon(*w->impl_);
       timeline::NoteOnce("start: load finished");
       refused = std::move(started);
       started.clear();

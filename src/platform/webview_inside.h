@@ -66,12 +66,6 @@ struct WebView::Impl {
   OneShotTimer find_marks_due;  // the marks' turn, while keys may still come
   // The scripts at document start by their source, for RemoveUserScript.
   std::multimap<std::string, WebKitUserScript*> user_scripts;
-  // Out of sight, where the screen never draws the view: a frame of its page's waits for a draw
-  // of ours to be handed over, taken once it comes, not on a clock that would wake the program
-  // for nothing while the page rests.
-  bool take_frames = false;
-  guint frame_taker = 0;  // a frame's take, pending
-  unsigned frames_taken = 0;
   // A load of the view's has finished: its web process is up and its document in. Drawing a
   // view whose process is still starting, or busy with a first layout, waits on that process,
   // holding up the loop (and a process start that needs it).
@@ -79,7 +73,6 @@ struct WebView::Impl {
   std::unique_ptr<WebViewLastFrame> last_frame;
 
   ~Impl() {
-    if (frame_taker) g_source_remove(frame_taker);
     if (find_timer) g_source_remove(find_timer);
     for (auto& [source, script] : user_scripts) webkit_user_script_unref(script);
   }
@@ -128,15 +121,6 @@ void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer);
 // Signal handlers. Each copies the owner's handler before calling it, since
 // the handler may destroy the web view (and with it the std::function).
 struct WebViewEvents {
-  // Drawing the view anywhere hands its page's last frame over, as a draw on the screen would.
-  // This paces the page's drawing, as the toolkit's frame clock does, not the program's logic:
-  // it runs on the real clock whatever the timers do.
-  static void TakeFrameSoon(WebView::Impl& impl);
-  static gboolean TakeFrame(gpointer data);
-
-  // The page has a new frame for the view (WebKit asks for the view's drawing), or the view,
-  // mapped again, may show one that came meanwhile.
-  static void OnFrameDue(GtkWidget* widget);
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                  WebKitPolicyDecisionType type, gpointer data);
   static void Decide(WebView* w, WebKitPolicyDecision* decision, const NavigationRequest& request);

@@ -427,32 +427,6 @@ TEST_P(WebViewPaintingTest, AResizedViewShowsItsPageWhereItsLastFrameLeavesItBar
   }
 }
 
-// A view kept out of sight (a page made ahead) hands over each frame its page makes, after a load
-// or a change, and then rests: nothing wakes the program while its page does not change.
-TEST_F(WebViewTest, AViewOutOfSightTakesItsPagesFramesAndRestsBetween) {
-  web_->SetFrame({-40000, 0, 800, 600});
-  web_->TakeFramesOutOfSight(true);
-  using platform::webview_testing::TakingFrames;
-  const struct {
-    const char* what;
-    std::function<void()> change;
-  } changes[] = {
-      {"a load", [&] { LoadBandedPage(); }},
-      {"a change of its page", [&] { web_->RunScript("document.body.style.background='#a02040'"); }},
-      {"another load", [&] { web_->LoadHTML("<body style='background:#00a000'>", "http://example.test/b"); }},
-  };
-  for (const auto& c : changes) {
-    const unsigned before = TakingFrames(*web_).taken;
-    c.change();
-    EXPECT_TRUE(WaitUntil([&] { return TakingFrames(*web_).taken > before; })) << c.what;
-    EXPECT_TRUE(WaitUntil([&] { return !TakingFrames(*web_).pending; })) << c.what;
-  }
-  web_->TakeFramesOutOfSight(false);
-  web_->RunScript("document.body.style.background='#2040a0'");
-  platform::DrainPendingEvents();
-  EXPECT_FALSE(TakingFrames(*web_).pending) << "shown again, the screen takes them";
-}
-
 // A tab's view in the background is hidden and moved out of its window; the page draws nothing
 // meanwhile. Shown again after its window changed size, the view shows the page's last frame from
 // its top, as after a change on the screen, until the page draws at the new size.
