@@ -21,8 +21,9 @@ function keys(s){s=String(s);
 
 var CFG=parse(RAWCFG);
 function persist(){cmd('ntcfg',{v:ser(CFG)})}
-// A page made ahead out of sight starts paused, and shows as it is when it is taken: no rise.
-var ACTIVE=window.dorvOutOfSight?0:1,FIRST=!!ACTIVE,NOCLICK=false;
+// A page made ahead out of sight starts paused, and shows as it is when it is taken: no rise, even
+// taken before it began.
+var ACTIVE=window.dorvOutOfSight?0:1,FIRST=!!ACTIVE&&!window.dorvTaken,NOCLICK=false;
 
 // ---- look ----
 var DARK=window.matchMedia?matchMedia('(prefers-color-scheme: dark)'):null;

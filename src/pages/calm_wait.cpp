@@ -16,8 +16,9 @@ constexpr int kLooks = 2;
 CalmWait::CalmWait(std::function<bool()> busy, std::function<std::int64_t()> cpu_ms)
     : busy_(std::move(busy)), cpu_ms_(std::move(cpu_ms)) {}
 
-void CalmWait::Start(std::function<void()> calm, int at_most_ms) {
+void CalmWait::Start(std::function<void()> calm, int at_most_ms, std::function<void()> loaded) {
   calm_ = std::move(calm);
+  if (loaded) loaded_ = std::move(loaded);
   at_most_ms_ = at_most_ms;
   if (timer_.Pending()) return;
   cpu_ = -1;
@@ -29,6 +30,7 @@ void CalmWait::Start(std::function<void()> calm, int at_most_ms) {
 void CalmWait::Cancel() {
   timer_.Cancel();
   calm_ = nullptr;
+  loaded_ = nullptr;
 }
 
 void CalmWait::Look() {
@@ -37,6 +39,7 @@ void CalmWait::Look() {
     cpu_ = -1;
     looks_ = 0;
   } else {
+    if (std::function<void()> loaded = std::exchange(loaded_, nullptr)) loaded();
     const std::int64_t cpu = cpu_ms_();
     // A process that ended drops out of the reading: not taken for calm.
     const bool calm = cpu_ >= 0 && cpu >= cpu_ && cpu - cpu_ < kBusyMs;
@@ -48,5 +51,6 @@ void CalmWait::Look() {
     timer_.Start(kLookMs, [this] { Look(); });
     return;
   }
+  loaded_ = nullptr;
   if (std::function<void()> calm = std::exchange(calm_, nullptr)) calm();
 }

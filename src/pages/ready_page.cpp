@@ -47,10 +47,13 @@ void ReadyPage::PrepareOnceCalm() {
   if (released_ || !host_.KeepsPageReady() || tab_ || make_timer_.Pending() || calm_.Pending()) return;
   calm_.Start([this] {
     if (!host_.KeepsPageReady() || tab_) return;
-    // The spare process too starts only now, a while after this page.
     host_.KeepSpareProcess();
     Make();
-  }, host_.CalmAtMostMs());
+  }, host_.CalmAtMostMs(), [this] {
+    // The web process it starts in is begun once that page has loaded: a process takes longer
+    // to start than the calm takes to come, and a new tab meanwhile waits for it.
+    if (host_.KeepsPageReady() && !tab_) host_.BeginSpareProcess();
+  });
 }
 
 void ReadyPage::RefreshLater() {
@@ -103,14 +106,30 @@ void ReadyPage::Make() {
 }
 
 std::unique_ptr<BrowserTab> ReadyPage::Take() {
+  // Asked for while on its way: made now, in the process begun for it, and shown as one made
+  // ahead is, rather than in a view of its own that starts a process and plays its entrance.
+  if (!tab_ && (calm_.Pending() || make_timer_.Pending()) && host_.KeepsPageReady()) {
+    make_timer_.Cancel();
+    calm_.Cancel();
+    host_.KeepSpareProcess();
+    Make();
+  }
   if (!tab_ || !host_.KeepsPageReady()) return nullptr;
   refresh_timer_.Cancel();
   // Written again as for any tab: one that changed since goes in a view of its own.
   const std::string url = host_.WritePage(url_);
-  bool current = !url.empty() && url == url_ && host_.PageVersion(url) == page_ &&
-                 (tab_->State().IsLoading() || Shows(*tab_, url));
+  const bool loading = tab_->State().IsLoading() ||
+                       (tab_->HasView() && (tab_->Web().IsLoading() || !tab_->Web().FinishedALoad()));
+  bool current = !url.empty() && url == url_ && host_.PageVersion(url) == page_ && (loading || Shows(*tab_, url));
   // Only its data changed (a visit): the page takes it by a message, at once.
-  if (!current && !url.empty() && url == url_ && !tab_->State().IsLoading() && Shows(*tab_, url) && host_.Update(*tab_)) {
+  if (!current && !url.empty() && url == url_ && !loading && Shows(*tab_, url) && host_.Update(*tab_)) {
+    page_ = host_.PageVersion(url);
+    current = true;
+  }
+  // Still loading an older writing (the history and favorites came in since): the newer one loads
+  // in its view, whose process has started, sooner than a view of its own would.
+  if (!current && !url.empty() && url == url_ && loading) {
+    host_.LoadParked(*tab_, url);
     page_ = host_.PageVersion(url);
     current = true;
   }

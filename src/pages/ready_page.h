@@ -23,6 +23,8 @@ class ReadyPageHost {
   virtual bool KeepsPageReady() = 0;
   // From now on new tabs also start in a web process made beforehand.
   virtual void KeepSpareProcess() {}
+  // The spare web process of KeepSpareProcess begins now, ahead of the page.
+  virtual void BeginSpareProcess() {}
   // A tab set up as the window's, in no list and belonging to no window, its
   // view in the window but out of sight, where its page renders paused.
   virtual std::unique_ptr<BrowserTab> MakeParkedTab() = 0;
@@ -64,11 +66,13 @@ class ReadyPage {
   // While the window's page comes: made once that page has loaded and the
   // program and its web processes have been all but idle for a moment (the page
   // drawn), so that it never competes with it; at the latest a few seconds after
-  // the load. PrepareLater, once the window shows the page, takes over.
+  // the load. The process it starts in is begun at the load. PrepareLater, once
+  // the window shows the page, takes over.
   void PrepareOnceCalm();
   // What the page shows may have changed (a visit, a favorite, a note): the ready page follows, out of sight.
   void RefreshLater();
-  // The ready tab, titled, when its page is still the one a fresh tab would show, else null.
+  // The ready tab, titled, when its page is still the one a fresh tab would show, else null; one
+  // on its way is made now.
   std::unique_ptr<BrowserTab> Take();
   // Whether tab is the one last taken, until asked once: its page needs no load.
   bool TakenIs(const BrowserTab* tab);

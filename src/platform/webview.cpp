@@ -211,6 +211,13 @@ void WebView::KeepSpareProcess(bool on) {
     DropSpare();
 }
 
+void WebView::BeginSpareProcess() {
+  KeepSpareProcess(true);
+  if (Spare().view) return;
+  DropSpare();
+  MakeSpare();
+}
+
 void WebView::UseMockCaptureDevices(bool on) { MockCapture() = on; }
 
 void WebContext::NotificationOriginsChanged() {

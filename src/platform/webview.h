@@ -258,6 +258,8 @@ class WebView : public View {
   // context keeps a started process ready, and the next view made with the
   // default options starts in it; another is made ready once the loop is idle.
   static void KeepSpareProcess(bool on);
+  // On, the spare made now when there is none.
+  static void BeginSpareProcess();
   static bool SpareProcessReady();
 
   // Where every web view, of any context and made before or after, takes the

@@ -15,6 +15,7 @@
 #include "commands/page_bars.h"
 #include "core/loc.h"
 #include "core/own_page.h"
+#include "core/script_literal.h"
 #include "devtools/read_aloud.h"
 #include "favorites_ui/favorite_commands.h"
 #include "favorites_ui/favorites_bar.h"
@@ -248,8 +249,11 @@ class WindowReadyStartHost final : public ParkedPageHost {
   using ParkedPageHost::ParkedPageHost;
   void KeepSpareProcess() override {
     platform::WebView::KeepSpareProcess(true);
-    // Watched from the first one made, as the system's monitor has no place on the way to the first page.
-    if (!low_memory_) low_memory_ = std::make_unique<platform::LowMemoryWatch>([this] { w_.ReleaseReadyPages(true); });
+    WatchMemory();
+  }
+  void BeginSpareProcess() override {
+    platform::WebView::BeginSpareProcess();
+    WatchMemory();
   }
   std::unique_ptr<BrowserTab> MakeParkedTab() override {
     std::unique_ptr<BrowserTab> tab = w_.MakeParkedTab(nullptr);
@@ -271,12 +275,27 @@ class WindowReadyStartHost final : public ParkedPageHost {
     return true;
   }
   std::string PageTitle() override { return Loc::T("Nouvel onglet"); }
+  // Taken before its document may have begun: shown as it is all the same, without the entrance of a
+  // fresh start page (what the user sees first is the page at once). Only the start page reads it.
+  void Unpark(BrowserTab& tab) override {
+    platform::WebView& web = tab.Web();
+    if (web.IsLoading() || !web.FinishedALoad())
+      web.AddUserScript("if(location.href.split(/[?#]/)[0]===" +
+                            Js::BreaksEscaped(OwnPage::FileURL(NewTabPage::kFileName)) + ")window.dorvTaken=1;",
+                        false);
+    ParkedPageHost::Unpark(tab);
+  }
   bool ShownPageLoading() override { return w_.ShownPageLoading(); }
   // A new tab shows at once, where its page's first drawing takes a while.
   bool ShownFromPicture() override { return true; }
   bool ShowsTheTime() override { return true; }
 
  private:
+  void WatchMemory() {
+    // Watched from the first spare, as the system's monitor has no place on the way to the first page.
+    if (!low_memory_) low_memory_ = std::make_unique<platform::LowMemoryWatch>([this] { w_.ReleaseReadyPages(true); });
+  }
+
   std::unique_ptr<platform::LowMemoryWatch> low_memory_;
   std::uint64_t shape_ = 0;  // the page's shape the held page loaded
 };

@@ -34,11 +34,13 @@ class StandInWindow : public ReadyPageHost {
   void LoadParked(BrowserTab& tab, const std::string& url) override {
     tab.State().ShowAddress(url);
     tab.State().Retitle("Titre de la page");
+    if (loads_slowly) tab.State().BeginLoad(0);
     ++loads;
   }
   void Unpark(BrowserTab&) override { ++unparked; }
   void Dropped(const std::string& url) override { dropped.push_back(url); }
   void KeepSpareProcess() override { ++spares; }
+  void BeginSpareProcess() override { ++begun; }
   bool ShownPageLoading() override { return loading; }
   int CalmAtMostMs() override { return calm_at_most_ms; }
   std::int64_t ProgramCpuMs() override {
@@ -55,7 +57,8 @@ class StandInWindow : public ReadyPageHost {
   bool changed = false;  // the next write changes the page (a visit, a favorite added)
   bool fails = false;    // the next writes fail
   std::uint64_t version = 1;
-  int loads = 0, unparked = 0, spares = 0;
+  int loads = 0, unparked = 0, spares = 0, begun = 0;
+  bool loads_slowly = false;  // each load of the page stays on its way
   std::vector<std::string> dropped;
   bool loading = false;
   int busy_percent = 0;
@@ -187,6 +190,53 @@ TEST_F(ReadyPageTest, TheStartPageOfAWindowOpenedWithAnAddressIsMadeOnceItsPageH
   EXPECT_TRUE(ready.Ready());
   clock_.Advance(10000);
   EXPECT_EQ(window.loads, 1);
+}
+
+// A new tab soon after a start, the window's page loaded at 600 ms and the program busy after it:
+// the process the page starts in is begun at the load, and the tab takes the page whether it is
+// still waiting for calm (made then) or made but loading a writing older than the history and
+// favorites that came in since (loaded again in its view): never a view of its own.
+TEST_F(ReadyPageTest, ANewTabSoonAfterAStartTakesTheStartPageOnItsWay) {
+  const struct {
+    const char* name;
+    int key_after_load_ms;
+    int calm_at_most_ms;  // when it is made, busy as the program is
+    bool changed;         // what the page shows changed before the key
+    int loads;
+  } cases[] = {
+      {"waiting for calm", 200, 5000, false, 1},
+      {"waiting for calm, its data in since", 200, 5000, true, 1},
+      {"made, loading an older writing", 400, 300, true, 2},
+      {"made, loading", 400, 300, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StandInWindow window;
+    window.calm_at_most_ms = c.calm_at_most_ms;
+    window.loads_slowly = true;
+    ReadyPage ready(window);
+    window.Set(true, 90);
+    ready.PrepareOnceCalm();
+    clock_.Advance(600);
+    EXPECT_EQ(window.begun, 0);  // never while the window's page loads
+    window.Set(false, 90);
+    clock_.Advance(100);
+    EXPECT_EQ(window.begun, 1);
+    EXPECT_EQ(window.spares, 0);
+    clock_.Advance(c.key_after_load_ms - 100);
+    window.changed = c.changed;
+    std::unique_ptr<BrowserTab> taken = ready.Take();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->State().PageURL(), window.page);
+    EXPECT_EQ(window.loads, c.loads);
+    EXPECT_EQ(window.unparked, 1);
+    EXPECT_TRUE(window.dropped.empty());
+    EXPECT_TRUE(ready.TakenIs(taken.get()));
+    // Its wait is over: nothing more is made for it, until the window shows the page.
+    clock_.Advance(10000);
+    EXPECT_EQ(ready.Ready(), nullptr);
+    EXPECT_EQ(window.begun, 1);
+  }
 }
 
 // A page whose host waits a shorter while for calm (one after another made ahead) comes that
