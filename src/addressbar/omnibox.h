@@ -120,6 +120,9 @@ class Model {
   // Entry point on each change of the field's text.
   void Update(OmniboxOwner* window, const std::string& text, bool completed);
   void BuildRows(const std::string& text);
+  // Starts making, on a worker, what lets a text that many favorites match read
+  // only some of them; the field calls it as it takes the focus.
+  void Prepare();
   void AddRow(int kind, const std::string& title, const std::string& sub, const std::string& fill,
               const std::string& url);
   // Row 0 when the field shows a host completion and row 0 is the top site; else none.
@@ -172,6 +175,12 @@ class Model {
 namespace testing {
 // The default call-outs again.
 void Reset();
+// Whether every search reads every favorite, as it did before the bounds.
+void SetPlainScan(bool plain);
+// Favorites read by the searches so far.
+std::size_t FavoritesRead();
+// Until the bounds on their way are made.
+void WaitForBounds();
 }  // namespace testing
 
 }  // namespace Omnibox
