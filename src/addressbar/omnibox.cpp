@@ -447,7 +447,8 @@ std::string Ago(double time) {
 }
 
 void Model::Prepare() {
-  if (!plain_scan) PrepareBounds(favorites_);
+  // Never by waiting for the favorites still read at the start: the first key makes them then.
+  if (!plain_scan && !favorites_.Loading()) PrepareBounds(favorites_);
 }
 
 namespace testing {
