@@ -446,6 +446,10 @@ std::string Ago(double time) {
   return Loc::F("il y a {1} mois", str(n / 30));
 }
 
+void PrepareFavorites(const FavoritesStore& favorites) {
+  if (!plain_scan) PrepareBounds(favorites);
+}
+
 void Model::Prepare() {
   // Never by waiting for the favorites still read at the start: the first key makes them then.
   if (!plain_scan && !favorites_.Loading()) PrepareBounds(favorites_);

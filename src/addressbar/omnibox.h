@@ -87,6 +87,10 @@ void DrawIcon(platform::Graphics& g, int kind, double x, double y, double size, 
 // The text, or its longest head that fits with "…" after it (at least one character).
 std::string Fit(const platform::Graphics& g, const std::string& text, double max_width);
 
+// Starts making, on a worker, what lets a key read only some of the store's favorites
+// (as Model::Prepare): for a run's start, once its favorites are in.
+void PrepareFavorites(const FavoritesStore& favorites);
+
 // One address field's suggestions: its window's rows, selection and engine request.
 class Model {
  public:
