@@ -160,6 +160,7 @@ void AddressBar::FieldFocusReceived() {
   last_suggestion_.clear();
   c_.field.SelectAll();
   focused_ = true;
+  model_.Prepare();
   UpdateAddressDisplay();
   host_.RepaintCapsule();
 }

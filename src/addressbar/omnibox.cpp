@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <atomic>
 #include <deque>
+#include <memory>
+#include <thread>
 #include <string_view>
 #include <unordered_map>
 
@@ -19,6 +22,7 @@
 #include "platform/crypto.h"
 #include "platform/loop.h"
 #include "platform/text_case.h"
+#include "platform/worker_end.h"
 #include "tab/favicons.h"
 #include "tab/habits.h"
 #include "tab/page_index.h"
@@ -109,6 +113,113 @@ void Consider(Candidates& candidates, int row, const std::string& url, const std
   candidates.list.push_back({&url, &title, score, favorite, t});
 }
 
+// Most favorites score only by the text: one address of one favorite, with a path
+// and no visit. What such a favorite can score at most for a text is told from
+// sorted copies of their lowered texts, without reading them all; a search stops
+// reading them once its rows can be beaten by none of them. The other favorites
+// (an address shared or with no path, a visited address) are read by every search.
+struct FavoriteBounds {
+  const FavoritesStore* store = nullptr;
+  std::uint64_t version = 0;
+  std::vector<int> rows;                               // the favorites, folders left out
+  std::vector<std::string> urls, titles, folded;       // theirs, lowered and folded
+  std::vector<bool> plain;                             // by row of the store
+  std::vector<int> others;                             // the rows that are not plain, in order
+  std::vector<std::string_view> keys, starts, words;   // the plain ones' addresses past the scheme, titles, title words; sorted
+  std::vector<bool> pairs = std::vector<bool>(1 << 16);  // the byte pairs in some plain one's address past the scheme
+  std::atomic<bool> ready{false};
+  platform::WorkerEnd end;
+
+  static bool AnyBegins(const std::vector<std::string_view>& sorted, std::string_view text) {
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(), text);
+    return at != sorted.end() && at->starts_with(text);
+  }
+  // Whether some address may hold the text: it does not when one of the text's pairs is in none.
+  bool AnyHas(std::string_view low) const {
+    for (std::size_t at = 0; at + 1 < low.size(); ++at)
+      if (!pairs[Pair(low[at], low[at + 1])]) return false;
+    return true;
+  }
+  static std::size_t Pair(char a, char b) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(a)) << 8 | static_cast<unsigned char>(b);
+  }
+  // The most a plain favorite scores for the text, summed as Consider sums it.
+  double MostOfPlain(std::string_view low) const {
+    double most = 0;
+    if (AnyBegins(keys, low)) most += 6;
+    if (AnyBegins(starts, low)) most += 5;
+    if (AnyBegins(words, low)) most += 3;
+    if (AnyHas(low)) most += 1;
+    most += 4;
+    most += std::log(1.0 + 1);
+    return most;
+  }
+  void Build() {
+    std::unordered_map<std::string_view, std::size_t> sharing;
+    for (const std::string& f : folded) ++sharing[f];
+    std::size_t most_row = 0;
+    for (const int row : rows) most_row = std::max(most_row, static_cast<std::size_t>(row) + 1);
+    plain.assign(most_row, false);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      std::string_view key(urls[i]);
+      bool is_plain = sharing[folded[i]] == 1;
+      if (key.starts_with("https://"))
+        key.remove_prefix(8);
+      else if (key.starts_with("http://"))
+        key.remove_prefix(7);
+      else
+        is_plain = false;
+      if (key.starts_with("www.")) key.remove_prefix(4);
+      if (key.find('/') == std::string_view::npos || key.ends_with('/')) is_plain = false;
+      if (!is_plain) {
+        others.push_back(rows[i]);
+        continue;
+      }
+      plain[static_cast<std::size_t>(rows[i])] = true;
+      keys.push_back(key);
+      for (std::size_t at = 0; at + 1 < key.size(); ++at) pairs[Pair(key[at], key[at + 1])] = true;
+      const std::string& t = titles[i];
+      starts.emplace_back(t);
+      for (std::size_t at = t.find(' '); at != std::string::npos; at = t.find(' ', at + 1))
+        words.push_back(std::string_view(t).substr(at + 1));
+    }
+    std::sort(keys.begin(), keys.end());
+    std::sort(starts.begin(), starts.end());
+    std::sort(words.begin(), words.end());
+  }
+};
+
+std::shared_ptr<FavoriteBounds>& CurrentBounds() {
+  static std::shared_ptr<FavoriteBounds> bounds;
+  return bounds;
+}
+
+bool plain_scan = false;
+std::size_t favorites_read = 0;
+
+// Starts making the bounds of the store's rows on a worker unless they are made or on their way.
+void PrepareBounds(const FavoritesStore& store) {
+  std::shared_ptr<FavoriteBounds>& current = CurrentBounds();
+  if (current && current->store == &store && current->version == store.Version()) return;
+  auto bounds = std::make_shared<FavoriteBounds>();
+  bounds->store = &store;
+  bounds->version = store.Version();
+  for (int row = 0; store.IsRow(row); ++row) {
+    if (store.IsFolder(row)) continue;
+    bounds->rows.push_back(row);
+    bounds->urls.push_back(store.LowURL(row));
+    bounds->titles.push_back(store.LowTitle(row));
+    bounds->folded.push_back(store.FoldedURL(row));
+  }
+  current = bounds;
+  std::thread([bounds] {
+    bounds->end.Run([&] {
+      bounds->Build();
+      bounds->ready = true;
+    });
+  }).detach();
+}
+
 bool InList(const std::vector<std::string>& list, const std::string& text) {
   return std::any_of(list.begin(), list.end(),
                      [&](const std::string& s) { return Text::EqualsNoCase(s, text); });
@@ -125,13 +236,45 @@ void Model::AddLocalRows(const std::string& text) {
   const std::string spaced_low = " " + low;
   const std::vector<std::string> words = Text::Split(low, ' ');
   Candidates candidates(favorites_);
+  const int count = PageIndex::Count();
   // The store lowered and folded each favorite as it came or changed.
-  for (int row = 0; favorites_.IsRow(row); ++row) {
-    if (favorites_.IsFolder(row)) continue;
+  const auto consider = [&](int row) {
+    ++favorites_read;
     Consider(candidates, row, favorites_.URL(row), favorites_.Title(row), favorites_.LowURL(row),
              favorites_.LowTitle(row), &favorites_.FoldedURL(row), low, spaced_low, words);
+  };
+  std::shared_ptr<FavoriteBounds> bounds;
+  if (!plain_scan && !low.empty()) {
+    PrepareBounds(favorites_);
+    if (CurrentBounds()->ready) bounds = CurrentBounds();
   }
-  const int count = PageIndex::Count();
+  if (!bounds) {
+    for (int row = 0; favorites_.IsRow(row); ++row)
+      if (!favorites_.IsFolder(row)) consider(row);
+  } else {
+    // The plain favorites in row order until enough rows score what no plain one can
+    // beat (a tie goes to the earlier row); the others, in row order, all of them.
+    std::vector<int> others = bounds->others;
+    for (int j = 0; j < count; ++j) {
+      const int of = favorites_.URLIndexOfFolded(platform::text::CaseFold(PageIndex::UrlAt(j)));
+      if (of >= 0 && bounds->plain[static_cast<std::size_t>(of)]) others.push_back(of);
+    }
+    std::sort(others.begin(), others.end());
+    others.erase(std::unique(others.begin(), others.end()), others.end());
+    const double most = bounds->MostOfPlain(low);
+    std::size_t unbeaten = 0, next_other = 0;
+    const int rows = static_cast<int>(bounds->plain.size());
+    for (int row = 0; row < rows && unbeaten < kLocalRows; ++row) {
+      const bool other = next_other < others.size() && others[next_other] == row;
+      if (other) ++next_other;
+      if (!other && !bounds->plain[static_cast<std::size_t>(row)]) continue;
+      const std::size_t before = candidates.list.size();
+      consider(row);
+      // A row's score only grows as later favorites of its address come.
+      if (candidates.list.size() > before && candidates.list.back().score >= most) ++unbeaten;
+    }
+    for (; next_other < others.size(); ++next_other) consider(others[next_other]);
+  }
   for (int j = 0; j < count; ++j) {
     const std::string& url = PageIndex::UrlAt(j);
     Consider(candidates, -1, url, PageIndex::TitleAt(j), Text::Lower(url), Text::Lower(PageIndex::TitleAt(j)),
@@ -302,5 +445,22 @@ std::string Ago(double time) {
   }
   return Loc::F("il y a {1} mois", str(n / 30));
 }
+
+void PrepareFavorites(const FavoritesStore& favorites) {
+  if (!plain_scan) PrepareBounds(favorites);
+}
+
+void Model::Prepare() {
+  // Never by waiting for the favorites still read at the start: the first key makes them then.
+  if (!plain_scan && !favorites_.Loading()) PrepareBounds(favorites_);
+}
+
+namespace testing {
+void SetPlainScan(bool plain) { plain_scan = plain; }
+std::size_t FavoritesRead() { return favorites_read; }
+void WaitForBounds() {
+  if (const std::shared_ptr<FavoriteBounds> bounds = CurrentBounds()) bounds->end.Wait();
+}
+}  // namespace testing
 
 }  // namespace Omnibox

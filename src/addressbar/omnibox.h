@@ -87,6 +87,10 @@ void DrawIcon(platform::Graphics& g, int kind, double x, double y, double size, 
 // The text, or its longest head that fits with "…" after it (at least one character).
 std::string Fit(const platform::Graphics& g, const std::string& text, double max_width);
 
+// Starts making, on a worker, what lets a key read only some of the store's favorites
+// (as Model::Prepare): for a run's start, once its favorites are in.
+void PrepareFavorites(const FavoritesStore& favorites);
+
 // One address field's suggestions: its window's rows, selection and engine request.
 class Model {
  public:
@@ -120,6 +124,9 @@ class Model {
   // Entry point on each change of the field's text.
   void Update(OmniboxOwner* window, const std::string& text, bool completed);
   void BuildRows(const std::string& text);
+  // Starts making, on a worker, what lets a text that many favorites match read
+  // only some of them; the field calls it as it takes the focus.
+  void Prepare();
   void AddRow(int kind, const std::string& title, const std::string& sub, const std::string& fill,
               const std::string& url);
   // Row 0 when the field shows a host completion and row 0 is the top site; else none.
@@ -172,6 +179,12 @@ class Model {
 namespace testing {
 // The default call-outs again.
 void Reset();
+// Whether every search reads every favorite, as it did before the bounds.
+void SetPlainScan(bool plain);
+// Favorites read by the searches so far.
+std::size_t FavoritesRead();
+// Until the bounds on their way are made.
+void WaitForBounds();
 }  // namespace testing
 
 }  // namespace Omnibox

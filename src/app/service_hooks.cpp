@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "addressbar/omnibox.h"
 #include "autofill/autofill.h"
 #include "core/list_files.h"
 #include "core/main_windows.h"
@@ -72,6 +73,9 @@ void ConnectServiceHooks() {
       .loaded =
           [] {
             Profile::Current().Favorites().LoadOffLoop();
+            // The address field's first key finds its favorites' bounds made.
+            Profile::Current().Favorites().WhenTaken(
+                [] { Omnibox::PrepareFavorites(Profile::Current().Favorites()); });
             Theme::Setup();
           },
       .settingsWritten = [] { SetSync::Cycle().Changed(); },

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "addressbar/card_rows.h"
@@ -267,6 +268,65 @@ TEST_F(OmniboxTest, AKeyLowersNoFavoriteEvenTheFirstAfterAChange) {
   EXPECT_LT(Text::testing::CaseChanges() - before, 5u);  // that row only
   EXPECT_LT(lowered_by_key("renamed"), 20u);
   EXPECT_EQ(Titles(), (std::vector<std::string>{"#Favoris et historique", "Renamed"}));
+}
+
+// Every row of a model as one line: kind, title, second line and address.
+List Shown(const Omnibox::Model& model) {
+  List shown;
+  for (const auto& row : model.Rows)
+    shown.push_back(std::to_string(row.kind) + "|" + row.title + "|" + row.sub + "|" + row.url);
+  return shown;
+}
+
+// A text many favorites match stops reading them once its rows can be beaten by none, and
+// shows the same rows as a search reading every favorite: accents and letter case, addresses
+// of several favorites, indexed favorites with their visits, addresses with no path.
+TEST_F(OmniboxTest, AKeyReadsOnlyTheFavoritesItCanShowAndShowsWhatReadingThemAllShows) {
+  for (int n = 0; n < 3000; ++n)
+    AddFavorite("Page " + std::to_string(n) + " du dossier — Café",
+                "https://site" + std::to_string(n % 700) + ".example/été/" + std::to_string(n));
+  AddFavorite("Page d'accueil", "https://page.example/accueil");  // after the others, above them for "page"
+  AddFavorite("ÉTÉ à la plage", "https://Plage.example/");
+  AddFavorite("Été encore", "HTTPS://plage.EXAMPLE/");
+  AddFavorite("Sites d'été", "https://www.sites.example/");
+  AddFavorite("Recherche", "https://www.bing.com/search?q=site");
+  AddFavorite("Fichier", "file:///home/site");
+  WritePages({{"https://site5.example/été/5", "Site cinq", kNow - kDay, 9},
+              {"https://sites.example/", "Les sites", kNow, 3},
+              {"https://site-seul.example/", "Seul", kNow - 30 * kDay, 2},
+              {"https://ecole.example/été", "École d'été", kNow - 2 * kDay, 5}});
+  model_.Update(&owner_, "s", false);  // no bounds yet: every favorite is read, as before
+  model_.Prepare();
+  Omnibox::testing::WaitForBounds();
+
+  for (const std::string text : {"s", "si", "site", "sites", "site5", "SITE1", "é", "É", "été", "ÉTÉ", "ete",
+                                 "café", "page", "page 1", "Page 29", "du", "dossier café", "plage", "example",
+                                 "https", "www", "école", "seul", "q=site", "/été/", "zz"}) {
+    Omnibox::testing::SetPlainScan(true);
+    model_.Update(&owner_, text, false);
+    const List every = Shown(model_);
+    Omnibox::testing::SetPlainScan(false);
+    const std::size_t before = Omnibox::testing::FavoritesRead();
+    model_.Update(&owner_, text, false);
+    EXPECT_EQ(Shown(model_), every) << text;
+    if (text == "s" || text == "site" || text == "é") {
+      EXPECT_LT(Omnibox::testing::FavoritesRead() - before, 100u) << text;
+    }
+  }
+
+  // After a change the next key reads them all again until the bounds of the new rows are in.
+  AddFavorite("Site neuf", "https://site-neuf.example/");
+  const auto shows_it = [&] {
+    const List titles = Titles();
+    return std::find(titles.begin(), titles.end(), "Site neuf") != titles.end();
+  };
+  model_.Update(&owner_, "site", false);
+  EXPECT_TRUE(shows_it());
+  Omnibox::testing::WaitForBounds();
+  const std::size_t before = Omnibox::testing::FavoritesRead();
+  model_.Update(&owner_, "site", false);
+  EXPECT_TRUE(shows_it());
+  EXPECT_LT(Omnibox::testing::FavoritesRead() - before, 100u);
 }
 
 TEST_F(OmniboxTest, TheTopSiteIsPreselectedOnlyWithAHostCompletion) {
