@@ -211,7 +211,7 @@ TEST_F(PrintSupportTest, ASwitchInTheDialogSavesItsSettingAtOnce) {
             "exact");
   dialog->Click(1);
   EXPECT_FALSE(Settings::Printing().PrintHeaders);
-  EXPECT_NE(testsupport::ReadText(file).find("prhead\t0\n"), std::string::npos);
+  EXPECT_NE(testsupport::ReadText(file).find("prhead\t0\t"), std::string::npos);
   dialog->Cancel();
   dialog.reset();
   EXPECT_TRUE(Settings::Printing().PrintBackgrounds);

@@ -47,7 +47,7 @@ TEST_F(ToolbarConfigTest, StoreSavesTheListAndEveryMainWindowLaysOutAgain) {
   testsupport::StandInWindow first, second;
   ToolbarConfig::Store({"home", "addr", "nav"});
   EXPECT_EQ(Settings::Look().ToolbarItems, "home,addr,nav");
-  EXPECT_NE(testsupport::ReadText(Settings::DataFolder() / "reglages.txt").find("toolbar\thome,addr,nav\n"),
+  EXPECT_NE(testsupport::ReadText(Settings::DataFolder() / "reglages.txt").find("toolbar\thome,addr,nav\t"),
             std::string::npos);
   EXPECT_EQ(first.calls, "toolbar");
   EXPECT_EQ(second.calls, "toolbar");
