@@ -14,8 +14,10 @@
 #include "app/service_hooks.h"
 #include "core/history_store.h"
 #include "core/list_files.h"
+#include "core/loc.h"
 #include "core/setting_values.h"
 #include "core/settings.h"
+#include "core/settings_language.h"
 #include "core/site_lists.h"
 #include "core/store_hooks.h"
 #include "profile/profile.h"
@@ -234,6 +236,9 @@ TEST_F(DamagedFilesTest, FilesDamagedAtOneStartAreNamedInTheOneMessageOnTheScree
             "Un\thttps://a.test/\t\n" + std::string("Deux\thttps://b.test/\0\t\n", 23) + "Trois\thttps://c.test/\t\n");
   ASSERT_EQ(mkfifo(Path("session.txt").c_str(), 0600), 0);
   Settings::Load();
+  // Read in English whatever the desktop's language: the file read names none.
+  Settings::Language().AppLanguage = "en";
+  Loc::testing::Reset();
   clock_.Advance(1);
   testsupport::Favs().Load();
   clock_.Advance(1);
