@@ -3,7 +3,7 @@
 // watch looks at each page now and arms its own later looks. The tab list's
 // rules hand every finished load to the one their window gives them.
 
-struct TabState;
+class TabState;
 
 class LoadFollower {
  public:

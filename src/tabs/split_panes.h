@@ -2,7 +2,7 @@
 // The split view as the tab list and the strip see it: whether one is shown
 // and which two tabs it shows.
 
-struct TabState;
+class TabState;
 
 class SplitPanes {
  public:

@@ -17,7 +17,7 @@
 #include "tabs/window_tabs.h"
 
 class BrowserTab;
-struct TabState;
+class TabState;
 
 namespace platform {
 class Canvas;

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-struct TabState;
+class TabState;
 
 // A closed tab kept for reopening: its address and the place it stood in the strip.
 struct ClosedTab {
