@@ -88,6 +88,9 @@ function dorvData(d){RECENT=d.r;FAVS=d.f;DLS=d.d;renderTiles();renderCards()}
 function blurLater(){requestAnimationFrame(function(){requestAnimationFrame(function(){
  document.documentElement.classList.add('ready');frost()})})}
 if(ACTIVE)blurLater();
+// Out of sight the engine lays nothing out until shown, and a first layout in a fresh process reads
+// its fonts, which takes a while: done now, so that the page taken shows at once.
+else document.body.offsetHeight;
 $('foot').innerHTML='Dorv Web '+esc(VERSION)+
  " · <a href='http://vovazur.ido/managefavs'>Gérer les favoris</a>"+
  " · <a href='http://vovazur.ido/importdata'>Importer</a>"+

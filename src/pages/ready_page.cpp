@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int kReadyAfterMs = 1000;
+// How often MakeOncePageDrawn looks whether the window's page has drawn.
+constexpr int kLookMs = 100;
 // After a load or a change, what the page does at once is over (its data drawn in).
 constexpr int kPictureAfterMs = 300;
 // After each minute: the page's own clock has ticked, even slowed down as a hidden page's timers are.
@@ -52,8 +54,24 @@ void ReadyPage::PrepareOnceCalm() {
   }, host_.CalmAtMostMs(), [this] {
     // The web process it starts in is begun once that page has loaded: a process takes longer
     // to start than the calm takes to come, and a new tab meanwhile waits for it.
-    if (host_.KeepsPageReady() && !tab_) host_.BeginSpareProcess();
+    if (!host_.KeepsPageReady() || tab_) return;
+    host_.BeginSpareProcess([this, alive = std::weak_ptr<int>(alive_)] {
+      if (!alive.expired()) MakeOncePageDrawn();
+    });
   });
+}
+
+void ReadyPage::MakeOncePageDrawn() {
+  // The page's first layout there takes longer than the calm takes to come, and a new tab meanwhile
+  // would wait for it; once the window's page is on the screen, it no longer holds its pixels back.
+  // Made in the process once started: a view shown while its own process starts may wait long for it.
+  if (!host_.MadeOncePageDrawn() || tab_ || !calm_.Pending() || !host_.KeepsPageReady()) return;
+  if (!host_.ShownPageDrawn()) {
+    drawn_timer_.Start(kLookMs, [this] { MakeOncePageDrawn(); });
+    return;
+  }
+  host_.KeepSpareProcess();
+  Make();
 }
 
 void ReadyPage::RefreshLater() {
@@ -129,6 +147,7 @@ std::unique_ptr<BrowserTab> ReadyPage::Take() {
   // Still loading an older writing (the history and favorites came in since): the newer one loads
   // in its view, whose process has started, sooner than a view of its own would.
   if (!current && !url.empty() && url == url_ && loading) {
+    platform::timeline::Note("ready page loaded anew");
     host_.LoadParked(*tab_, url);
     page_ = host_.PageVersion(url);
     current = true;
@@ -138,6 +157,8 @@ std::unique_ptr<BrowserTab> ReadyPage::Take() {
     return nullptr;
   }
   picture_timer_.Cancel();
+  calm_.Cancel();  // made before the calm: its wait is over
+  drawn_timer_.Cancel();
   host_.Unpark(*tab_);
   platform::timeline::Note("ready page taken");
   tab_->State().Retitle(host_.PageTitle());
@@ -160,6 +181,7 @@ void ReadyPage::Leave() {
 
 void ReadyPage::Drop() {
   make_timer_.Cancel();
+  drawn_timer_.Cancel();
   calm_.Cancel();
   refresh_timer_.Cancel();
   Leave();

@@ -6,6 +6,7 @@
 // the page as usual.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,8 +24,13 @@ class ReadyPageHost {
   virtual bool KeepsPageReady() = 0;
   // From now on new tabs also start in a web process made beforehand.
   virtual void KeepSpareProcess() {}
-  // The spare web process of KeepSpareProcess begins now, ahead of the page.
-  virtual void BeginSpareProcess() {}
+  // The spare web process of KeepSpareProcess begins now, ahead of the page; up runs once it has
+  // started (never when it goes before).
+  virtual void BeginSpareProcess(std::function<void()> up) { (void)up; }
+  // Whether PrepareOnceCalm makes the page in the spare process begun at the window's page's load as
+  // soon as that process has started and that page has drawn, not once the program is calm: a page
+  // whose first layout in a fresh process takes long, which a new tab soon after a start would wait for.
+  virtual bool MadeOncePageDrawn() { return false; }
   // A tab set up as the window's, in no list and belonging to no window, its
   // view in the window but out of sight, where its page renders paused.
   virtual std::unique_ptr<BrowserTab> MakeParkedTab() = 0;
@@ -45,6 +51,8 @@ class ReadyPageHost {
   virtual void Dropped(const std::string& url) { (void)url; }
   // Whether the page the window shows is still loading.
   virtual bool ShownPageLoading() { return false; }
+  // Whether the page the window shows has had its first pixels on the screen.
+  virtual bool ShownPageDrawn() { return true; }
   // Processor time used so far by the program and its web processes.
   virtual std::int64_t ProgramCpuMs() { return platform::ProgramCpuMs(); }
   // How long PrepareOnceCalm waits at most for calm once the shown page is no longer loading.
@@ -66,8 +74,9 @@ class ReadyPage {
   // While the window's page comes: made once that page has loaded and the
   // program and its web processes have been all but idle for a moment (the page
   // drawn), so that it never competes with it; at the latest a few seconds after
-  // the load. The process it starts in is begun at the load. PrepareLater, once
-  // the window shows the page, takes over.
+  // the load. The process it starts in is begun at the load (MadeOncePageDrawn:
+  // made there once started and that page drawn). PrepareLater, once the window
+  // shows the page, takes over.
   void PrepareOnceCalm();
   // What the page shows may have changed (a visit, a favorite, a note): the ready page follows, out of sight.
   void RefreshLater();
@@ -87,6 +96,8 @@ class ReadyPage {
 
  private:
   void Make();
+  // MadeOncePageDrawn's, its process started.
+  void MakeOncePageDrawn();
   void Refresh();
   void Leave();
   // The picture of the page, taken once its load is over (ShownFromPicture).
@@ -104,4 +115,6 @@ class ReadyPage {
   CalmWait calm_{[this] { return host_.ShownPageLoading(); }, [this] { return host_.ProgramCpuMs(); }};
   platform::OneShotTimer refresh_timer_;
   platform::OneShotTimer picture_timer_;
+  platform::OneShotTimer drawn_timer_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // for the spare process's word
 };

@@ -10,6 +10,7 @@
 #include <map>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/crypto.h"
 #include "platform/files.h"
@@ -138,6 +139,8 @@ struct SpareProcess {
   GRef<WebKitWebContext> context;  // the shared context
   GRef<GtkWidget> view;
   TimerId timer = 0;
+  bool up = false;                          // its empty page loaded
+  std::vector<std::function<void()>> once_up;  // BeginSpareProcess's, until then
 };
 
 SpareProcess& Spare() {
@@ -151,12 +154,21 @@ void DropSpare() {
   spare.timer = 0;
   if (spare.view) gtk_widget_destroy(spare.view.get());
   spare.view = GRef<GtkWidget>();
+  spare.up = false;
+  spare.once_up.clear();
 }
 
 void MakeSpare() {
   SpareProcess& s = Spare();
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", s.context.get(), nullptr));
   s.view = GRef<GtkWidget>::Retain(view);  // holds the floating widget
+  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent event, gpointer) {
+                     SpareProcess& spare = Spare();
+                     if (event != WEBKIT_LOAD_FINISHED || GTK_WIDGET(v) != spare.view.get()) return;
+                     spare.up = true;
+                     for (auto& up : std::exchange(spare.once_up, {})) Guard("spare process up", up);
+                   }),
+                   nullptr);
   // The process starts with the first load; a file page, as the new-tab page is.
   webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), "", "file:///");
 }
@@ -211,11 +223,18 @@ void WebView::KeepSpareProcess(bool on) {
     DropSpare();
 }
 
-void WebView::BeginSpareProcess() {
+void WebView::BeginSpareProcess(std::function<void()> up) {
   KeepSpareProcess(true);
-  if (Spare().view) return;
-  DropSpare();
-  MakeSpare();
+  SpareProcess& spare = Spare();
+  if (!spare.view) {
+    DropSpare();
+    MakeSpare();
+  }
+  if (spare.up) {
+    if (up) Guard("spare process up", up);
+  } else if (up) {
+    spare.once_up.push_back(std::move(up));
+  }
 }
 
 void WebView::UseMockCaptureDevices(bool on) { MockCapture() = on; }
@@ -455,6 +474,8 @@ void WebView::LeaveWindow() {
 }
 
 bool WebView::FinishedALoad() const { return impl_->loaded_once; }
+
+bool WebView::PageShownOnce() { return impl_->last_frame->PageShownOnce(); }
 
 std::string WebView::UserAgent() const {
   return Text(webkit_settings_get_user_agent(webkit_web_view_get_settings(impl_->view)));

@@ -258,8 +258,9 @@ class WebView : public View {
   // context keeps a started process ready, and the next view made with the
   // default options starts in it; another is made ready once the loop is idle.
   static void KeepSpareProcess(bool on);
-  // On, the spare made now when there is none.
-  static void BeginSpareProcess();
+  // On, the spare made now when there is none; up, when given, runs once its process has started
+  // (never when the spare goes before).
+  static void BeginSpareProcess(std::function<void()> up = nullptr);
   static bool SpareProcessReady();
 
   // Where every web view, of any context and made before or after, takes the
@@ -300,6 +301,9 @@ class WebView : public View {
   bool IsLoading() const;
   // Whether a load of this view has ended (a failed one too).
   bool FinishedALoad() const;
+  // Whether the page has covered the view on the screen once with a frame of its own (its first
+  // pixels up); watched from the first ask on.
+  bool PageShownOnce();
 
   std::string UserAgent() const;
   void SetUserAgent(const std::string& user_agent);

@@ -11,6 +11,7 @@
 #include <webkit2/webkit2.h>
 
 #include "platform/guard.h"
+#include "platform/timeline.h"
 
 namespace platform {
 
@@ -232,8 +233,13 @@ gboolean WebViewLastFrame::OnDrawn(GtkWidget*, cairo_t*, gpointer data) {
   return FALSE;
 }
 
+bool WebViewLastFrame::PageShownOnce() {
+  if (!std::exchange(page_watched_, true)) CheckSoon();
+  return page_shown_;
+}
+
 void WebViewLastFrame::CheckSoon() {
-  if ((!picture_ && !cover_) || check_) return;
+  if ((!picture_ && !cover_ && (!page_watched_ || page_shown_)) || check_) return;
   // Looked at once the frame is on the screen, out of the toolkit's drawing.
   check_ = g_idle_add(
       +[](gpointer data) -> gboolean {
@@ -245,6 +251,7 @@ void WebViewLastFrame::CheckSoon() {
           } else if (self->PageCoversView()) {
             self->Drop();
             self->DropCover();
+            if (self->page_watched_ && !std::exchange(self->page_shown_, true)) timeline::NoteOnce("start: page drawn");
           }
         });
         return G_SOURCE_REMOVE;

@@ -46,6 +46,8 @@ class WebViewLastFrame {
   // shows it whole under the page until the page's own frame covers the view. Takes the surface.
   void Cover(cairo_surface_t* picture);
   bool Covers() const { return cover_ != nullptr; }
+  // Whether the page's own frame has covered the view on the screen once; looked for from the first ask on.
+  bool PageShownOnce();
 
  private:
   static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data);
@@ -82,6 +84,7 @@ class WebViewLastFrame {
   double edge_[4] = {};         // the colour along its bottom and right edges, RGBA
   int hidden_width_ = 0, hidden_height_ = 0;  // the page's frame when the view was hidden, till drawn again
   bool drawn_ = false;  // since the view was last shown
+  bool page_watched_ = false, page_shown_ = false;  // PageShownOnce
   guint check_ = 0;     // the look, after a draw, whether the picture is still needed
   gulong handlers_[3] = {};
 };

@@ -228,6 +228,8 @@ class MainWindow : public platform::Window,
   bool KeepsPagesReady() const;
   // Whether the page the window shows is on its way, from its request on: pages made ahead wait for it.
   bool ShownPageLoading();
+  // Whether it has had its first pixels on the screen.
+  bool ShownPageDrawn();
   // A tab set up as this window's, in no list and belonging to no window, its
   // view in the window but parked out of sight, where its page renders paused;
   // in related's web process when given.

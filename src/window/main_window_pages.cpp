@@ -158,6 +158,11 @@ bool MainWindow::ShownPageLoading() {
   return tab && (tab->State().IsLoading() || (tab->HasView() && (tab->Web().IsLoading() || !tab->Web().FinishedALoad())));
 }
 
+bool MainWindow::ShownPageDrawn() {
+  BrowserTab* tab = CurrentTab();
+  return !tab || !tab->HasView() || tab->Web().PageShownOnce();
+}
+
 namespace {
 
 // Whether a page made ahead is in place, its page loaded.

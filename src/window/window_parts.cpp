@@ -251,10 +251,11 @@ class WindowReadyStartHost final : public ParkedPageHost {
     platform::WebView::KeepSpareProcess(true);
     WatchMemory();
   }
-  void BeginSpareProcess() override {
-    platform::WebView::BeginSpareProcess();
+  void BeginSpareProcess(std::function<void()> up) override {
+    platform::WebView::BeginSpareProcess(std::move(up));
     WatchMemory();
   }
+  bool MadeOncePageDrawn() override { return true; }
   std::unique_ptr<BrowserTab> MakeParkedTab() override {
     std::unique_ptr<BrowserTab> tab = w_.MakeParkedTab(nullptr);
     // Started in the spare process: the next new tab takes this page, so no other process is kept
@@ -286,6 +287,7 @@ class WindowReadyStartHost final : public ParkedPageHost {
     ParkedPageHost::Unpark(tab);
   }
   bool ShownPageLoading() override { return w_.ShownPageLoading(); }
+  bool ShownPageDrawn() override { return w_.ShownPageDrawn(); }
   // A new tab shows at once, where its page's first drawing takes a while.
   bool ShownFromPicture() override { return true; }
   bool ShowsTheTime() override { return true; }

@@ -40,8 +40,14 @@ class StandInWindow : public ReadyPageHost {
   void Unpark(BrowserTab&) override { ++unparked; }
   void Dropped(const std::string& url) override { dropped.push_back(url); }
   void KeepSpareProcess() override { ++spares; }
-  void BeginSpareProcess() override { ++begun; }
+  void BeginSpareProcess(std::function<void()> up) override {
+    ++begun;
+    begun_at_ms = platform::MonotonicMicros() / 1000;
+    spare_up = std::move(up);
+  }
+  bool MadeOncePageDrawn() override { return made_once_drawn; }
   bool ShownPageLoading() override { return loading; }
+  bool ShownPageDrawn() override { return drawn; }
   int CalmAtMostMs() override { return calm_at_most_ms; }
   std::int64_t ProgramCpuMs() override {
     Run(busy_percent);
@@ -58,9 +64,13 @@ class StandInWindow : public ReadyPageHost {
   bool fails = false;    // the next writes fail
   std::uint64_t version = 1;
   int loads = 0, unparked = 0, spares = 0, begun = 0;
+  std::int64_t begun_at_ms = -1;
+  std::function<void()> spare_up;  // its process has started
   bool loads_slowly = false;  // each load of the page stays on its way
   std::vector<std::string> dropped;
   bool loading = false;
+  bool drawn = true;             // the window's page has had its first pixels on the screen
+  bool made_once_drawn = false;  // as the start page is
   int busy_percent = 0;
   int calm_at_most_ms = CalmWait::kAtMostMs;
 
@@ -192,28 +202,75 @@ TEST_F(ReadyPageTest, TheStartPageOfAWindowOpenedWithAnAddressIsMadeOnceItsPageH
   EXPECT_EQ(window.loads, 1);
 }
 
-// A new tab soon after a start, the window's page loaded at 600 ms and the program busy after it:
-// the process the page starts in is begun at the load, and the tab takes the page whether it is
-// still waiting for calm (made then) or made but loading a writing older than the history and
-// favorites that came in since (loaded again in its view): never a view of its own.
-TEST_F(ReadyPageTest, ANewTabSoonAfterAStartTakesTheStartPageOnItsWay) {
+// The start page of a window opened with an address, whose first layout in a fresh process takes a
+// while: its process begins as the window's page has loaded, and it is made there once that process
+// has started and that page has drawn, busy as the program still is then; never before that page's
+// first pixels are up, and at the latest a few seconds after its load when they never come.
+TEST_F(ReadyPageTest, TheStartPageIsMadeAsSoonAsItsProcessHasStartedAndTheWindowsPageHasDrawn) {
   const struct {
     const char* name;
-    int key_after_load_ms;
-    int calm_at_most_ms;  // when it is made, busy as the program is
-    bool changed;         // what the page shows changed before the key
-    int loads;
+    int drawn_at;  // -1: never; the page loaded at 650 ms, its process started 200 ms after being begun
+    int made_at;
   } cases[] = {
-      {"waiting for calm", 200, 5000, false, 1},
-      {"waiting for calm, its data in since", 200, 5000, true, 1},
-      {"made, loading an older writing", 400, 300, true, 2},
-      {"made, loading", 400, 300, false, 1},
+      {"drawn before its process started", 850, 900},
+      {"drawn after", 1050, 1100},
+      {"never drawn", -1, 600 + CalmWait::kAtMostMs},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     StandInWindow window;
-    window.calm_at_most_ms = c.calm_at_most_ms;
+    window.made_once_drawn = true;
+    window.drawn = false;
+    ReadyPage ready(window);
+    const std::int64_t start_ms = platform::MonotonicMicros() / 1000;
+    window.Set(true, 90);
+    ready.PrepareOnceCalm();
+    for (int t = 1; t <= c.made_at; ++t) {
+      if (t == 650) window.Set(false, 90);
+      if (t == c.drawn_at) window.drawn = true;
+      clock_.Advance(1);
+      if (window.begun && t == window.begun_at_ms - start_ms + 200) window.spare_up();
+      if (t < c.made_at) {
+        ASSERT_EQ(window.loads, 0) << t;
+      }
+    }
+    ASSERT_TRUE(ready.Ready());
+    EXPECT_EQ(window.loads, 1);
+    EXPECT_EQ(window.spares, 1);
+    EXPECT_EQ(window.begun, 1);
+    EXPECT_EQ(window.begun_at_ms - start_ms, 700);  // the first look after the load
+    // Taken, its wait is over: nothing more is made for it until the window shows the page.
+    EXPECT_TRUE(ready.Take());
+    clock_.Advance(10000);
+    EXPECT_EQ(ready.Ready(), nullptr);
+    EXPECT_EQ(window.loads, 1);
+  }
+}
+
+// A new tab soon after a start, the window's page loaded at 600 ms and the program busy after it:
+// the tab takes the start page whether it is still to be made (its process still starting, or the
+// window's page not drawn yet: made then) or made but loading a writing older than the history and
+// favorites that came in since (loaded again in its view): never a view of its own.
+TEST_F(ReadyPageTest, ANewTabSoonAfterAStartTakesTheStartPageOnItsWay) {
+  const struct {
+    const char* name;
+    bool started;  // the process begun at the load
+    bool drawn;    // the window's page
+    bool changed;  // what the page shows changed before the key
+    int loads;
+  } cases[] = {
+      {"its process still starting", false, true, false, 1},
+      {"the same, its data in since", false, true, true, 1},
+      {"the window's page not drawn yet", true, false, false, 1},
+      {"made, loading an older writing", true, true, true, 2},
+      {"made, loading", true, true, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StandInWindow window;
+    window.made_once_drawn = true;
     window.loads_slowly = true;
+    window.drawn = c.drawn;
     ReadyPage ready(window);
     window.Set(true, 90);
     ready.PrepareOnceCalm();
@@ -222,8 +279,9 @@ TEST_F(ReadyPageTest, ANewTabSoonAfterAStartTakesTheStartPageOnItsWay) {
     window.Set(false, 90);
     clock_.Advance(100);
     EXPECT_EQ(window.begun, 1);
-    EXPECT_EQ(window.spares, 0);
-    clock_.Advance(c.key_after_load_ms - 100);
+    if (c.started) window.spare_up();
+    clock_.Advance(100);
+    EXPECT_EQ(window.loads, c.started && c.drawn ? 1 : 0);
     window.changed = c.changed;
     std::unique_ptr<BrowserTab> taken = ready.Take();
     ASSERT_TRUE(taken);
@@ -232,10 +290,12 @@ TEST_F(ReadyPageTest, ANewTabSoonAfterAStartTakesTheStartPageOnItsWay) {
     EXPECT_EQ(window.unparked, 1);
     EXPECT_TRUE(window.dropped.empty());
     EXPECT_TRUE(ready.TakenIs(taken.get()));
-    // Its wait is over: nothing more is made for it, until the window shows the page.
+    // Too late, the process's word and the page's drawing make nothing more.
+    window.drawn = true;
+    if (!c.started) window.spare_up();
     clock_.Advance(10000);
     EXPECT_EQ(ready.Ready(), nullptr);
-    EXPECT_EQ(window.begun, 1);
+    EXPECT_EQ(window.loads, c.loads);
   }
 }
 
