@@ -61,9 +61,11 @@ void PageWindow::ParkView(platform::Window& in, int x, int height, Parked how) {
 
 void PageWindow::UnparkView(platform::Canvas& strip, int strip_height, int height) {
   if (!std::exchange(mParked, false)) return;
-  mView->SetVisible(true);
   mView->SetAnchors({true, true, true, true});
   mView->PlaceIn(*this, {0, 0, mShape.width, height});
+  // Shown only once in its own window: shown where it waited, in a window on the screen, the engine
+  // would set it up to draw there, and at once again here.
+  mView->SetVisible(true);
   PlaceDragStrip(strip, strip_height);  // back over the view
 }
 

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/content_layout.h"
 #include "platform/gobject_ref.h"
@@ -290,6 +291,15 @@ std::string ShownTooltip() {
   }
   g_list_free(windows);
   return text;
+}
+
+void TellShown(View& view, std::function<void()> shown) {
+  GtkWidget* w = NativeAccess::WidgetOf(view);
+  if (!w || !shown) return;
+  g_signal_connect_data(
+      w, "map", G_CALLBACK(+[](GtkWidget*, gpointer data) { (*static_cast<std::function<void()>*>(data))(); }),
+      new std::function<void()>(std::move(shown)),
+      +[](gpointer data, GClosure*) { delete static_cast<std::function<void()>*>(data); }, G_CONNECT_DEFAULT);
 }
 
 }  // namespace view_testing

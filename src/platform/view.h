@@ -11,6 +11,7 @@
 // the last frame given (by PlaceIn or SetFrame), taken at the content size of
 // that moment; before the window has been shown, at the size asked of it.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -95,6 +96,8 @@ namespace view_testing {
 // The text of the toolkit's tooltip on the screen now (shown after the
 // desktop's hover delay), empty while none is shown.
 std::string ShownTooltip();
+// Calls shown each time the view goes on the screen (in whichever window), as long as the view lasts.
+void TellShown(View& view, std::function<void()> shown);
 }  // namespace view_testing
 
 }  // namespace platform

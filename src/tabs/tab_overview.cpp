@@ -154,11 +154,12 @@ std::unique_ptr<TabOverviewView> TabOverview::ViewToShow(const platform::Rect& f
   if (ready_ && ready_text_ != TabOverviewPage::AheadPage()) ready_.reset();
   if (ready_ && !ready_->IsLoading() && OwnPage::IsFile(ready_->URL(), TabOverviewPage::kAheadFileName)) {
     std::unique_ptr<TabOverviewView> view = std::move(ready_);
-    view->SetVisible(true);
     view->RemoveUserScript(kOutOfSightScript);
-    // Views placed since lie above it.
+    // Views placed since lie above it. Shown only once in its place: the engine sets a view up to
+    // draw each time it is shown, and bringing a shown view to the front shows it anew.
     view->BringToFront();
     view->SetFrame(frame);
+    view->SetVisible(true);
     view->RunScript("window.dorvOutOfSight=0;dorvSetData(" + data + ");");
     platform::timeline::Note("page: data pushed");
     OverviewShown(*view);

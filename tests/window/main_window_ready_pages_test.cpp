@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -293,7 +294,8 @@ TEST_F(MainWindowReadyPagesTest, AReadyHistoryFollowsAHistoryTheSyncWrote) {
 // is used, the command takes them, and the next new tab shows the start page.
 // The pages made ahead wait hidden, so that the engine holds no drawing for them, and draw once
 // shown; those that must show at once (the start page, which the next new tab shows, and those shown
-// from a key: history, bookmarks, notes, preferences) hold a picture of themselves meanwhile.
+// from a key: history, bookmarks, notes, preferences) hold a picture of themselves meanwhile. Shown,
+// each goes on the screen once, where it is shown: the engine sets a view up anew each time.
 TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitUndrawnOrPicturedAndDrawOnceShown) {
   OpenWindow();
   TabOverview& overview = MainWindowProbe::Overview(*window_);
@@ -357,6 +359,8 @@ TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitUndrawnOrPicturedAndDrawOn
     } else {
       EXPECT_FALSE(platform::webview_testing::HoldsCover(*ready));
     }
+    auto times_shown = std::make_shared<int>(0);
+    platform::view_testing::TellShown(*ready, [times_shown] { ++*times_shown; });
     platform::WebView* shown = c.show();
     ASSERT_EQ(shown, ready) << "the one made ahead is shown";
     if (c.waits == Pictured) {
@@ -370,6 +374,7 @@ TEST_F(MainWindowReadyPagesTest, ThePagesMadeAheadWaitUndrawnOrPicturedAndDrawOn
       EXPECT_EQ(now.PixelAt(now.Width() / 2, now.Height() / 2).Opacity(), 255);
     }
     EXPECT_TRUE(WaitUntil([&] { return shown->IsOnScreen(); }));
+    EXPECT_EQ(*times_shown, 1) << "set up to draw once, where it is shown";
     EXPECT_TRUE(WaitUntil([&] { return !platform::webview_testing::HoldsCover(*shown); })) << "its page drew";
   }
 }
