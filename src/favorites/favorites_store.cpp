@@ -58,6 +58,7 @@ struct FavoritesStore::Reading {
   bool shown_without = false;       // loop only: something was shown without them
   std::vector<std::function<void()>> then;  // loop only: to run once they are taken
   FavoritesStore* owner = nullptr;  // loop only; none once the owner is gone
+  TakenRows taken_rows;             // made on the worker, run on the loop as the rows are taken
 };
 
 bool FavoritesStore::Pending() const { return reading_ && !reading_->taken; }
@@ -310,7 +311,7 @@ void FavoritesStore::Load() {
   Settings::NoteBadRows(kFavoritesFile, std::exchange(unread_rows_, 0));
 }
 
-void FavoritesStore::LoadOffLoop() {
+void FavoritesStore::LoadOffLoop(WithRows with_rows) {
   Clear();
   if (reading_) reading_->owner = nullptr;  // an earlier reading's, taken by the Clear
   auto job = std::make_shared<Reading>();
@@ -318,12 +319,13 @@ void FavoritesStore::LoadOffLoop() {
   job->owner = this;
   reading_ = job;
   platform::RunOffLoop(
-      [job] {
-        job->end.Run([&job] {
+      [job, with_rows = std::move(with_rows)] {
+        job->end.Run([&job, &with_rows] {
           Settings::ReadDataFileOnWorker(job->read);
           job->rows.Parse(job->read.text);
           // The window's star asks for it with its first page: a large store's would hold the loop.
           job->rows.URLRows();
+          if (with_rows) job->taken_rows = with_rows(job->rows);
         });
       },
       [job] {
@@ -362,6 +364,7 @@ void FavoritesStore::TakeReading() {
   index_ = std::move(rows.index_);  // gathered by the repair, from these very rows
   url_rows_ = std::move(rows.url_rows_);
   url_shared_ = std::move(rows.url_shared_);
+  if (TakenRows taken = std::exchange(job.taken_rows, {})) taken(*this);
 }
 
 void FavoritesStore::Parse(const std::optional<std::string>& text) {

@@ -69,7 +69,15 @@ class FavoritesStore {
   // worker, so that a large file does not hold up the start: the rows are
   // taken on the loop once the worker is done, or at the first use of the
   // store before then (which waits for it).
-  void LoadOffLoop();
+  //
+  // With `with_rows`, what else is made of the rows is made on that worker
+  // too, from its own copy of them before they are handed over, so that the
+  // loop copies none of them: what it gives back runs on the loop with the
+  // store just as the store takes those very rows, before anything can change
+  // them (never when the store goes or loads anew first).
+  using TakenRows = std::function<void(const FavoritesStore& store)>;
+  using WithRows = std::function<TakenRows(const FavoritesStore& rows)>;
+  void LoadOffLoop(WithRows with_rows = {});
   // Whether the rows of a LoadOffLoop are still to be taken, for what is
   // shown without waiting for them: the windows are told once they are.
   bool Loading() const;

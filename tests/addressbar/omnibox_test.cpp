@@ -329,6 +329,49 @@ TEST_F(OmniboxTest, AKeyReadsOnlyTheFavoritesItCanShowAndShowsWhatReadingThemAll
   EXPECT_LT(Omnibox::testing::FavoritesRead() - before, 100u);
 }
 
+// Favorites read on a worker at the start come with what lets a key read only some of
+// them, made from that worker's own rows: the loop copies none of their texts. Rows
+// changed as soon as they are taken are searched as they are, never by the bounds of
+// the rows read.
+TEST_F(OmniboxTest, FavoritesReadOnAWorkerComeWithTheirBoundsAndTheLoopCopiesNone) {
+  FavoritesStore& favorites = testsupport::Favs();
+  for (int n = 0; n < 3000; ++n)
+    AddFavorite("Page " + std::to_string(n) + " du dossier — Café",
+                "https://site" + std::to_string(n % 700) + ".example/été/" + std::to_string(n));
+  AddFavorite("Sites d'été", "https://www.sites.example/");
+  ASSERT_TRUE(favorites.Save());
+  Settings::FlushDataFileWrites();
+  const auto shows = [&](const std::string& title) {
+    const List titles = Titles();
+    return std::find(titles.begin(), titles.end(), title) != titles.end();
+  };
+
+  for (const bool changed_at_once : {false, true}) {
+    SCOPED_TRACE(changed_at_once);
+    favorites.LoadOffLoop(Omnibox::BoundsOfRead);
+    const std::size_t copied = Omnibox::testing::FavoritesCopiedOnLoop();
+    if (changed_at_once) AddFavorite("Site neuf", "https://site-neuf.example/");
+    ASSERT_EQ(favorites.Count(), 3001u + changed_at_once);
+    if (!changed_at_once) {
+      model_.Prepare();  // the field takes the focus
+      Omnibox::testing::WaitForBounds();
+      EXPECT_EQ(Omnibox::testing::FavoritesCopiedOnLoop(), copied);
+    }
+    for (const std::string text : {"s", "site", "été", "café", "page 29", "sites", "site-neuf"}) {
+      Omnibox::testing::SetPlainScan(true);
+      model_.Update(&owner_, text, false);
+      const List every = Shown(model_);
+      Omnibox::testing::SetPlainScan(false);
+      const std::size_t before = Omnibox::testing::FavoritesRead();
+      model_.Update(&owner_, text, false);
+      EXPECT_EQ(Shown(model_), every) << text;
+      if (!changed_at_once && text == "s") EXPECT_LT(Omnibox::testing::FavoritesRead() - before, 100u);
+    }
+    model_.Update(&owner_, "site", false);
+    EXPECT_EQ(shows("Site neuf"), changed_at_once);
+  }
+}
+
 TEST_F(OmniboxTest, TheTopSiteIsPreselectedOnlyWithAHostCompletion) {
   WriteHabits({{"example.com", 5}});
   WritePages({{"https://example.com/page", "Example page", kNow}});
