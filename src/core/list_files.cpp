@@ -600,10 +600,18 @@ void ForgetDamagedFiles() {
 }  // namespace testing
 
 std::string Clean(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-  return Text::Trim(out);
+  std::string out;
+  AppendClean(out, text);
+  return out;
+}
+
+void AppendClean(std::string& out, std::string_view text) {
+  // The ends trimmed first: TAB, LF and CR are white space too.
+  const std::string_view kept = Text::Trimmed(text);
+  const std::size_t from = out.size();
+  out.append(kept);
+  for (auto c = out.begin() + static_cast<std::ptrdiff_t>(from); c != out.end(); ++c)
+    if (*c == '\t' || *c == '\n' || *c == '\r') *c = ' ';
 }
 
 std::string ListText(const std::vector<std::string>& keys, const std::vector<std::string>& values,
