@@ -278,6 +278,18 @@ List Shown(const Omnibox::Model& model) {
   return shown;
 }
 
+// Expects the text to show what a search reading every favorite shows; how many favorites it read.
+std::size_t ShowsWhatReadingThemAllShows(Omnibox::Model& model, OmniboxOwner& owner, const std::string& text) {
+  Omnibox::testing::SetPlainScan(true);
+  model.Update(&owner, text, false);
+  const List every = Shown(model);
+  Omnibox::testing::SetPlainScan(false);
+  const std::size_t before = Omnibox::testing::FavoritesRead();
+  model.Update(&owner, text, false);
+  EXPECT_EQ(Shown(model), every) << text;
+  return Omnibox::testing::FavoritesRead() - before;
+}
+
 // A text many favorites match stops reading them once its rows can be beaten by none, and
 // shows the same rows as a search reading every favorite: accents and letter case, addresses
 // of several favorites, indexed favorites with their visits, addresses with no path.
@@ -302,15 +314,9 @@ TEST_F(OmniboxTest, AKeyReadsOnlyTheFavoritesItCanShowAndShowsWhatReadingThemAll
   for (const std::string text : {"s", "si", "site", "sites", "site5", "SITE1", "é", "É", "été", "ÉTÉ", "ete",
                                  "café", "page", "page 1", "Page 29", "du", "dossier café", "plage", "example",
                                  "https", "www", "école", "seul", "q=site", "/été/", "zz"}) {
-    Omnibox::testing::SetPlainScan(true);
-    model_.Update(&owner_, text, false);
-    const List every = Shown(model_);
-    Omnibox::testing::SetPlainScan(false);
-    const std::size_t before = Omnibox::testing::FavoritesRead();
-    model_.Update(&owner_, text, false);
-    EXPECT_EQ(Shown(model_), every) << text;
+    const std::size_t read = ShowsWhatReadingThemAllShows(model_, owner_, text);
     if (text == "s" || text == "site" || text == "é") {
-      EXPECT_LT(Omnibox::testing::FavoritesRead() - before, 100u) << text;
+      EXPECT_LT(read, 100u) << text;
     }
   }
 
@@ -358,14 +364,8 @@ TEST_F(OmniboxTest, FavoritesReadOnAWorkerComeWithTheirBoundsAndTheLoopCopiesNon
       EXPECT_EQ(Omnibox::testing::FavoritesCopiedOnLoop(), copied);
     }
     for (const std::string text : {"s", "site", "été", "café", "page 29", "sites", "site-neuf"}) {
-      Omnibox::testing::SetPlainScan(true);
-      model_.Update(&owner_, text, false);
-      const List every = Shown(model_);
-      Omnibox::testing::SetPlainScan(false);
-      const std::size_t before = Omnibox::testing::FavoritesRead();
-      model_.Update(&owner_, text, false);
-      EXPECT_EQ(Shown(model_), every) << text;
-      if (!changed_at_once && text == "s") EXPECT_LT(Omnibox::testing::FavoritesRead() - before, 100u);
+      const std::size_t read = ShowsWhatReadingThemAllShows(model_, owner_, text);
+      if (!changed_at_once && text == "s") EXPECT_LT(read, 100u);
     }
     model_.Update(&owner_, "site", false);
     EXPECT_EQ(shows("Site neuf"), changed_at_once);
