@@ -197,27 +197,40 @@ std::shared_ptr<FavoriteBounds>& CurrentBounds() {
 bool plain_scan = false;
 std::size_t favorites_read = 0;
 
-// Starts making the bounds of the store's rows on a worker unless they are made or on their way.
-void PrepareBounds(const FavoritesStore& store) {
-  std::shared_ptr<FavoriteBounds>& current = CurrentBounds();
-  if (current && current->store == &store && current->version == store.Version()) return;
+std::size_t copied_on_loop = 0;
+
+// New bounds with the texts of the rows' favorites as they are now, made on a worker of their own.
+std::shared_ptr<FavoriteBounds> BuildOf(const FavoritesStore& rows) {
   auto bounds = std::make_shared<FavoriteBounds>();
-  bounds->store = &store;
-  bounds->version = store.Version();
-  for (int row = 0; store.IsRow(row); ++row) {
-    if (store.IsFolder(row)) continue;
+  for (int row = 0; rows.IsRow(row); ++row) {
+    if (rows.IsFolder(row)) continue;
     bounds->rows.push_back(row);
-    bounds->urls.push_back(store.LowURL(row));
-    bounds->titles.push_back(store.LowTitle(row));
-    bounds->folded.push_back(store.FoldedURL(row));
+    bounds->urls.push_back(rows.LowURL(row));
+    bounds->titles.push_back(rows.LowTitle(row));
+    bounds->folded.push_back(rows.FoldedURL(row));
   }
-  current = bounds;
   std::thread([bounds] {
     bounds->end.Run([&] {
       bounds->Build();
       bounds->ready = true;
     });
   }).detach();
+  return bounds;
+}
+
+// The bounds stand for these rows of the store from now on.
+void Install(std::shared_ptr<FavoriteBounds> bounds, const FavoritesStore& store) {
+  bounds->store = &store;
+  bounds->version = store.Version();
+  CurrentBounds() = std::move(bounds);
+}
+
+// Starts making the bounds of the store's rows on a worker unless they are made or on their way.
+void PrepareBounds(const FavoritesStore& store) {
+  const std::shared_ptr<FavoriteBounds>& current = CurrentBounds();
+  if (current && current->store == &store && current->version == store.Version()) return;
+  Install(BuildOf(store), store);
+  copied_on_loop += CurrentBounds()->rows.size();
 }
 
 bool InList(const std::vector<std::string>& list, const std::string& text) {
@@ -446,8 +459,9 @@ std::string Ago(double time) {
   return Loc::F("il y a {1} mois", str(n / 30));
 }
 
-void PrepareFavorites(const FavoritesStore& favorites) {
-  if (!plain_scan) PrepareBounds(favorites);
+FavoritesStore::TakenRows BoundsOfRead(const FavoritesStore& rows) {
+  std::shared_ptr<FavoriteBounds> bounds = BuildOf(rows);
+  return [bounds = std::move(bounds)](const FavoritesStore& store) { Install(bounds, store); };
 }
 
 void Model::Prepare() {
@@ -458,6 +472,7 @@ void Model::Prepare() {
 namespace testing {
 void SetPlainScan(bool plain) { plain_scan = plain; }
 std::size_t FavoritesRead() { return favorites_read; }
+std::size_t FavoritesCopiedOnLoop() { return copied_on_loop; }
 void WaitForBounds() {
   if (const std::shared_ptr<FavoriteBounds> bounds = CurrentBounds()) bounds->end.Wait();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "favorites/favorites_store.h"
 #include "platform/loop.h"
 
 namespace platform {
@@ -17,7 +18,6 @@ class Graphics;
 class HttpConnection;
 }  // namespace platform
 
-class FavoritesStore;
 namespace Omnibox {
 class Model;
 }  // namespace Omnibox
@@ -87,9 +87,10 @@ void DrawIcon(platform::Graphics& g, int kind, double x, double y, double size, 
 // The text, or its longest head that fits with "…" after it (at least one character).
 std::string Fit(const platform::Graphics& g, const std::string& text, double max_width);
 
-// Starts making, on a worker, what lets a key read only some of the store's favorites
-// (as Model::Prepare): for a run's start, once its favorites are in.
-void PrepareFavorites(const FavoritesStore& favorites);
+// For the favorites read on a worker at a run's start (FavoritesStore::LoadOffLoop's
+// with_rows): what lets a key read only some of them (as Model::Prepare) is made from
+// that worker's rows, so that the loop copies none of their texts.
+FavoritesStore::TakenRows BoundsOfRead(const FavoritesStore& rows);
 
 // One address field's suggestions: its window's rows, selection and engine request.
 class Model {
@@ -183,6 +184,8 @@ void Reset();
 void SetPlainScan(bool plain);
 // Favorites read by the searches so far.
 std::size_t FavoritesRead();
+// Favorites whose texts the loop copied for the bounds so far.
+std::size_t FavoritesCopiedOnLoop();
 // Until the bounds on their way are made.
 void WaitForBounds();
 }  // namespace testing

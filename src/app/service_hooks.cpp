@@ -72,10 +72,8 @@ void ConnectServiceHooks() {
           },
       .loaded =
           [] {
-            Profile::Current().Favorites().LoadOffLoop();
             // The address field's first key finds its favorites' bounds made.
-            Profile::Current().Favorites().WhenTaken(
-                [] { Omnibox::PrepareFavorites(Profile::Current().Favorites()); });
+            Profile::Current().Favorites().LoadOffLoop(Omnibox::BoundsOfRead);
             Theme::Setup();
           },
       .settingsWritten = [] { SetSync::Cycle().Changed(); },

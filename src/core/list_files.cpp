@@ -209,6 +209,7 @@ struct OffLoopWrites {
   std::mutex lock;
   std::condition_variable ended;
   std::map<std::string, Waiting> waiting;  // by path
+  std::string writing;                     // the path the worker writes now
   bool running = false;
   std::vector<WriteResult> results;  // not yet taken by the loop
   bool failed = false;               // since the last flush
@@ -228,12 +229,14 @@ void WriteWaiting() {
   while (!w.waiting.empty()) {
     w.ended.wait(hold, [&w] { return !w.held; });
     auto next = w.waiting.extract(w.waiting.begin());
+    w.writing = next.key();
     hold.unlock();
     WriteResult result{.fileName = next.mapped().fileName};
     // Private mode: the worker must not touch the process's umask under the interface thread's feet.
     result.ok = files::WriteFileAtomic(next.key(), next.mapped().text, {.private_mode = true}, &result.error,
                                        &result.no_space);
     hold.lock();
+    w.writing.clear();
     if (!result.ok) {
       w.failed = true;
       // A newer text already waits: that one is kept should it fail too.
@@ -241,6 +244,7 @@ void WriteWaiting() {
       result.text = std::move(next.mapped().text);
     }
     w.results.push_back(std::move(result));
+    w.ended.notify_all();
   }
   w.running = false;
   w.ended.notify_all();
@@ -251,6 +255,19 @@ void WaitForWrites() {
   OffLoopWrites& w = Writes();
   std::unique_lock<std::mutex> hold(w.lock);
   w.ended.wait(hold, [&w] { return !w.running; });
+}
+
+// The newest text handed to the worker for that file and not yet written,
+// once it is not writing that file: the writes of other files (a large one
+// after each change) are never waited for.
+std::optional<std::string> WaitingText(const std::string& fileName) {
+  const std::string path = (DataFolder() / fileName).string();
+  OffLoopWrites& w = Writes();
+  std::unique_lock<std::mutex> hold(w.lock);
+  w.ended.wait(hold, [&] { return w.writing != path; });
+  const auto found = w.waiting.find(path);
+  if (found == w.waiting.end()) return std::nullopt;
+  return found->second.text;
 }
 
 // The message naming the files that could not be written.
@@ -384,14 +401,15 @@ std::optional<std::string> TextRead(const std::string& fileName, const files::Re
   return std::move(read.text);
 }
 
-// What a file holds for its readers: the text of a save that failed and waits, else the disk's;
-// its first maxLines lines, or its last ones from_end.
+// What a file holds for its readers: the text of a save on its way or of one that failed and
+// waits, else the disk's; its first maxLines lines, or its last ones from_end.
 std::optional<std::string> KeptText(const std::string& fileName, std::size_t maxLines, bool from_end = false) {
-  WaitForWrites();  // a save still on its way is what the file holds
+  // A save still on its way is what the file holds.
+  const std::optional<std::string> waiting = WaitingText(fileName);
   TakeWriteResults();
   const auto kept = Kept().files.find(fileName);
-  if (kept == Kept().files.end()) return std::nullopt;
-  std::string_view text = kept->second.text;
+  if (!waiting && kept == Kept().files.end()) return std::nullopt;
+  std::string_view text = waiting ? *waiting : kept->second.text;
   if (!from_end) {
     for (std::size_t at = 0, lines = 0; at < text.size(); ++at)
       if (text[at] == '\n' && ++lines == maxLines) text = text.substr(0, at + 1);
@@ -600,10 +618,18 @@ void ForgetDamagedFiles() {
 }  // namespace testing
 
 std::string Clean(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-  return Text::Trim(out);
+  std::string out;
+  AppendClean(out, text);
+  return out;
+}
+
+void AppendClean(std::string& out, std::string_view text) {
+  // The ends trimmed first: TAB, LF and CR are white space too.
+  const std::string_view kept = Text::Trimmed(text);
+  const std::size_t from = out.size();
+  out.append(kept);
+  for (auto c = out.begin() + static_cast<std::ptrdiff_t>(from); c != out.end(); ++c)
+    if (*c == '\t' || *c == '\n' || *c == '\r') *c = ' ';
 }
 
 std::string ListText(const std::vector<std::string>& keys, const std::vector<std::string>& values,

@@ -23,6 +23,8 @@ bool SaveList(const std::string& fileName, const std::vector<std::string>& keys,
 // A key or value as the list files hold it: TAB, LF and CR become spaces,
 // then white space at both ends goes.
 std::string Clean(std::string_view text);
+// Appends Clean(text) to out, with no text of its own on the way.
+void AppendClean(std::string& out, std::string_view text);
 // The text SaveList writes for those lists.
 // With thirds, a third field after each value that has a non-empty one, which
 // readers of two fields pass over.

@@ -58,6 +58,7 @@ struct FavoritesStore::Reading {
   bool shown_without = false;       // loop only: something was shown without them
   std::vector<std::function<void()>> then;  // loop only: to run once they are taken
   FavoritesStore* owner = nullptr;  // loop only; none once the owner is gone
+  TakenRows taken_rows;             // made on the worker, run on the loop as the rows are taken
 };
 
 bool FavoritesStore::Pending() const { return reading_ && !reading_->taken; }
@@ -194,15 +195,17 @@ const FavoritesStore::Index& FavoritesStore::Indexed() const {
   Settled();
   if (index_) return *index_;
   Index& index = index_.emplace();
-  for (std::size_t i = 0; i < urls_.size(); ++i) {
-    const int row = static_cast<int>(i);
-    if (folders_[i].empty()) index.root.push_back(row);
-    if (urls_[i].empty())
-      index.folder_rows.try_emplace(keys_[i], row);
-    else if (!folders_[i].empty())
-      index.children[keys_[i]].push_back(row);
-  }
+  for (std::size_t i = 0; i < urls_.size(); ++i) IndexRow(index, i);
   return index;
+}
+
+void FavoritesStore::IndexRow(Index& index, std::size_t i) const {
+  const int row = static_cast<int>(i);
+  if (folders_[i].empty()) index.root.push_back(row);
+  if (urls_[i].empty())
+    index.folder_rows.try_emplace(keys_[i], row);
+  else if (!folders_[i].empty())
+    index.children[keys_[i]].push_back(row);
 }
 
 void FavoritesStore::SetRows(std::vector<std::string> titles, std::vector<std::string> urls,
@@ -252,20 +255,29 @@ bool FavoritesStore::Write() const {
   // The browser's file, which a web app (with no command that changes the
   // favorites) only reads: its copy would write over the browser's changes.
   if (Settings::InWebAppProcess()) return true;
+  // Made in one piece of the size it comes to: a large store's text grown
+  // field by field held the loop at each Ctrl+D.
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < urls_.size(); ++i)
+    size += titles_[i].size() + urls_[i].size() + folders_[i].size() + extras_[i].size() + 24;
   std::string text;
+  text.reserve(size);
   for (std::size_t i = 0; i < urls_.size(); ++i) {
-    text += Settings::Clean(titles_[i]);
+    Settings::AppendClean(text, titles_[i]);
     text += '\t';
-    text += Settings::Clean(urls_[i]);
+    Settings::AppendClean(text, urls_[i]);
     text += '\t';
-    text += Settings::Clean(folders_[i]);
+    Settings::AppendClean(text, folders_[i]);
     if (stamps_[i] > 0) {
       char digits[24];
       text += '\t';
       text.append(digits, std::to_chars(digits, digits + sizeof digits, stamps_[i]).ptr);
     }
     // Fields of a newer version, kept as they were read.
-    if (!extras_[i].empty()) text += '\t' + extras_[i];
+    if (!extras_[i].empty()) {
+      text += '\t';
+      text += extras_[i];
+    }
     text += '\n';
   }
   return Settings::WriteDataFileOffLoop(kFavoritesFile, std::move(text));
@@ -293,6 +305,7 @@ void FavoritesStore::InsertRow(int at, std::string title, std::string url, std::
 void FavoritesStore::RemoveRow(int row) {
   Settled();
   UncountHost(static_cast<std::size_t>(row));
+  ForgetRow(static_cast<std::size_t>(row));
   const auto at = static_cast<std::ptrdiff_t>(row);
   titles_.erase(titles_.begin() + at);
   extras_.erase(extras_.begin() + at);
@@ -301,7 +314,43 @@ void FavoritesStore::RemoveRow(int row) {
   stamps_.erase(stamps_.begin() + at);
   keys_.erase(keys_.begin() + at);
   lowered_.erase(lowered_.begin() + at);
-  Changed();
+  version_ = ++mVersions;
+}
+
+void FavoritesStore::ForgetRow(std::size_t row) {
+  const int gone = static_cast<int>(row);
+  const auto later = [gone](int& other) {
+    if (other > gone) --other;
+  };
+  // A folder row, or an address some other favorite has too: which row comes
+  // first, and which stay shared, is gathered again.
+  if (urls_[row].empty()) index_.reset();
+  if (urls_[row].empty() || (url_rows_ && url_shared_[row])) url_rows_.reset();
+  if (index_) {
+    std::vector<int>& rows = folders_[row].empty() ? index_->root : index_->children[keys_[row]];
+    if (const auto at = std::lower_bound(rows.begin(), rows.end(), gone); at != rows.end() && *at == gone)
+      rows.erase(at);
+    if (rows.empty() && !folders_[row].empty()) index_->children.erase(keys_[row]);
+    std::for_each(index_->root.begin(), index_->root.end(), later);
+    for (auto& [name, children] : index_->children) std::for_each(children.begin(), children.end(), later);
+    for (auto& [name, first] : index_->folder_rows) later(first);
+  }
+  if (url_rows_) {
+    url_rows_->erase(FoldedURL(gone));
+    url_shared_.erase(url_shared_.begin() + static_cast<std::ptrdiff_t>(row));
+    for (auto& [folded, first] : *url_rows_) later(first);
+  }
+}
+
+void FavoritesStore::TakeInLastRow() {
+  const std::size_t row = urls_.size() - 1;
+  const int added = static_cast<int>(row);
+  version_ = ++mVersions;
+  if (index_) IndexRow(*index_, row);
+  if (url_rows_) {
+    url_shared_.push_back(false);
+    AddressRow(added);
+  }
 }
 
 void FavoritesStore::Load() {
@@ -310,7 +359,7 @@ void FavoritesStore::Load() {
   Settings::NoteBadRows(kFavoritesFile, std::exchange(unread_rows_, 0));
 }
 
-void FavoritesStore::LoadOffLoop() {
+void FavoritesStore::LoadOffLoop(WithRows with_rows) {
   Clear();
   if (reading_) reading_->owner = nullptr;  // an earlier reading's, taken by the Clear
   auto job = std::make_shared<Reading>();
@@ -318,12 +367,13 @@ void FavoritesStore::LoadOffLoop() {
   job->owner = this;
   reading_ = job;
   platform::RunOffLoop(
-      [job] {
-        job->end.Run([&job] {
+      [job, with_rows = std::move(with_rows)] {
+        job->end.Run([&job, &with_rows] {
           Settings::ReadDataFileOnWorker(job->read);
           job->rows.Parse(job->read.text);
           // The window's star asks for it with its first page: a large store's would hold the loop.
           job->rows.URLRows();
+          if (with_rows) job->taken_rows = with_rows(job->rows);
         });
       },
       [job] {
@@ -362,6 +412,7 @@ void FavoritesStore::TakeReading() {
   index_ = std::move(rows.index_);  // gathered by the repair, from these very rows
   url_rows_ = std::move(rows.url_rows_);
   url_shared_ = std::move(rows.url_shared_);
+  if (TakenRows taken = std::exchange(job.taken_rows, {})) taken(*this);
 }
 
 void FavoritesStore::Parse(const std::optional<std::string>& text) {
@@ -566,12 +617,14 @@ const std::unordered_map<std::string, int>& FavoritesStore::URLRows() const {
   ++url_gatherings_;
   auto& rows = url_rows_.emplace();
   url_shared_.assign(urls_.size(), false);
-  for (int i = 0; IsRow(i); ++i) {
-    if (IsFolder(i)) continue;
-    const auto [first, added] = rows.try_emplace(FoldedURL(i), i);
-    if (!added) url_shared_[static_cast<std::size_t>(i)] = url_shared_[static_cast<std::size_t>(first->second)] = true;
-  }
+  for (int i = 0; IsRow(i); ++i) AddressRow(i);
   return rows;
+}
+
+void FavoritesStore::AddressRow(int row) const {
+  if (IsFolder(row)) return;
+  const auto [first, added] = url_rows_->try_emplace(FoldedURL(row), row);
+  if (!added) url_shared_[static_cast<std::size_t>(row)] = url_shared_[static_cast<std::size_t>(first->second)] = true;
 }
 
 int FavoritesStore::URLIndex(const std::string& url) const {
@@ -637,7 +690,7 @@ void FavoritesStore::Add(const std::string& title, const std::string& url, const
   keys_.push_back(KeyOf(urls_.size() - 1));
   lowered_.push_back(LowerRow(urls_.size() - 1));
   CountHost(urls_.size() - 1);
-  Changed();
+  TakeInLastRow();
 }
 
 void FavoritesStore::RenameFolder(int row, const std::string& name) {

@@ -10,7 +10,9 @@
 // row's title, a favorite's folder field) is folded once, when the row comes
 // or changes, and the rows by folder are gathered again from those folds at
 // the first lookup after a change, so that menus listing every folder never
-// fold or scan the rows per folder.
+// fold or scan the rows per folder. A favorite appended or removed (Ctrl+D)
+// is put in or taken out of that index and of the lookup by address as they
+// are, so that it costs no gathering from every row.
 //
 // At start the rows may be read on a worker (LoadOffLoop): every use of the
 // store before they are taken waits for the worker, so that nothing ever
@@ -69,7 +71,15 @@ class FavoritesStore {
   // worker, so that a large file does not hold up the start: the rows are
   // taken on the loop once the worker is done, or at the first use of the
   // store before then (which waits for it).
-  void LoadOffLoop();
+  //
+  // With `with_rows`, what else is made of the rows is made on that worker
+  // too, from its own copy of them before they are handed over, so that the
+  // loop copies none of them: what it gives back runs on the loop with the
+  // store just as the store takes those very rows, before anything can change
+  // them (never when the store goes or loads anew first).
+  using TakenRows = std::function<void(const FavoritesStore& store)>;
+  using WithRows = std::function<TakenRows(const FavoritesStore& rows)>;
+  void LoadOffLoop(WithRows with_rows = {});
   // Whether the rows of a LoadOffLoop are still to be taken, for what is
   // shown without waiting for them: the windows are told once they are.
   bool Loading() const;
@@ -135,7 +145,8 @@ class FavoritesStore {
   // name as the row comes or its name changes, and each name looked up.
   std::uint64_t Folds() const { return Settled().folds_; }
   // How many times the lookup by address was gathered here from the rows: at
-  // the first lookup after each change; rows read on the worker come with it.
+  // the first lookup after each change (but a favorite appended or removed at
+  // an address of its own); rows read on the worker come with it.
   std::uint64_t AddressIndexGatherings() const { return Settled().url_gatherings_; }
 
   // Whether row is inside the rows.
@@ -212,7 +223,16 @@ class FavoritesStore {
   void AddMissingFolderRows();
   // Drops the index after a change of the rows; the next lookup gathers it again.
   void Changed();
+  // The lookups kept as they are gathered, for the row just appended or the
+  // row about to go (the rows after it one place up), rather than dropped:
+  // a large store's regathering held the loop at each Ctrl+D.
+  void TakeInLastRow();
+  void ForgetRow(std::size_t row);
   const Index& Indexed() const;
+  // Puts the row in the index, after the rows before it.
+  void IndexRow(Index& index, std::size_t row) const;
+  // Puts the row in the lookup by address, after the rows before it.
+  void AddressRow(int row) const;
   const std::unordered_map<std::string, int>& URLRows() const;
   std::string Fold(const std::string& text) const;
   // The row's name: its title for a folder row, else its folder field.

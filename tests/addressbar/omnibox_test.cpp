@@ -278,6 +278,18 @@ List Shown(const Omnibox::Model& model) {
   return shown;
 }
 
+// Expects the text to show what a search reading every favorite shows; how many favorites it read.
+std::size_t ShowsWhatReadingThemAllShows(Omnibox::Model& model, OmniboxOwner& owner, const std::string& text) {
+  Omnibox::testing::SetPlainScan(true);
+  model.Update(&owner, text, false);
+  const List every = Shown(model);
+  Omnibox::testing::SetPlainScan(false);
+  const std::size_t before = Omnibox::testing::FavoritesRead();
+  model.Update(&owner, text, false);
+  EXPECT_EQ(Shown(model), every) << text;
+  return Omnibox::testing::FavoritesRead() - before;
+}
+
 // A text many favorites match stops reading them once its rows can be beaten by none, and
 // shows the same rows as a search reading every favorite: accents and letter case, addresses
 // of several favorites, indexed favorites with their visits, addresses with no path.
@@ -302,15 +314,9 @@ TEST_F(OmniboxTest, AKeyReadsOnlyTheFavoritesItCanShowAndShowsWhatReadingThemAll
   for (const std::string text : {"s", "si", "site", "sites", "site5", "SITE1", "é", "É", "été", "ÉTÉ", "ete",
                                  "café", "page", "page 1", "Page 29", "du", "dossier café", "plage", "example",
                                  "https", "www", "école", "seul", "q=site", "/été/", "zz"}) {
-    Omnibox::testing::SetPlainScan(true);
-    model_.Update(&owner_, text, false);
-    const List every = Shown(model_);
-    Omnibox::testing::SetPlainScan(false);
-    const std::size_t before = Omnibox::testing::FavoritesRead();
-    model_.Update(&owner_, text, false);
-    EXPECT_EQ(Shown(model_), every) << text;
+    const std::size_t read = ShowsWhatReadingThemAllShows(model_, owner_, text);
     if (text == "s" || text == "site" || text == "é") {
-      EXPECT_LT(Omnibox::testing::FavoritesRead() - before, 100u) << text;
+      EXPECT_LT(read, 100u) << text;
     }
   }
 
@@ -327,6 +333,43 @@ TEST_F(OmniboxTest, AKeyReadsOnlyTheFavoritesItCanShowAndShowsWhatReadingThemAll
   model_.Update(&owner_, "site", false);
   EXPECT_TRUE(shows_it());
   EXPECT_LT(Omnibox::testing::FavoritesRead() - before, 100u);
+}
+
+// Favorites read on a worker at the start come with what lets a key read only some of
+// them, made from that worker's own rows: the loop copies none of their texts. Rows
+// changed as soon as they are taken are searched as they are, never by the bounds of
+// the rows read.
+TEST_F(OmniboxTest, FavoritesReadOnAWorkerComeWithTheirBoundsAndTheLoopCopiesNone) {
+  FavoritesStore& favorites = testsupport::Favs();
+  for (int n = 0; n < 3000; ++n)
+    AddFavorite("Page " + std::to_string(n) + " du dossier — Café",
+                "https://site" + std::to_string(n % 700) + ".example/été/" + std::to_string(n));
+  AddFavorite("Sites d'été", "https://www.sites.example/");
+  ASSERT_TRUE(favorites.Save());
+  Settings::FlushDataFileWrites();
+  const auto shows = [&](const std::string& title) {
+    const List titles = Titles();
+    return std::find(titles.begin(), titles.end(), title) != titles.end();
+  };
+
+  for (const bool changed_at_once : {false, true}) {
+    SCOPED_TRACE(changed_at_once);
+    favorites.LoadOffLoop(Omnibox::BoundsOfRead);
+    const std::size_t copied = Omnibox::testing::FavoritesCopiedOnLoop();
+    if (changed_at_once) AddFavorite("Site neuf", "https://site-neuf.example/");
+    ASSERT_EQ(favorites.Count(), 3001u + changed_at_once);
+    if (!changed_at_once) {
+      model_.Prepare();  // the field takes the focus
+      Omnibox::testing::WaitForBounds();
+      EXPECT_EQ(Omnibox::testing::FavoritesCopiedOnLoop(), copied);
+    }
+    for (const std::string text : {"s", "site", "été", "café", "page 29", "sites", "site-neuf"}) {
+      const std::size_t read = ShowsWhatReadingThemAllShows(model_, owner_, text);
+      if (!changed_at_once && text == "s") EXPECT_LT(read, 100u);
+    }
+    model_.Update(&owner_, "site", false);
+    EXPECT_EQ(shows("Site neuf"), changed_at_once);
+  }
 }
 
 TEST_F(OmniboxTest, TheTopSiteIsPreselectedOnlyWithAHostCompletion) {

@@ -12,6 +12,7 @@
 #include "core/settings_language.h"
 #include "core/site_lists.h"
 #include "core/store_hooks.h"
+#include "platform/files.h"
 #include "support/small_disk.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
@@ -161,6 +162,25 @@ TEST_F(ListFilesTest, AFailedWriteLeavesTheOldFileWhole) {
 // A disk that fills up while the program runs: a save that fails keeps its
 // change (what the file is read as, tried again until written), and the user
 // hears once which files are not saved, and again while they keep failing.
+// A file read while the worker still has saves to write is read at once: a save of that very
+// file on its way is what it holds, and the saves of others (a large favorites file written
+// after each change) are never waited for.
+TEST_F(ListFilesTest, AFileIsReadWithoutWaitingForTheSavesOfOthers) {
+  WriteText(Path("notes.txt"), "Note\tici\n");
+  WriteText(Path("favoris.txt"), "Old\thttps://old.example/\t\n");
+  Settings::testing::HoldDataFileWrites(true);  // as a slow disk makes the worker
+  ASSERT_TRUE(Settings::WriteDataFileOffLoop("favoris.txt", "New\thttps://new.example/\t\n"));
+  ASSERT_TRUE(Settings::WriteDataFileOffLoop("deux.txt", "a\tb\nc\td\n"));
+  EXPECT_EQ(Settings::ReadDataFile("notes.txt"), "Note\tici\n");
+  EXPECT_EQ(Settings::ReadDataFile("favoris.txt"), "New\thttps://new.example/\t\n");
+  EXPECT_EQ(Settings::ReadDataFileLines("deux.txt", 1), "a\tb\n");
+  EXPECT_EQ(platform::files::ReadFile(Path("favoris.txt")).data, "Old\thttps://old.example/\t\n");  // the disk as it is
+  Settings::testing::HoldDataFileWrites(false);
+  EXPECT_TRUE(Settings::FlushDataFileWrites());
+  EXPECT_EQ(ReadText(Path("favoris.txt")), "New\thttps://new.example/\t\n");
+  EXPECT_EQ(Settings::ReadDataFile("deux.txt"), "a\tb\nc\td\n");
+}
+
 TEST_F(ListFilesTest, ASaveOnAFullDiskKeepsItsChangeTellsTheUserAgainWhileItFailsAndIsWrittenOnceThereIsRoom) {
   testsupport::SmallDisk disk(Settings::DataFolder());
   ASSERT_TRUE(disk.Mounted()) << "cannot mount a file system here";

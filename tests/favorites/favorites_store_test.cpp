@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -414,6 +415,56 @@ TEST_F(FavoritesStoreTest, LookupsByFolderNameFollowEveryChangeIgnoringLetterCas
   EXPECT_EQ(f.Title(0), "Again");
 }
 
+// A favorite added at the end (Ctrl+D) or one removed keeps the lookups by address and by
+// folder as they are, rather than gathering them again from every row, and they answer as
+// lookups gathered afresh from the same rows do. An address some other favorite has too,
+// and a folder row, gather them again.
+TEST_F(FavoritesStoreTest, AFavoriteAddedOrRemovedKeepsTheLookupsAnsweringAsFreshOnes) {
+  FavoritesStore& f = testsupport::Favs();
+  Set({"Travail", "Docs", "Été", "Plage", "Seul", "Double", "Double encore", "Fin"},
+      {"", "https://docs.test/", "", "https://plage.test/", "https://seul.test/", "https://double.test/",
+       "HTTPS://DOUBLE.test/", "https://fin.test/"},
+      {"", "travail", "", "ÉTÉ", "", "", "Travail", "été"});
+  ASSERT_EQ(f.URLIndex("https://docs.test/"), 1);
+  const auto row_of = [&](const char* title) {
+    const List& titles = f.Titles();
+    return static_cast<int>(std::find(titles.begin(), titles.end(), title) - titles.begin());
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool gathered;
+  } steps[] = {
+      {"added at the top level", [&] { f.Add("Neuf", "https://neuf.test/", ""); }, false},
+      {"added to a folder", [&] { f.Add("Dans", "https://dans.test/", "été"); }, false},
+      {"added at a shared address", [&] { f.Add("Double 3", "https://Double.test/", ""); }, false},
+      {"an earlier one removed", [&] { f.RemoveEntry(row_of("Seul")); }, false},
+      {"one of a folder removed", [&] { f.RemoveEntry(row_of("Plage")); }, false},
+      {"a new folder", [&] { f.AddFolder("Été"); }, false},
+      {"the last one removed", [&] { f.RemoveEntry(row_of("Dans")); }, false},
+      {"one at a shared address removed", [&] { f.RemoveEntry(row_of("Double")); }, true},
+      {"a folder row removed", [&] { f.RemoveRow(row_of("Travail")); }, true},
+  };
+  for (const auto& step : steps) {
+    const std::uint64_t gatherings = f.AddressIndexGatherings();
+    step.change();
+    FavoritesStore fresh;
+    fresh.SetRows(f.Titles(), f.URLs(), f.Folders());
+    for (const std::string url : {"https://neuf.test/", "https://dans.test/", "HTTPS://double.TEST/",
+                                  "https://seul.test/", "https://plage.test/", "https://fin.test/",
+                                  "https://docs.test/", "https://nulle.test/"})
+      EXPECT_EQ(f.URLIndex(url), fresh.URLIndex(url)) << step.what << " " << url;
+    for (int row = 0; fresh.IsRow(row); ++row)
+      EXPECT_EQ(f.AddressShared(row), fresh.AddressShared(row)) << step.what << " " << row;
+    EXPECT_EQ(f.RootEntries(), fresh.RootEntries()) << step.what;
+    for (const std::string name : {"travail", "TRAVAIL", "été", "Été 2", "nulle part"}) {
+      EXPECT_EQ(f.FolderChildren(name), fresh.FolderChildren(name)) << step.what << " " << name;
+      EXPECT_EQ(f.FolderIndex(name), fresh.FolderIndex(name)) << step.what << " " << name;
+    }
+    EXPECT_EQ(f.AddressIndexGatherings() - gatherings, step.gathered ? 1u : 0u) << step.what;
+  }
+}
+
 // A search over every favorite finds their texts lowered and folded as the rows are now.
 TEST_F(FavoritesStoreTest, EachFavoriteIsLoweredAndFoldedAsItComesOrChanges) {
   FavoritesStore& f = testsupport::Favs();
@@ -504,9 +555,8 @@ TEST_F(FavoritesStoreTest, ARowsReadingOnAWorkerGivesWhatALoadGivesAndAUseBefore
   f.Add("New", "https://new.test/", "Work");
   EXPECT_EQ(f.Count(), titles.size() + 1);
   EXPECT_EQ(f.URLIndex("https://new.test/"), static_cast<int>(titles.size()));
-  EXPECT_EQ(f.AddressIndexGatherings(), gathered + 1);  // gathered anew after the change, once
   EXPECT_EQ(f.URLIndex("HTTPS://DOCS.TEST/"), 1);
-  EXPECT_EQ(f.AddressIndexGatherings(), gathered + 1);
+  EXPECT_EQ(f.AddressIndexGatherings(), gathered);  // the worker's, kept through the favorite added
   EXPECT_EQ(f.FolderChildren("work"), (std::vector<int>{work[0], work[1], static_cast<int>(titles.size())}));
 
   // The same with no file: no rows.
