@@ -349,4 +349,54 @@ TEST_F(MenuKeysTest, AFavoritesMenuOfAHundredThousandMakesAScreenfulAtATimeAsThe
   for (int i = 0; i < 2; ++i) ASSERT_TRUE(Keys("Escape"));
 }
 
+// Closed with entries still to come, the menu is kept: opened again it shows
+// what it made, without making it anew, and goes on past it.
+TEST_F(MenuKeysTest, AFavoritesMenuWithEntriesStillToComeIsKeptWhenOpenedAgainAndGoesOnPastThem) {
+  namespace shown_bar = platform::menu_bar_testing;
+  std::vector<std::string> titles, urls, folders(1500);
+  for (int i = 0; i < 1500; ++i) {
+    titles.push_back("Page " + std::to_string(i));
+    urls.push_back("https://p" + std::to_string(i) + ".test/");
+  }
+  testsupport::Favs().SetRows(std::move(titles), std::move(urls), std::move(folders));
+  MainWindow* window = Open();
+  ASSERT_TRUE(Active(*window));
+  const platform::MenuItem& favorites = *window->Menus().Held().FavBarMenu;
+  const auto open_favorites = [&] {
+    if (!Keys("F10") || !WaitUntil([&] { return shown_bar::OpenMenu(*window) == 0; })) return false;
+    for (int i = 0; i < 5; ++i)
+      if (!Keys("Right")) return false;
+    return WaitUntil([&] { return shown_bar::OpenMenu(*window) == 5; });
+  };
+  const auto all_shown = [&] { return shown_bar::ShownEntries(*window, 5) == static_cast<int>(favorites.Count()); };
+
+  ASSERT_TRUE(open_favorites());
+  ASSERT_TRUE(WaitUntil(all_shown));
+  const std::size_t made = favorites.Count();
+  ASSERT_LT(made, 600u);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(Keys("Escape"));
+  ASSERT_TRUE(WaitUntil([&] { return !shown_bar::IsOut(*window); }));
+  // Put away while closed, as a menu with all its entries is.
+  ASSERT_TRUE(WaitUntil([&] { return shown_bar::ShownEntries(*window, 5) <= 60; }));
+  const int entries = shown_bar::EntriesMade();
+  const int hidden = shown_bar::HiddenAtOpening();
+
+  ASSERT_TRUE(open_favorites());
+  ASSERT_TRUE(WaitUntil(all_shown));
+  EXPECT_EQ(favorites.Count(), made);
+  EXPECT_LT(shown_bar::EntriesMade() - entries, 50);
+  EXPECT_EQ(shown_bar::HiddenAtOpening(), hidden);
+
+  // The next ones come as before: End, then Down at the last one.
+  ASSERT_TRUE(Keys("End"));
+  ASSERT_TRUE(Keys("Down"));
+  ASSERT_TRUE(WaitUntil([&] { return favorites.Count() > made; }));
+  std::size_t fixed = 0;
+  while (fixed < favorites.Count() && favorites.At(fixed)->Text != "Page 0") ++fixed;
+  EXPECT_EQ(favorites.At(favorites.Count() - 1)->Tag,
+            "go:https://p" + std::to_string(favorites.Count() - 1 - fixed) + ".test/");
+  ASSERT_TRUE(WaitUntil(all_shown));
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(Keys("Escape"));
+}
+
 }  // namespace
