@@ -389,7 +389,8 @@ void KeepWork(MadeList& made) {
   old->hosts.swap(known_hosts);
   known_scores.swap(work.scores);
   known_hosts.swap(work.hosts);
-  platform::RunOffLoop([old]() mutable { old.reset(); }, [] {});
+  // Held by the work alone, or the loop may be left to free it.
+  platform::RunOffLoop([old = std::move(old)]() mutable { old.reset(); }, [] {});
   scores_worked_out += work.scored;
   hosts_worked_out += work.hosted;
 }

@@ -176,7 +176,7 @@ void PasswordWindow::PushList(const std::shared_ptr<PasswordPage::MadeList>& lis
   PasswordPage::KeepWork(*list);
   // What the page held before goes off the loop: a long list is many small blocks.
   auto before = std::make_shared<PasswordPage::SentList>(std::exchange(mSent, {}));
-  platform::RunOffLoop([before]() mutable { before.reset(); }, [] {});
+  platform::RunOffLoop([before = std::move(before)]() mutable { before.reset(); }, [] {});
   mSendingList = true;
   mPushOwed = false;
   PushPart(list, 0, ++mListSends);
