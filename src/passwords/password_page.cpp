@@ -224,7 +224,9 @@ struct Caches {
   int& scored;
   int& hosted;
 };
-std::string RecordsOf(const Entries& entries, bool json, SentList* sent, Caches work) {
+// With part_ends, where each run of kRecordsPerPart records after the first ends in the text (at its comma).
+std::string RecordsOf(const Entries& entries, bool json, SentList* sent, Caches work,
+                      std::vector<std::size_t>* part_ends = nullptr) {
   std::vector<std::string> digests = PasswordDigests(entries);
   std::vector<int> reused = ReuseFromDigests(digests, entries);
   Scores kept;
@@ -254,6 +256,7 @@ std::string RecordsOf(const Entries& entries, bool json, SentList* sent, Caches 
   });
   work.scored += int(unscored.size());
   for (int i = 0; i < count; ++i) {
+    if (part_ends && i > 0 && std::size_t(i) % kRecordsPerPart == 0) part_ends->push_back(out.size());
     if (i > 0) out += ',';
     const Vault::Entry& e = entries.At(i);
     const std::string& host = HostIn(work.hosts, work.hosted, e.url);
@@ -311,8 +314,15 @@ MadeList::~MadeList() = default;
 std::shared_ptr<MadeList> MakeList(const std::vector<Vault::Entry>& entries) {
   auto made = std::make_shared<MadeList>();
   MadeList::Work& work = *made->work_;
-  made->script = ScriptOf(RecordsOf({&entries}, true, &made->sent, {work.scores, work.hosts, work.scored, work.hosted}));
-  made->script.reserve(made->script.size() + 32);  // room for the call around it, made on the loop
+  std::vector<std::size_t> ends;
+  const std::string records =
+      RecordsOf({&entries}, true, &made->sent, {work.scores, work.hosts, work.scored, work.hosted}, &ends);
+  ends.push_back(records.size() - 1);  // the closing bracket
+  std::size_t from = 1;                // past the opening one
+  for (const std::size_t end : ends) {
+    made->parts.push_back(ScriptOf("[" + records.substr(from, end - from) + "]"));
+    from = end + 1;
+  }
   std::unordered_set<std::string_view> seen;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string& url = entries[i].url;
@@ -379,7 +389,8 @@ void KeepWork(MadeList& made) {
   old->hosts.swap(known_hosts);
   known_scores.swap(work.scores);
   known_hosts.swap(work.hosts);
-  platform::RunOffLoop([old]() mutable { old.reset(); }, [] {});
+  // Held by the work alone, or the loop may be left to free it.
+  platform::RunOffLoop([old = std::move(old)]() mutable { old.reset(); }, [] {});
   scores_worked_out += work.scored;
   hosts_worked_out += work.hosted;
 }

@@ -41,12 +41,17 @@ struct SentList {
 // The expression a page script takes the records from: DataJSON read by JSON.parse.
 // With sent, what it holds is noted there.
 std::string DataScript(SentList* sent = nullptr);
-// A whole list made away from the loop, for a page to take in one piece.
+// Records in one part of a list made away from the loop: some milliseconds for the engine to take in.
+inline constexpr std::size_t kRecordsPerPart = 10000;
+// A whole list made away from the loop, for a page to take in a few parts.
 class MadeList {
  public:
   MadeList();
   ~MadeList();
-  std::string script;  // the expression DataScript gives (the window makes its page's call of it)
+  // The expressions of its records kRecordsPerPart at a time, as DataScript
+  // gives them: a page is handed a long list a part per turn of the loop, as
+  // the engine takes a script's whole text in on the loop.
+  std::vector<std::string> parts;
   SentList sent;       // what the page then holds
   // The hosts whose icons the list shows, each with its first entry's address, as IconsJS looks them up.
   std::vector<std::string> icon_hosts, icon_urls;

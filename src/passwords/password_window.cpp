@@ -120,6 +120,9 @@ std::string PasswordWindow::WritePage(bool) {
   mLockedShown = !Vault::IsActive();
   mWritten = true;
   mPageLoaded = false;
+  // A list on its way was for the page this one replaces.
+  ++mListSends;
+  mSendingList = mPushOwed = false;
   const std::string url = PasswordPage::WriteWindowPage(&mListOwed, &mSent);
   // The file holds user names: it goes 6 s after the load began, also when
   // the window has closed by then (another opening writes it again).
@@ -138,6 +141,11 @@ void PasswordWindow::Watch() {
 
 void PasswordWindow::PushData() {
   if (mClosed || !View()) return;
+  // Once the list on its way is in, the page is brought to the vault as it then is.
+  if (mSendingList) {
+    mPushOwed = true;
+    return;
+  }
   mLockedShown = false;
   // A page still loading would lose what it is sent: it takes the whole list
   // once loaded (one not yet written will hold it).
@@ -166,14 +174,36 @@ void PasswordWindow::PushList(const std::shared_ptr<PasswordPage::MadeList>& lis
   }
   mLockedShown = false;
   PasswordPage::KeepWork(*list);
+  // What the page held before goes off the loop: a long list is many small blocks.
+  auto before = std::make_shared<PasswordPage::SentList>(std::exchange(mSent, {}));
+  platform::RunOffLoop([before = std::move(before)]() mutable { before.reset(); }, [] {});
+  mSendingList = true;
+  mPushOwed = false;
+  PushPart(list, 0, ++mListSends);
+}
+
+void PasswordWindow::PushPart(std::shared_ptr<PasswordPage::MadeList> list, std::size_t part, std::uint64_t send) {
+  if (mClosed || !View() || send != mListSends) return;
+  // The records hold no secret; the page gathers the parts and takes the list with the last.
+  const bool first = part == 0, last = part + 1 >= list->parts.size();
+  std::string& records = list->parts[part];
+  View()->RunScript(std::string(last ? "dorvSetData(dorvParts(" : "dorvPart(") + records + (first ? ",1)" : ",0)") +
+                    (last ? ",{});" : ";"));
+  std::string().swap(records);
+  if (!last) {
+    platform::OnNextTurn([this, alive = std::weak_ptr<char>(mAlive), list, part, send] {
+      if (!alive.expired()) PushPart(list, part + 1, send);
+    });
+    return;
+  }
+  mSendingList = false;
   mSent = std::move(list->sent);
-  // Made into the page's call in place: a long list is copied as few times as can be.
-  // The records hold no secret. The site icons follow: looking up many takes longer than a turn of the loop.
-  std::string& call = list->script;
-  call.insert(0, "dorvSetData(");
-  call += ",{});";
-  View()->RunScript(call);
+  // The site icons follow: looking up many takes longer than a turn of the loop.
   PushIcons(list, 0, "");
+  if (mPushOwed) {
+    mPushOwed = false;
+    PushData();
+  }
 }
 
 void PasswordWindow::PushIcons(std::shared_ptr<PasswordPage::MadeList> list, std::size_t from, std::string members) {
@@ -192,6 +222,9 @@ void PasswordWindow::PushIcons(std::shared_ptr<PasswordPage::MadeList> list, std
 
 void PasswordWindow::ShowLocked() {
   mLockedShown = true;
+  // A list on its way stops.
+  ++mListSends;
+  mSendingList = mPushOwed = false;
   mSent = {};
   if (View()) CallHook("dorvLock", "");
 }

@@ -129,6 +129,13 @@ class PasswordWindow : public PageWindow {
   bool mPageLoaded = false;  // and ended
   bool mListOwed = false;    // the page was written without the list, to be handed over once loaded
   PasswordPage::SentList mSent;  // the list the page holds
+  // A whole list going to the page a part per turn: its number (a later list,
+  // or a lock, stops it), and whether a push came meanwhile, made once it is in.
+  std::uint64_t mListSends = 0;
+  bool mSendingList = false;
+  bool mPushOwed = false;
+  // Hands the page the made list's part and those after it, one per turn of the loop.
+  void PushPart(std::shared_ptr<PasswordPage::MadeList> list, std::size_t part, std::uint64_t send);
   // Expires with the window: a step on a later turn of the loop checks it.
   std::shared_ptr<char> mAlive = std::make_shared<char>();
   // Hands the page the made list's icons from on, looked up a slice per turn of the loop, then all at once.

@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "platform/crypto.h"
+#include "platform/off_loop.h"
 
 namespace platform::files {
 namespace {
@@ -344,6 +345,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions o
 
 namespace {
 constexpr std::size_t kPendingBuffer = 256 * 1024;
+std::function<void()> folder_flush_hook;  // for the tests
 }  // namespace
 
 PendingFile::PendingFile(const fs::path& path, WriteOptions options) : path_(path), options_(options) {
@@ -421,13 +423,24 @@ bool PendingFile::Commit() {
   close(fd_);
   fd_ = -1;
   if (!options_.durable) return true;
+  // In place already: the folder's flush, which may wait for all the disk has
+  // queued (seconds on a busy disk), holds up only a worker.
   const fs::path folder = path_.parent_path().empty() ? fs::path(".") : path_.parent_path();
-  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return true;  // in place already; only the flush of the rename is missing
-  fsync(dir);
-  close(dir);
+  RunOffLoop(
+      [folder, hook = folder_flush_hook] {
+        if (hook) hook();
+        const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) return;  // only the flush of the rename is missing
+        fsync(dir);
+        close(dir);
+      },
+      [] {});
   return true;
 }
+
+namespace testing {
+void SetFolderFlushHook(std::function<void()> hook) { folder_flush_hook = std::move(hook); }
+}  // namespace testing
 
 bool RemoveAbandonedTemporary(const fs::path& temporary) {
   const int fd = open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);

@@ -83,7 +83,8 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions o
 // A whole-file rewrite whose content is written piece by piece, perhaps on a
 // worker thread, and put in place later: a temporary file of the form
 // WriteFileAtomic gives, beside path, that Finish flushes to the disk and
-// Commit renames over path (then flushing the folder). Until Commit, path
+// Commit renames over path (then flushing the folder on a worker thread, as
+// Commit runs on the loop). Until Commit, path
 // keeps its old content, whole; dropped before it, the temporary file goes.
 // While the object lives its temporary file is locked, which tells
 // RemoveAbandonedTemporary that a writer is still on it.
@@ -110,6 +111,11 @@ class PendingFile {
   bool committed_ = false;
   std::string error_;
 };
+
+namespace testing {
+// Runs hook on the worker thread of each flush of a folder after a Commit, before it (nothing: none).
+void SetFolderFlushHook(std::function<void()> hook);
+}  // namespace testing
 
 // Removes a temporary file of WriteFileAtomic's form that a write cut short
 // left behind; one that a PendingFile still holds stays. True when it went.

@@ -33,6 +33,9 @@ struct Rest {
   std::size_t count = 0;
   std::size_t next = 0;
   guint source = 0;
+  // It shows a kept menu's entries again; what was still to come then goes on once they are shown.
+  bool showing_again = false;
+  std::unique_ptr<Rest> after;
 
   Rest() = default;
   Rest(const Rest&) = delete;
@@ -46,32 +49,55 @@ Rest* RestOf(GtkWidget* menu) { return static_cast<Rest*>(g_object_get_data(G_OB
 
 void Drop(GtkWidget* menu) { g_object_set_data(G_OBJECT(menu), kRestKey, nullptr); }
 
-void WatchLast(GtkWidget* menu);
+// Takes the menu's rest away from it, its turns stopped.
+std::unique_ptr<Rest> TakeRest(GtkWidget* menu) {
+  std::unique_ptr<Rest> rest(static_cast<Rest*>(g_object_steal_data(G_OBJECT(menu), kRestKey)));
+  if (rest && rest->source) g_source_remove(rest->source), rest->source = 0;
+  return rest;
+}
 
-// Makes up to count more entries; drops the rest once every place is made.
+void WatchLast(GtkWidget* menu);
+void Resume(GtkWidget* menu, std::unique_ptr<Rest> rest);
+
+// Whether the rest is past what idle turns fill.
+bool OnDemand(Rest* rest) { return rest->next >= kPlacesInTurns; }
+
+// Makes up to count more entries; drops the rest once every place is made,
+// and goes on with what it was put before.
 void FillSome(GtkWidget* menu, std::size_t count) {
   Rest* rest = RestOf(menu);
   if (!rest) return;
   std::size_t made = 0;
   while (rest->next < rest->count && made < count)
     if (rest->make(rest->next++)) ++made;
-  if (rest->next >= rest->count)
+  if (rest->next >= rest->count) {
+    std::unique_ptr<Rest> after = std::move(rest->after);
     Drop(menu);
-  else if (rest->next >= kPlacesInTurns)
+    if (after) Resume(menu, std::move(after));
+  } else if (OnDemand(rest)) {
     WatchLast(menu);
+  }
 }
-
-// Whether the rest is past what idle turns fill.
-bool OnDemand(Rest* rest) { return rest->next >= kPlacesInTurns; }
 
 gboolean FillMore(gpointer menu) {
   Rest* rest = RestOf(GTK_WIDGET(menu));
   if (!rest) return G_SOURCE_REMOVE;
   Guard("menu filling", [&] { FillSome(GTK_WIDGET(menu), kEntriesPerTurn); });
-  rest = RestOf(GTK_WIDGET(menu));
-  if (rest && !OnDemand(rest)) return G_SOURCE_CONTINUE;
-  if (rest) rest->source = 0;
-  return G_SOURCE_REMOVE;  // done, or the rest was dropped with its source, which is this one
+  // Done, or dropped with its source, which is this one: another rest in its place has its own turns.
+  if (RestOf(GTK_WIDGET(menu)) != rest) return G_SOURCE_REMOVE;
+  if (!OnDemand(rest)) return G_SOURCE_CONTINUE;
+  rest->source = 0;
+  return G_SOURCE_REMOVE;
+}
+
+// The rest is the menu's again: in idle turns, or as the user reaches it.
+void Resume(GtkWidget* menu, std::unique_ptr<Rest> rest) {
+  Rest* held = rest.get();
+  g_object_set_data_full(G_OBJECT(menu), kRestKey, rest.release(), [](gpointer p) { delete static_cast<Rest*>(p); });
+  if (OnDemand(held))
+    WatchLast(menu);
+  else
+    held->source = g_idle_add(FillMore, menu);
 }
 
 // A jump to the end, a page on or round from the first: the whole rest when
@@ -239,7 +265,8 @@ gboolean TrimSome(gpointer data) {
 }
 
 void OnHide(GtkWidget* menu, gpointer) {
-  if (RestOf(menu)) return;  // still filling: its entries keep coming
+  // Still filling in idle turns: its entries keep coming. One waiting for the user is put away as a kept one.
+  if (Rest* rest = RestOf(menu); rest && !OnDemand(rest)) return;
   auto trim = std::make_unique<Trim>();
   trim->source = g_idle_add_full(G_PRIORITY_LOW, TrimSome, menu, nullptr);
   g_object_set_data_full(G_OBJECT(menu), kTrimKey, trim.release(), [](gpointer p) { delete static_cast<Trim*>(p); });
@@ -282,6 +309,10 @@ void FillNow(GtkWidget* menu) {
 bool Filling(GtkWidget* menu) { return RestOf(menu) != nullptr; }
 
 void ShowInTurns(GtkWidget* menu) {
+  // What is still to come waits until the entries made are shown again; the
+  // entries an earlier showing had still to show are still marked.
+  std::unique_ptr<Rest> rest = TakeRest(menu);
+  if (rest && rest->showing_again) rest = std::move(rest->after);
   StopTrim(menu);
   g_object_set_data(G_OBJECT(menu), kPutAwayKey, nullptr);
   GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
@@ -289,13 +320,20 @@ void ShowInTurns(GtkWidget* menu) {
   std::size_t place = 0;
   for (GList* c = children; c; c = c->next, ++place) {
     GtkWidget* entry = GTK_WIDGET(c->data);
-    const bool put_away = g_object_steal_data(G_OBJECT(entry), kPutAwayKey) != nullptr;
+    const bool put_away = g_object_get_data(G_OBJECT(entry), kPutAwayKey) != nullptr;
     if (!put_away && (place < kFirstEntries || !gtk_widget_get_visible(entry))) continue;
-    if (!put_away) ++hidden_at_opening, gtk_widget_hide(entry);
+    if (!put_away) {
+      ++hidden_at_opening;
+      gtk_widget_hide(entry);
+      g_object_set_data(G_OBJECT(entry), kPutAwayKey, GINT_TO_POINTER(1));
+    }
     later->push_back(entry);
   }
   g_list_free(children);
-  if (later->empty()) return;
+  if (later->empty()) {
+    if (rest) Resume(menu, std::move(rest));
+    return;
+  }
   // Entries hidden in turns: each is shown while it is still the menu's.
   for (GtkWidget* entry : *later) g_object_ref(entry);
   auto release = std::shared_ptr<void>(nullptr, [later](void*) {
@@ -304,9 +342,16 @@ void ShowInTurns(GtkWidget* menu) {
   FillInTurns(menu, later->size(), [menu, later, release](std::size_t place) {
     GtkWidget* entry = (*later)[place];
     if (gtk_widget_get_parent(entry) != menu) return false;
+    g_object_set_data(G_OBJECT(entry), kPutAwayKey, nullptr);
     gtk_widget_show(entry);
     return true;
   });
+  if (Rest* showing = RestOf(menu)) {
+    showing->showing_again = true;
+    showing->after = std::move(rest);
+  } else if (rest) {
+    Resume(menu, std::move(rest));
+  }
 }
 
 void SubmenuLater(GtkWidget* entry, std::function<GtkWidget*()> make) {

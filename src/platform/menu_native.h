@@ -37,7 +37,8 @@ void FillNow(GtkWidget* menu);
 // Whether the menu still has entries to come.
 bool Filling(GtkWidget* menu);
 // A menu kept with its entries shows them as a new one does: its first
-// entries as it opens, the others in turns (hidden meanwhile).
+// entries as it opens, the others in turns (hidden meanwhile); those it
+// still had to make come after them as before.
 void ShowInTurns(GtkWidget* menu);
 // Counted by the tests: toolkit menus made for submenus, and entries a
 // kept menu had to hide as it opened again.

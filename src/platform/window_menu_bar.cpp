@@ -281,7 +281,8 @@ GtkWidget* LabelOf(GtkWidget* entry, bool keys = false) {
 // brought in line with its item; false when the menu must be filled anew.
 bool Refresh(GtkWidget* menu, const std::vector<MenuItem*>& items) {
   auto* filled = static_cast<std::shared_ptr<Filled>*>(g_object_get_data(G_OBJECT(menu), kFilledKey));
-  if (!filled || (*filled)->items.size() != items.size() || menu_native::Filling(menu)) return false;
+  // One with entries still to come keeps them coming after those it has.
+  if (!filled || (*filled)->items.size() != items.size()) return false;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const ItemRef& was = (*filled)->items[i];
     if (was.item != items[i] || was.life.expired() || (*filled)->visible[i] != items[i]->Visible) return false;

@@ -170,11 +170,13 @@ void PrepareOffLoop(std::shared_ptr<Work> work, RowsSource rows, Done done, Made
   const Tombstones purges = S().purged;
   const Secret key = *S().key;
   const std::uintmax_t old_size = mark.exists ? mark.size : 0;
+  // The work holds the try only through done, which runs after it: the loop
+  // never ends up the last holder of a whole vault's copy.
   platform::RunOffLoop(
-      [work, rows, made, purges, key, now = Stamp(), vault, old_size, remote, index, index_key] {
+      [target = work.get(), rows, made, purges, key, now = Stamp(), vault, old_size, remote, index, index_key] {
         ImportRows input = (*rows)();
-        Prepare(*work, input, purges, key, now, vault, old_size, remote, index, index_key);
-        if (*made && work->made.file) (*made)(work->made.entries);
+        Prepare(*target, input, purges, key, now, vault, old_size, remote, index, index_key);
+        if (*made && target->made.file) (*made)(target->made.entries);
       },
       [work, rows, done, made, generation, mark, tries_left]() mutable {
         if (!S().key) {

@@ -261,7 +261,8 @@ TEST_F(PasswordPageTest, AListMadeOffTheLoopIsTheLoopsOwnAndItsWorkIsKept) {
   const int scored = PasswordPage::testing::ScoresWorkedOut(), hosted = PasswordPage::testing::HostsWorkedOut();
   PasswordPage::KeepWork(*made);
   PasswordPage::SentList sent;
-  EXPECT_EQ(PasswordPage::DataScript(&sent), made->script);
+  ASSERT_EQ(made->parts.size(), 1u);
+  EXPECT_EQ(PasswordPage::DataScript(&sent), made->parts[0]);
   EXPECT_EQ(sent.ids, made->sent.ids);
   EXPECT_EQ(sent.marks, made->sent.marks);
   EXPECT_EQ(sent.reused, made->sent.reused);
@@ -269,6 +270,50 @@ TEST_F(PasswordPageTest, AListMadeOffTheLoopIsTheLoopsOwnAndItsWorkIsKept) {
   // The loop scored no password and worked out no host again: the worker had.
   EXPECT_EQ(PasswordPage::testing::ScoresWorkedOut(), scored + 3000);
   EXPECT_EQ(PasswordPage::testing::HostsWorkedOut(), hosted + 700);
+}
+
+}  // namespace
+
+namespace {
+
+// A long list goes to the page in parts, a few milliseconds of the engine's
+// each: of kRecordsPerPart records, in vault order, together the whole list.
+TEST_F(PasswordPageTest, ALongListIsMadeInPartsThatTogetherAreTheWholeList) {
+  Open();
+  const std::size_t count = 2 * PasswordPage::kRecordsPerPart + 5;
+  Vault::ImportRows rows;
+  for (std::size_t i = 0; i < count; ++i) {
+    rows.titles.Add("Login " + std::to_string(i));
+    rows.urls.Add("https://site" + std::to_string(i % 700) + ".test/");
+    rows.users.Add("user" + std::to_string(i));
+    rows.passwords.Add("pw" + std::to_string(i % 900));
+    rows.notes.Add("");
+    rows.secrets.Add("");
+  }
+  std::shared_ptr<PasswordPage::MadeList> made;
+  std::optional<std::vector<long long>> counts;
+  Vault::ImportRecordsOffLoop([&rows] { return std::move(rows); },
+                              [&](std::vector<long long> c) { counts = std::move(c); },
+                              [&](const std::vector<Vault::Entry>& entries) { made = PasswordPage::MakeList(entries); });
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return counts.has_value(); }, testsupport::kWaitMs));
+  ASSERT_TRUE(made);
+  ASSERT_EQ(made->parts.size(), 3u);
+  // The text of the records inside a part's brackets.
+  const auto records = [](const std::string& script) {
+    const std::string open = "JSON.parse('[", close = "]')";
+    EXPECT_EQ(script.substr(0, open.size()), open);
+    EXPECT_EQ(script.substr(script.size() - close.size()), close);
+    return script.substr(open.size(), script.size() - open.size() - close.size());
+  };
+  std::string joined;
+  for (const std::string& part : made->parts) joined += (joined.empty() ? "" : ",") + records(part);
+  PasswordPage::KeepWork(*made);
+  EXPECT_EQ(joined, records(PasswordPage::DataScript()));
+  const std::string last = records(made->parts[2]);
+  const auto user = [](std::size_t i) { return "\"user" + std::to_string(i) + "\""; };
+  EXPECT_NE(records(made->parts[0]).find(user(0)), std::string::npos);
+  EXPECT_NE(last.find(user(count - 1)), std::string::npos);
+  EXPECT_EQ(last.find(user(count - 6)), std::string::npos);  // the last of the second part
 }
 
 }  // namespace

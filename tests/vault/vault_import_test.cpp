@@ -13,6 +13,7 @@
 
 #include "core/settings.h"
 #include "core/settings_language.h"
+#include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/off_loop.h"
 #include "support/waits.h"
@@ -395,6 +396,50 @@ TEST_F(VaultImportTest, ALockOrAnotherOpeningWhileTheVaultIsReadWins) {
   EXPECT_EQ(Vault::Count(), 0);
   vault_.Open();
   EXPECT_EQ(Vault::Count(), 50);
+}
+
+}  // namespace
+
+namespace {
+
+// An import's files are in place once the import answers; their folder's
+// flush, which a busy disk holds for seconds, waits on a worker: the loop turns
+// meanwhile. Every login of the vault and of the import is kept.
+TEST_F(VaultImportTest, AnImportIntoAVaultWithLoginsKeepsThemAllAndTheLoopTurnsWhileItsFolderIsFlushed) {
+  vault_.Open();
+  ASSERT_EQ(Vault::ImportRecords(Generated(3000, "old")), (Counts{3000, 0, 0, 1}));
+  std::atomic<int> flushing{0}, flushed{0}, waited{0};
+  std::promise<void> turned;
+  const std::shared_future<void> loop_turned = turned.get_future().share();
+  platform::files::testing::SetFolderFlushHook([&flushing, &flushed, &waited, loop_turned] {
+    ++flushing;
+    if (loop_turned.wait_for(std::chrono::milliseconds(testsupport::kWaitMs)) == std::future_status::ready) ++waited;
+    ++flushed;
+  });
+  // On the loop: as soon as a flush waits, the loop has turned.
+  bool seen = false;
+  std::function<void()> look = [&] {
+    if (flushing == 0) return platform::OnNextTurn(look);
+    seen = true;
+    turned.set_value();
+  };
+  platform::OnNextTurn(look);
+  std::optional<Counts> counts;
+  Vault::ImportRecordsOffLoop([] { return Generated(500); }, [&](Counts c) { counts = std::move(c); });
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return counts.has_value() && seen; }, testsupport::kWaitMs));
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return flushed == flushing; }, testsupport::kWaitMs));
+  platform::files::testing::SetFolderFlushHook(nullptr);
+  EXPECT_EQ(counts, (Counts{500, 0, 0, 1}));
+  EXPECT_GE(flushed, 1);
+  EXPECT_EQ(waited, flushed);
+
+  Vault::Lock();
+  vault_.Open();
+  ASSERT_EQ(Vault::Count(), 3500);
+  EXPECT_EQ(Vault::URLAt(0), "https://old0.test");
+  EXPECT_EQ(Vault::PassAt(2999), "pw2999");
+  EXPECT_EQ(Vault::URLAt(3499), "https://site499.test");
+  EXPECT_EQ(Vault::PassAt(3499), "pw499");
 }
 
 }  // namespace

@@ -33,7 +33,25 @@ class MenuKeysTest : public MainWindowMenusTest {
     window.Present();
     return WaitUntil([&] { return window.IsActive(); });
   }
+  // F10 opens the first menu, the application's; the favorites menu is the fifth after it.
+  bool OpenFavorites(const platform::Window& window) {
+    namespace shown_bar = platform::menu_bar_testing;
+    if (!Keys("F10") || !WaitUntil([&] { return shown_bar::OpenMenu(window) == 0; })) return false;
+    for (int i = 0; i < 5; ++i)
+      if (!Keys("Right")) return false;
+    return WaitUntil([&] { return shown_bar::OpenMenu(window) == 5; });
+  }
 };
+
+// count favorites at the top level, as a flat import leaves them: "Page 0" at https://p0.test/ and on.
+void TopLevelFavorites(int count) {
+  std::vector<std::string> titles, urls, folders(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    titles.push_back("Page " + std::to_string(i));
+    urls.push_back("https://p" + std::to_string(i) + ".test/");
+  }
+  testsupport::Favs().SetRows(std::move(titles), std::move(urls), std::move(folders));
+}
 
 TEST_F(MenuKeysTest, ShortcutsOpenAndCloseTabsAndGoToTheAddressField) {
   MainWindow* window = Open(server_.URL("/a"));
@@ -312,20 +330,12 @@ TEST_F(MenuKeysTest, AKeptMenuOfManyFoldersPutsItsLaterEntriesAwayWhenClosedAndS
 // 100,000 favorites at the top level, as a flat import leaves them.
 TEST_F(MenuKeysTest, AFavoritesMenuOfAHundredThousandMakesAScreenfulAtATimeAsTheUserGoesDown) {
   namespace shown_bar = platform::menu_bar_testing;
-  std::vector<std::string> titles, urls, folders(100000);
-  for (int i = 0; i < 100000; ++i) {
-    titles.push_back("Page " + std::to_string(i));
-    urls.push_back("https://p" + std::to_string(i) + ".test/");
-  }
-  testsupport::Favs().SetRows(std::move(titles), std::move(urls), std::move(folders));
+  TopLevelFavorites(100000);
   MainWindow* window = Open();
   ASSERT_TRUE(Active(*window));
   const platform::MenuItem& favorites = *window->Menus().Held().FavBarMenu;
 
-  ASSERT_TRUE(Keys("F10"));
-  ASSERT_TRUE(WaitUntil([&] { return shown_bar::OpenMenu(*window) == 0; }));
-  for (int i = 0; i < 5; ++i) ASSERT_TRUE(Keys("Right"));
-  ASSERT_TRUE(WaitUntil([&] { return shown_bar::OpenMenu(*window) == 5; }));
+  ASSERT_TRUE(OpenFavorites(*window));
   // What the idle turns fill; the others wait for the user.
   ASSERT_TRUE(WaitUntil([&] { return shown_bar::ShownEntries(*window, 5) >= 490; }));
   std::size_t fixed = 0;
@@ -346,6 +356,45 @@ TEST_F(MenuKeysTest, AFavoritesMenuOfAHundredThousandMakesAScreenfulAtATimeAsThe
   EXPECT_EQ(favorites.At(favorites.Count() - 1)->Tag,
             "go:https://p" + std::to_string(favorites.Count() - 1 - fixed) + ".test/");
   EXPECT_LT(favorites.Count(), after_end + 200);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(Keys("Escape"));
+}
+
+// Closed with entries still to come, the menu is kept: opened again it shows
+// what it made, without making it anew, and goes on past it.
+TEST_F(MenuKeysTest, AFavoritesMenuWithEntriesStillToComeIsKeptWhenOpenedAgainAndGoesOnPastThem) {
+  namespace shown_bar = platform::menu_bar_testing;
+  TopLevelFavorites(1500);
+  MainWindow* window = Open();
+  ASSERT_TRUE(Active(*window));
+  const platform::MenuItem& favorites = *window->Menus().Held().FavBarMenu;
+  const auto all_shown = [&] { return shown_bar::ShownEntries(*window, 5) == static_cast<int>(favorites.Count()); };
+
+  ASSERT_TRUE(OpenFavorites(*window));
+  ASSERT_TRUE(WaitUntil(all_shown));
+  const std::size_t made = favorites.Count();
+  ASSERT_LT(made, 600u);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(Keys("Escape"));
+  ASSERT_TRUE(WaitUntil([&] { return !shown_bar::IsOut(*window); }));
+  // Put away while closed, as a menu with all its entries is.
+  ASSERT_TRUE(WaitUntil([&] { return shown_bar::ShownEntries(*window, 5) <= 60; }));
+  const int entries = shown_bar::EntriesMade();
+  const int hidden = shown_bar::HiddenAtOpening();
+
+  ASSERT_TRUE(OpenFavorites(*window));
+  ASSERT_TRUE(WaitUntil(all_shown));
+  EXPECT_EQ(favorites.Count(), made);
+  EXPECT_LT(shown_bar::EntriesMade() - entries, 50);
+  EXPECT_EQ(shown_bar::HiddenAtOpening(), hidden);
+
+  // The next ones come as before: End, then Down at the last one.
+  ASSERT_TRUE(Keys("End"));
+  ASSERT_TRUE(Keys("Down"));
+  ASSERT_TRUE(WaitUntil([&] { return favorites.Count() > made; }));
+  std::size_t fixed = 0;
+  while (fixed < favorites.Count() && favorites.At(fixed)->Text != "Page 0") ++fixed;
+  EXPECT_EQ(favorites.At(favorites.Count() - 1)->Tag,
+            "go:https://p" + std::to_string(favorites.Count() - 1 - fixed) + ".test/");
+  ASSERT_TRUE(WaitUntil(all_shown));
   for (int i = 0; i < 2; ++i) ASSERT_TRUE(Keys("Escape"));
 }
 
