@@ -60,6 +60,10 @@ struct Candidates {
   std::deque<std::string> folds;  // the folded addresses of the index's rows that `of` names
 };
 
+// What a row scores for the text: its address past the scheme or its title begins
+// with it, a later word of the title does, the address holds it; and a favorite.
+constexpr double kKeyBegins = 6, kTitleBegins = 5, kTitleWordBegins = 3, kKeyHolds = 1, kFavoriteScore = 4;
+
 // spaced_low is " " + low: a later word of the title begins with the text. u and lt are the
 // address and title in lower case; folded, the address folded, null to fold it here. row is
 // the favorite's row, -1 for a row of the index.
@@ -93,17 +97,17 @@ void Consider(Candidates& candidates, int row, const std::string& url, const std
     if (!added) {
       if (favorite) {
         candidates.list[known->second].favorite = true;
-        candidates.list[known->second].score += 4;
+        candidates.list[known->second].score += kFavoriteScore;
       }
       return;
     }
   }
   double score = 0;
-  if (key.starts_with(low)) score += 6;
-  if (lt.starts_with(low)) score += 5;
-  if (lt.find(spaced_low) != std::string::npos) score += 3;
-  if (key.find(low) != std::string_view::npos) score += 1;
-  if (favorite) score += 4;
+  if (key.starts_with(low)) score += kKeyBegins;
+  if (lt.starts_with(low)) score += kTitleBegins;
+  if (lt.find(spaced_low) != std::string::npos) score += kTitleWordBegins;
+  if (key.find(low) != std::string_view::npos) score += kKeyHolds;
+  if (favorite) score += kFavoriteScore;
   const int indexed = PageIndex::IndexOfFolded(*folded);
   const double visits = indexed >= 0 ? PageIndex::VisitsAt(indexed) : 1;
   score += std::log(visits + 1);
@@ -146,12 +150,12 @@ struct FavoriteBounds {
   // The most a plain favorite scores for the text, summed as Consider sums it.
   double MostOfPlain(std::string_view low) const {
     double most = 0;
-    if (AnyBegins(keys, low)) most += 6;
-    if (AnyBegins(starts, low)) most += 5;
-    if (AnyBegins(words, low)) most += 3;
-    if (AnyHas(low)) most += 1;
-    most += 4;
-    most += std::log(1.0 + 1);
+    if (AnyBegins(keys, low)) most += kKeyBegins;
+    if (AnyBegins(starts, low)) most += kTitleBegins;
+    if (AnyBegins(words, low)) most += kTitleWordBegins;
+    if (AnyHas(low)) most += kKeyHolds;
+    most += kFavoriteScore;
+    most += std::log(1.0 + 1);  // not visited: one visit counted
     return most;
   }
   void Build() {
