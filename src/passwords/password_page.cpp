@@ -14,6 +14,7 @@
 #include "core/script_literal.h"
 #include "core/settings_privacy.h"
 #include "platform/crypto.h"
+#include "platform/let_go.h"
 #include "platform/off_loop.h"
 #include "platform/resources.h"
 #include "tab/favicons.h"
@@ -390,7 +391,13 @@ void KeepWork(MadeList& made) {
   known_scores.swap(work.scores);
   known_hosts.swap(work.hosts);
   // Held by the work alone, or the loop may be left to free it.
-  platform::RunOffLoop([old = std::move(old)]() mutable { old.reset(); }, [] {});
+  platform::RunOffLoop(
+      [old = std::move(old)]() mutable {
+        platform::EmptyInSlices(old->scores);
+        platform::EmptyInSlices(old->hosts);
+        old.reset();
+      },
+      [] {});
   scores_worked_out += work.scored;
   hosts_worked_out += work.hosted;
 }

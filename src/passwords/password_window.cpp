@@ -17,6 +17,7 @@
 #include "passwords/totp.h"
 #include "platform/crypto.h"
 #include "platform/dialogs.h"
+#include "platform/let_go.h"
 #include "platform/loop.h"
 #include "platform/off_loop.h"
 #include "platform/timeline.h"
@@ -176,7 +177,14 @@ void PasswordWindow::PushList(const std::shared_ptr<PasswordPage::MadeList>& lis
   PasswordPage::KeepWork(*list);
   // What the page held before goes off the loop: a long list is many small blocks.
   auto before = std::make_shared<PasswordPage::SentList>(std::exchange(mSent, {}));
-  platform::RunOffLoop([before = std::move(before)]() mutable { before.reset(); }, [] {});
+  platform::RunOffLoop(
+      [before = std::move(before)]() mutable {
+        platform::EmptyInSlices(before->ids);
+        platform::EmptyInSlices(before->digests);
+        platform::EmptyInSlices(before->hosts);
+        before.reset();
+      },
+      [] {});
   mSendingList = true;
   mPushOwed = false;
   PushPart(list, 0, ++mListSends);

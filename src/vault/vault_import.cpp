@@ -13,6 +13,7 @@
 #include "core/host_key.h"
 #include "platform/crypto.h"
 #include "platform/files.h"
+#include "platform/let_go.h"
 #include "platform/off_loop.h"
 #include "platform/text_case.h"
 
@@ -156,7 +157,15 @@ void TryOffLoop(RowsSource rows, Done done, Made made, int tries_left);
 
 // What a try leaves (the vault's old entries, once its own are in place) goes off the loop.
 void LetGo(std::shared_ptr<Work> work) {
-  platform::RunOffLoop([work = std::move(work)]() mutable { work.reset(); }, [] {});
+  platform::RunOffLoop(
+      [work = std::move(work)]() mutable {
+        detail::Prepared& made = work->made;
+        platform::EmptyInSlices(made.entries);
+        platform::EmptyInSlices(made.known.hosts);
+        platform::EmptyInSlices(made.known.users);
+        work.reset();
+      },
+      [] {});
 }
 
 // Off the loop: the merge, the sealing and the writing, then on it their renames in place.

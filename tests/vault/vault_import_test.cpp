@@ -10,10 +10,12 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <thread>
 
 #include "core/settings.h"
 #include "core/settings_language.h"
 #include "platform/files.h"
+#include "platform/let_go.h"
 #include "platform/loop.h"
 #include "platform/off_loop.h"
 #include "support/waits.h"
@@ -424,11 +426,20 @@ TEST_F(VaultImportTest, AnImportIntoAVaultWithLoginsKeepsThemAllAndTheLoopTurnsW
     turned.set_value();
   };
   platform::OnNextTurn(look);
+  // The vault's old copy goes back to the allocator on a worker, a slice at a time.
+  // Kept past the test: a worker may still be handing back when it ends.
+  static const std::thread::id loop = std::this_thread::get_id();
+  static std::atomic<int> handed_back{0}, on_loop{0};
+  platform::testing::OnHandBack([] { ++(std::this_thread::get_id() == loop ? on_loop : handed_back); });
   std::optional<Counts> counts;
   Vault::ImportRecordsOffLoop([] { return Generated(500); }, [&](Counts c) { counts = std::move(c); });
   ASSERT_TRUE(platform::RunLoopUntil([&] { return counts.has_value() && seen; }, testsupport::kWaitMs));
   ASSERT_TRUE(platform::RunLoopUntil([&] { return flushed == flushing; }, testsupport::kWaitMs));
   platform::files::testing::SetFolderFlushHook(nullptr);
+  // Its entries, their hosts and users: each a slice and the end.
+  EXPECT_TRUE(platform::RunLoopUntil([&] { return handed_back >= 6; }, testsupport::kWaitMs)) << handed_back;
+  platform::testing::OnHandBack(nullptr);
+  EXPECT_EQ(on_loop, 0);
   EXPECT_EQ(counts, (Counts{500, 0, 0, 1}));
   EXPECT_GE(flushed, 1);
   EXPECT_EQ(waited, flushed);
